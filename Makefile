@@ -1,0 +1,46 @@
+# Front door of the build: installs what is missing, configures CMake, builds, runs.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+EXAMPLE    ?= examples/town.dxf
+
+.PHONY: deps build demo test test-plain test-asan bench fixtures golden clean
+
+deps:
+	./scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The main job on the example drawing: the building edges it holds.
+demo: build
+	$(BUILD)/umbrafell edges $(EXAMPLE)
+
+test: test-plain test-asan
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DUMBRA_SANITIZE=ON -DUMBRA_BENCH=OFF
+
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/umbrafell-bench
+
+# Rewrites the committed DXF fixtures from their script (needs python3-ezdxf).
+fixtures: deps
+	/usr/bin/python3 tests/fixtures/make_fixtures.py tests/fixtures
+
+# Rewrites the golden files after a reviewed change of the writer's output.
+golden: build
+	UMBRA_UPDATE_GOLDEN=1 ctest --test-dir $(BUILD) -R golden --output-on-failure
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

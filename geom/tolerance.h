@@ -1,0 +1,32 @@
+// geom/tolerance.h — the absolute tolerances and angle constants every computation shares.
+// Distances are drawing units (millimetres at full size); angles are radians.
+#pragma once
+
+namespace umbra {
+
+// Points closer than this in every coordinate are one point (strict comparison).
+inline constexpr long double kSamePoint = 0.00001L;
+// A plan point lies on a segment when the detour through it is shorter than this.
+inline constexpr long double kOnSegment = 1e-5L;
+// |dx| or |dy| below this makes a direction exactly axis-parallel.
+inline constexpr long double kAxisParallel = 1e-5L;
+// |denominator| at or below this: the two lines count as parallel.
+inline constexpr long double kParallel = 1e-12L;
+// Crossing parameters below this do not count: a hit at a segment's very start is no hit.
+inline constexpr long double kSegmentStart = 1e-12L;
+// NearLine: largest offset of a point from the line that still counts as on it.
+inline constexpr long double kCollinear = 0.01L;
+// Vertical edges of extruded walls are shared when their ends agree this closely.
+inline constexpr long double kSameEdgeEnd = 1e-12L;
+// DXF arbitrary axis rule: a normal this close to the world Z axis takes world Y as helper.
+inline constexpr long double kArbitraryAxis = 1.0L / 64.0L;
+
+inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
+inline constexpr long double kHalfPi = kPi / 2.0L;
+inline constexpr long double kThreeHalfPi = 3.0L * kPi / 2.0L;
+inline constexpr long double kTwoPi = 2.0L * kPi;
+inline constexpr long double kDegToRad = kPi / 180.0L;
+// Radians to degrees, as the results quote it (a 64-bit literal, not 180/pi).
+inline constexpr double kRadToDeg = 57.29577951308232;
+
+}  // namespace umbra
