@@ -20,7 +20,8 @@ std::string_view Trim(std::string_view s);
 
 // Whole-text number conversions with the period as decimal separator, never the locale.
 // Blanks at either end are allowed, a leading '+' too; anything else fails.
-std::optional<double> ParseReal(std::string_view s);
+// Extended precision, correctly rounded (a 64-bit field rounds this once more).
+std::optional<long double> ParseReal(std::string_view s);
 // Leading blanks allowed, then an optional sign and decimal digits only.
 std::optional<long> ParseInteger(std::string_view s);
 

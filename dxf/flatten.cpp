@@ -1,0 +1,274 @@
+// dxf/flatten.cpp — arcs, circles, ellipses and polylines to chords; thick segments to walls.
+#include "dxf/flatten.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "geom/tolerance.h"
+
+namespace umbra {
+namespace {
+
+TAcadLineBlk Segment(const TAcadPoint& st, const TAcadPoint& ed, const TAcadPoint& code210,
+                     double thickness, std::int16_t convtype) {
+  // Segments made here carry no layer, line type or colour: only geometry matters to them.
+  TAcadLineBlk line;
+  line.layer.clear();
+  line.ltype.clear();
+  line.color = 0;
+  line.st = st;
+  line.ed = ed;
+  line.code210 = code210;
+  line.atsumi = thickness;
+  line.convtype = convtype;
+  return line;
+}
+
+TAcadPoint ArcPoint(double radius, double angle) {
+  const long double a = angle;
+  return {radius * std::cos(a), radius * std::sin(a), 0.0L};
+}
+
+void FlattenCirclesAndArcs(DxfTables& t, int chordsPerTurn) {
+  for (const TCircleBlk& c : t.EntityCircles) {
+    if (!(c.hankei > 0)) continue;
+    ArcToLines(t.EntityLines, OcsToWcs(c.center, c.code210), c.code210, chordsPerTurn, c.atsumi,
+               static_cast<double>(kTwoPi), 0.0, c.hankei);
+  }
+  for (const TArcBlk& a : t.EntityArcs) {
+    if (!(a.hankei > 0)) continue;
+    const double start = static_cast<double>(a.st * kPi / 180.0L);
+    const double end = static_cast<double>(a.ed * kPi / 180.0L);
+    ArcToLines(t.EntityLines, OcsToWcs(a.center, a.code210), a.code210, chordsPerTurn, a.atsumi,
+               end, start, a.hankei);
+  }
+}
+
+void FlattenEllipses(DxfTables& tables, int chordsPerTurn) {
+  const TAcadPoint origin;
+  for (const TEllipseBlk& e : tables.EntityEllipses) {
+    const long double a = std::sqrt(e.endpoint.x * e.endpoint.x + e.endpoint.y * e.endpoint.y +
+                                    e.endpoint.z * e.endpoint.z);
+    if (!(a > 0)) continue;  // no axis, no ellipse
+    const TAcadPoint u = e.endpoint * (1.0L / a);
+    const TAcadPoint& n = e.code210;
+    const TAcadPoint v = Cross(u, n);
+    const double ratio = e.henpei;
+    const double t0 = e.kaisi;
+    double t1 = e.owari;
+    if (!(t1 > t0)) t1 = static_cast<double>(t1 + kTwoPi);
+    auto point = [&](double t) {
+      const TAcadPoint polar = PolarPoint(origin, static_cast<double>(a), t);
+      const TAcadPoint local{polar.x, -ratio * polar.y, 0.0L};
+      return EllipsePoint(local, e.center, u, v, n);
+    };
+    const double step = static_cast<double>(kTwoPi / chordsPerTurn);
+    TAcadPoint prev = point(t0);
+    for (double t = t0; t < t1;) {
+      t = static_cast<double>(static_cast<long double>(t) + step);
+      if (t > t1) t = t1;
+      const TAcadPoint p = point(t);
+      // A chord shorter than the tolerance is not drawn; the next chord starts where it did.
+      if (!SamePoint3D(p, prev, kSamePoint)) {
+        tables.EntityLines.push_back(Segment(prev, p, kWorldZ, 0.0, 0));
+        prev = p;
+      }
+    }
+  }
+}
+
+void FlattenPolylines(DxfTables& t, int chordsPerTurn) {
+  if (t.EntityPolylines.empty() || t.EntityVertices.empty()) return;
+  // Vertices grouped by their owner's number, in table order.
+  std::unordered_map<std::int32_t, std::vector<const TLwpEle*>> byOwner;
+  for (const TLwpEle& v : t.EntityVertices) byOwner[v.ihand].push_back(&v);
+
+  for (const TLwpBlk& pl : t.EntityPolylines) {
+    auto found = byOwner.find(pl.ihand);
+    if (found == byOwner.end()) continue;
+    std::vector<TLwpEle> vertices;
+    vertices.reserve(found->second.size() + 1);
+    for (const TLwpEle* v : found->second) vertices.push_back(*v);
+    if (pl.code70 & kPolylineClosed) vertices.push_back(vertices.front());
+    if (vertices.size() < 2) continue;
+
+    TAcadPoint first = vertices.front().code10;
+    TAcadPoint base = first;
+    if (!(pl.code70 & kPolyline3D)) base.z = pl.Koudo;
+    const TAcadPoint origin = OcsToWcs(base, pl.code210);
+    for (TLwpEle& v : vertices) v.code10 = v.code10 - first;
+
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+      const TAcadPoint& p = vertices[i].code10;
+      const TAcadPoint& q = vertices[i + 1].code10;
+      if (vertices[i].code42 != 0.0) {
+        const BulgeArc arc = BulgeToArc(p, q, vertices[i].code42);
+        ArcToLines(t.EntityLines, OcsToWcs(arc.centre, pl.code210) + origin, pl.code210,
+                   chordsPerTurn, pl.atsumi, static_cast<double>(arc.end),
+                   static_cast<double>(arc.start), arc.radius);
+      } else {
+        t.EntityLines.push_back(Segment(OcsToWcs(p, pl.code210) + origin,
+                                        OcsToWcs(q, pl.code210) + origin, pl.code210, pl.atsumi,
+                                        0));
+      }
+    }
+  }
+}
+
+// Finds segments by their end points. Cells are far coarser than the match tolerance, so a
+// point and everything within the tolerance of it lie in at most two cells per axis.
+class EndpointIndex {
+ public:
+  explicit EndpointIndex(const std::vector<TAcadLineBlk>& lines) : lines_(lines) {
+    heads_.reserve(lines.size() * 3);
+    entries_.reserve(lines.size() * 3);
+    for (size_t i = 0; i < lines.size(); ++i) add(i);
+  }
+
+  void add(size_t record) {
+    const TAcadPoint& st = lines_[record].st;
+    const TAcadPoint& ed = lines_[record].ed;
+    if (!finite(st) || !finite(ed)) return;  // such a record can match nothing
+    const Key a = cell(st), b = cell(ed);
+    push(a, record);
+    if (!(b == a)) push(b, record);
+  }
+
+  // True when some record joins p and q in either direction.
+  bool joins(const TAcadPoint& p, const TAcadPoint& q) const {
+    if (!finite(p) || !finite(q)) return false;
+    bool found = false;
+    forEachCellNear(p, [&](const Key& key) {
+      if (found) return;
+      auto head = heads_.find(key);
+      if (head == heads_.end()) return;
+      for (std::uint32_t e = head->second; e != kEnd; e = entries_[e].next) {
+        const TAcadLineBlk& line = lines_[entries_[e].record];
+        if ((SamePoint3D(line.st, p, kSameEdgeEnd) && SamePoint3D(line.ed, q, kSameEdgeEnd)) ||
+            (SamePoint3D(line.st, q, kSameEdgeEnd) && SamePoint3D(line.ed, p, kSameEdgeEnd))) {
+          found = true;
+          return;
+        }
+      }
+    });
+    return found;
+  }
+
+ private:
+  static constexpr long double kCell = 1e-3L;
+  static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
+
+  struct Key {
+    std::int64_t x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint64_t>(k.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+      h ^= static_cast<std::uint64_t>(k.z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+      return static_cast<size_t>(h);
+    }
+  };
+  struct Entry {
+    std::uint32_t record, next;
+  };
+
+  static bool finite(const TAcadPoint& p) {
+    // Beyond this the cell number would not fit; real drawings stay far below.
+    constexpr long double kLimit = 1e15L;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
+  }
+  static std::int64_t cellOf(long double v) {
+    return static_cast<std::int64_t>(std::floor(v / kCell));
+  }
+  static Key cell(const TAcadPoint& p) { return {cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
+
+  template <typename Visit>
+  static void forEachCellNear(const TAcadPoint& p, Visit visit) {
+    const std::int64_t x0 = cellOf(p.x - kSameEdgeEnd), x1 = cellOf(p.x + kSameEdgeEnd);
+    const std::int64_t y0 = cellOf(p.y - kSameEdgeEnd), y1 = cellOf(p.y + kSameEdgeEnd);
+    const std::int64_t z0 = cellOf(p.z - kSameEdgeEnd), z1 = cellOf(p.z + kSameEdgeEnd);
+    for (std::int64_t x = x0; x <= x1; ++x)
+      for (std::int64_t y = y0; y <= y1; ++y)
+        for (std::int64_t z = z0; z <= z1; ++z) visit(Key{x, y, z});
+  }
+
+  void push(const Key& key, size_t record) {
+    auto [it, inserted] = heads_.try_emplace(key, kEnd);
+    entries_.push_back({static_cast<std::uint32_t>(record), it->second});
+    it->second = static_cast<std::uint32_t>(entries_.size() - 1);
+  }
+
+  const std::vector<TAcadLineBlk>& lines_;
+  std::unordered_map<Key, std::uint32_t, KeyHash> heads_;
+  std::vector<Entry> entries_;
+};
+
+// Every thick segment becomes a wall: its top edge and the vertical edges at its ends, a
+// vertical edge shared with any segment that already joins the same two points.
+void ExtrudeThicknesses(DxfTables& t) {
+  std::vector<TAcadLineBlk>& lines = t.EntityLines;
+  const size_t count = lines.size();
+  EndpointIndex index(lines);
+  const TAcadPoint none{0.0L, 0.0L, 0.0L};
+  auto append = [&](const TAcadPoint& st, const TAcadPoint& ed, std::int16_t convtype) {
+    lines.push_back(Segment(st, ed, none, 0.0, convtype));
+    index.add(lines.size() - 1);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (lines[i].atsumi == 0.0) continue;
+    const TAcadPoint st = lines[i].st, ed = lines[i].ed;
+    const TAcadPoint d = lines[i].code210 * static_cast<long double>(lines[i].atsumi);
+    const TAcadPoint stTop = st + d, edTop = ed + d;
+    append(stTop, edTop, 1);
+    if (!index.joins(st, stTop)) append(st, stTop, 2);
+    if (!index.joins(ed, edTop)) append(ed, edTop, 2);
+  }
+}
+
+}  // namespace
+
+int ArcToLines(std::vector<TAcadLineBlk>& lines, const TAcadPoint& centre, const TAcadPoint& n,
+               int chordsPerTurn, double thickness, double endAngle, double startAngle,
+               double radius) {
+  double end = endAngle;
+  if (!(end > startAngle)) end = static_cast<double>(end + kTwoPi);  // equal angles: full turn
+  const double step = static_cast<double>(kTwoPi / chordsPerTurn);
+  int appended = 0;
+  for (int k = 0; k < chordsPerTurn; ++k) {
+    const double a = static_cast<double>(startAngle + static_cast<long double>(k) * step);
+    double b = static_cast<double>(static_cast<long double>(a) + step);
+    if (b > end) b = end;
+    lines.push_back(Segment(OcsToWcs(ArcPoint(radius, a), n) + centre,
+                            OcsToWcs(ArcPoint(radius, b), n) + centre, n, thickness, 0));
+    ++appended;
+    if (b == end) break;
+  }
+  return appended;
+}
+
+void FlattenEntities(DxfTables& tables, int chordsPerTurn, bool extrude) {
+  FlattenCirclesAndArcs(tables, chordsPerTurn);
+  FlattenEllipses(tables, chordsPerTurn);
+  FlattenPolylines(tables, chordsPerTurn);
+  if (extrude) ExtrudeThicknesses(tables);
+}
+
+std::vector<TLineEnt> CopyBuildingLines(const std::vector<TAcadLineBlk>& lines) {
+  std::vector<TLineEnt> building;
+  building.reserve(lines.size());
+  for (const TAcadLineBlk& line : lines) {
+    TLineEnt edge;
+    edge.st = line.st;
+    edge.ed = line.ed;
+    edge.atumi = line.atsumi;
+    edge.code210 = line.code210;
+    building.push_back(edge);
+  }
+  return building;
+}
+
+}  // namespace umbra
