@@ -17,7 +17,7 @@ build: deps $(BUILD)/CMakeCache.txt
 
 # The main job on the example drawing: the building edges it holds.
 demo: build
-	$(BUILD)/umbrafell edges $(EXAMPLE)
+	$(BUILD)/umbrafell edges $(EXAMPLE) --layer 建物
 
 test: test-plain test-asan
 
