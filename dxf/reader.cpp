@@ -25,8 +25,11 @@ namespace {
 
 enum class Kind { None, Line, Circle, Arc, LwPolyline, Polyline, Text, Insert, Face, Ellipse, Point };
 
-// Reads the whole file into memory; false when it cannot be opened or read.
+// Reads the whole file into memory; false when it cannot be opened or read (a folder, a
+// device, a file another program holds locked).
 bool LoadFile(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;

@@ -1,0 +1,257 @@
+// tests/reader_test.cpp — what one read of a DXF file leaves in the tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dxf/reader.h"
+#include "fixture_path.h"
+
+namespace umbra {
+namespace {
+
+using test::Fixture;
+
+struct RecordedMessage : MessageSink {
+  std::vector<std::pair<std::string, std::string>> shown;
+  void message(std::string_view text, std::string_view caption) override {
+    shown.emplace_back(std::string(text), std::string(caption));
+  }
+};
+
+struct RecordedProgress : RunHooks {
+  int maximum = -1, steps = 0, lastPosition = -1;
+  void setMaximum(int m) override { maximum = m; }
+  void setPosition(int p) override { lastPosition = p; }
+  void step() override { ++steps; }
+};
+
+DxfTables Read(const std::string& name, DxfReadResult* result = nullptr) {
+  DxfTables tables;
+  DxfReadResult r = ReadDxf(Fixture(name), tables);
+  if (result) *result = r;
+  return tables;
+}
+
+std::vector<std::string> LayerNames(const DxfTables& t) {
+  std::vector<std::string> names;
+  for (const TLayer& layer : t.LayerTable) names.push_back(layer.Name);
+  return names;
+}
+
+TEST(ReadDxf, EntitiesSectionAloneResolvesColoursByAddingLayers) {
+  DxfReadResult result;
+  const DxfTables t = Read("entities_only.dxf", &result);
+  EXPECT_EQ(result.version, "");
+  EXPECT_EQ(result.error, "");
+  ASSERT_EQ(t.EntityLines.size(), 3u);
+  EXPECT_EQ(t.EntityLines[0].layer, "0");
+  EXPECT_EQ(t.EntityLines[0].color, 7);
+  EXPECT_EQ(t.EntityLines[1].color, 7);
+  EXPECT_EQ(t.EntityLines[2].color, 1);
+  EXPECT_EQ(LayerNames(t), (std::vector<std::string>{"0", "WALL"}));
+}
+
+TEST(ReadDxf, ColourByLayerIsCaseSensitiveAndExplicitColoursStay) {
+  const DxfTables t = Read("layers.dxf");
+  ASSERT_EQ(t.EntityLines.size(), 4u);
+  struct Case { const char* name; std::int16_t want; };
+  const Case cases[] = {{"WALL, no colour", 3}, {"WALL, 62 = 5", 5}, {"WALL, 62 = 0 (by block)", 0},
+                        {"wall, undefined layer", 7}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(t.EntityLines[i].color, cases[i].want);
+  }
+  EXPECT_EQ(LayerNames(t), (std::vector<std::string>{"0", "Defpoints", "WALL", "wall"}));
+  EXPECT_EQ(t.LayerTable.back().color, 7);
+  EXPECT_EQ(t.LayerTable.back().ltype, "CONTINUOUS");
+}
+
+TEST(ReadDxf, PolylineVerticesBelongToTheirPolyline) {
+  {
+    SCOPED_TRACE("LWPOLYLINE with elevation, thickness and bulge");
+    const DxfTables t = Read("lwpolyline_bulge.dxf");
+    ASSERT_EQ(t.EntityPolylines.size(), 1u);
+    EXPECT_EQ(t.EntityPolylines[0].code70 & kPolylineClosed, kPolylineClosed);
+    ASSERT_EQ(t.EntityVertices.size(), 3u);
+    EXPECT_EQ(t.EntityVertices[1].code42, 1.0);
+    EXPECT_EQ(t.EntityVertices[0].code42, 0.0);
+    EXPECT_EQ(t.EntityVertices[1].code10, (TAcadPoint{10000, 0, 0}));
+    for (const TLwpEle& v : t.EntityVertices) EXPECT_EQ(v.ihand, t.EntityPolylines[0].ihand);
+  }
+  {
+    SCOPED_TRACE("POLYLINE: the header's point is not its elevation");
+    const DxfTables t = Read("polyline2d.dxf");
+    ASSERT_EQ(t.EntityPolylines.size(), 1u);
+    EXPECT_EQ(t.EntityPolylines[0].Koudo, 0.0);
+    ASSERT_EQ(t.EntityVertices.size(), 3u);
+    EXPECT_EQ(t.EntityVertices[2].code10, (TAcadPoint{8000, 6000, 0}));
+  }
+  {
+    SCOPED_TRACE("POLYLINE with group 38");
+    const DxfTables t = Read("polyline2d_code38.dxf");
+    ASSERT_EQ(t.EntityPolylines.size(), 1u);
+    EXPECT_EQ(t.EntityPolylines[0].Koudo, 700.0);
+  }
+}
+
+TEST(ReadDxf, TextsJoinPiecesDropEmptiesAndDecodeShiftJis) {
+  const DxfTables t = Read("texts_japanese.dxf");
+  ASSERT_EQ(t.EntityTexts.size(), 3u);
+  EXPECT_EQ(t.EntityTexts[0].str, "日影 測定点 Ａ１");
+  EXPECT_EQ(t.EntityTexts[1].str, "波～線 全角－ 丸①数字 ｶﾞｷﾞ");
+  std::string mtext;
+  for (int i = 0; i < 60; ++i) mtext += (i < 10 ? "0" : "") + std::to_string(i) + "日影測定点Ａ１、";
+  EXPECT_EQ(t.EntityTexts[2].str, mtext);
+  EXPECT_TRUE(t.EntityTexts[2].mtflag);
+  EXPECT_FALSE(t.EntityTexts[0].mtflag);
+  EXPECT_EQ(t.EntityTexts[0].color, 2);  // by layer 文字
+
+  const DxfTables empty = Read("text_empty.dxf");
+  ASSERT_EQ(empty.EntityTexts.size(), 1u);
+  EXPECT_EQ(empty.EntityTexts[0].str, "二番目");
+}
+
+TEST(ReadDxf, BytesThatDoNotDecodeAreReplaced) {
+  const DxfTables t = Read("invalid_cp932.dxf");
+  ASSERT_EQ(t.EntityTexts.size(), 2u);
+  EXPECT_EQ(t.EntityTexts[0].str, "日影\uFFFDA\uFFFD B\uFFFDC\uFFFD");
+  EXPECT_EQ(t.EntityTexts[1].str, "正常");
+}
+
+TEST(ReadDxf, Utf8DrawingsFromVersion2007ReadLikeShiftJisOnes) {
+  DxfReadResult newer, older;
+  const DxfTables a = Read("japanese_ac1024.dxf", &newer);
+  const DxfTables b = Read("japanese_ac1015.dxf", &older);
+  EXPECT_EQ(newer.version, "AC1024");
+  EXPECT_EQ(older.version, "AC1015");
+  ASSERT_EQ(a.EntityTexts.size(), 1u);
+  ASSERT_EQ(b.EntityTexts.size(), 1u);
+  EXPECT_EQ(a.EntityTexts[0].str, "日影 測定点 Ａ１");
+  EXPECT_EQ(b.EntityTexts[0].str, a.EntityTexts[0].str);
+  ASSERT_EQ(a.EntityLines.size(), 1u);
+  EXPECT_EQ(a.EntityLines[0].layer, "建物");
+  EXPECT_EQ(b.EntityLines[0].layer, "建物");
+  EXPECT_EQ(a.EntityLines[0].color, 3);
+  EXPECT_EQ(LayerNames(a), LayerNames(b));
+}
+
+TEST(ReadDxf, LineEndsDoNotMatterAndNothingAccumulates) {
+  auto summary = [](const DxfTables& t) {
+    std::string s;
+    for (const auto& l : t.EntityLines) s += l.layer + std::to_string(static_cast<double>(l.ed.x)) + ";";
+    for (const auto& x : t.EntityTexts) s += x.str + ";";
+    for (const auto& l : t.LayerTable) s += l.Name + std::to_string(l.color) + ";";
+    return s + std::to_string(t.BlockTable.size());
+  };
+  const DxfTables lf = Read("line_ends_lf.dxf");
+  const DxfTables crlf = Read("line_ends_crlf.dxf");
+  EXPECT_EQ(summary(lf), summary(crlf));
+  EXPECT_FALSE(lf.EntityLines.empty());
+
+  DxfTables again;
+  ReadDxf(Fixture("line_ends_lf.dxf"), again);
+  ReadDxf(Fixture("line_ends_lf.dxf"), again);
+  EXPECT_EQ(summary(again), summary(lf));
+}
+
+TEST(ReadDxf, BlocksKeepTheirEntitiesAndOnlyTopLevelInsertsCount) {
+  const DxfTables t = Read("block_insert.dxf");
+  EXPECT_TRUE(t.EntityLines.empty());
+  ASSERT_EQ(t.EntityInserts.size(), 2u);
+  EXPECT_EQ(t.EntityInserts[0].name, "HOUSE");
+  EXPECT_EQ(t.EntityInserts[0].scale, (TAcadPoint{1, 1, 1}));
+  EXPECT_EQ(t.EntityInserts[1].scale, (TAcadPoint{2, 3, 1.5L}));
+  EXPECT_EQ(t.EntityInserts[1].rotate, 30.0);
+  EXPECT_EQ(t.BlockLines.size(), 6u);
+  for (const TAcadLineBlk& line : t.BlockLines) EXPECT_FALSE(line.bname.empty());
+  EXPECT_EQ(t.BlockLines.back().bname, "HOUSE");
+  EXPECT_EQ(t.BlockLines.back().atsumi, 6000.0);
+}
+
+TEST(ReadDxf, FacesPointsAndViews) {
+  const DxfTables f = Read("face_point.dxf");
+  ASSERT_EQ(f.FaceTable.size(), 1u);
+  EXPECT_EQ(f.FaceTable[0].count, 4);
+  EXPECT_EQ(f.FaceTable[0].code70, 5);
+  EXPECT_EQ(f.FaceTable[0].pt[2], (TAcadPoint{1000, 1000, 500}));
+  ASSERT_EQ(f.PointTable.size(), 2u);  // one in a block, one in the entities
+  EXPECT_EQ(f.PointTable[1].layer, "PTS");
+  EXPECT_EQ(f.PointTable[1].pt, (TAcadPoint{10, 20, 30}));
+
+  const DxfTables v = Read("view.dxf");
+  ASSERT_EQ(v.ViewTable.size(), 1u);
+  EXPECT_EQ(v.ViewTable[0].name, "PLAN");
+  EXPECT_EQ(v.ViewTable[0].center, (TAcadPoint{5000, 4000, 0}));
+  EXPECT_EQ(v.ViewTable[0].height, 8000.0);
+  EXPECT_EQ(v.ViewTable[0].width, 12000.0);
+}
+
+TEST(ReadDxf, UnparsablePairStopsReadingAndKeepsWhatCameBefore) {
+  DxfTables t;
+  RecordedMessage report;
+  DxfReadOptions options;
+  options.report = &report;
+  const DxfReadResult result = ReadDxf(Fixture("bad_group_code.dxf"), t, options);
+  ASSERT_EQ(report.shown.size(), 1u);
+  EXPECT_EQ(report.shown[0].first, "37 :   O / 38 : LINE");
+  EXPECT_EQ(report.shown[0].second, "DxfReport");
+  EXPECT_EQ(result.error, "37:  O/38:LINE");
+  ASSERT_EQ(t.EntityLines.size(), 2u);
+  EXPECT_EQ(t.EntityLines[0].color, 7);
+}
+
+TEST(ReadDxf, ValueThatIsNoNumberStopsReading) {
+  const auto dir = test::ScratchDir("reader_bad_value");
+  const std::string path = (dir / "bad.dxf").string();
+  std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n20\nx2\n0\nLINE\n";
+  DxfTables t;
+  RecordedMessage report;
+  DxfReadOptions options;
+  options.report = &report;
+  const DxfReadResult result = ReadDxf(path, t, options);
+  EXPECT_EQ(result.error, "9:20/10:x2");
+  ASSERT_EQ(t.EntityLines.size(), 1u);
+  EXPECT_EQ(t.EntityLines[0].st.x, 1.5L);
+  ASSERT_EQ(report.shown.size(), 1u);
+}
+
+TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
+  {
+    SCOPED_TRACE("missing file: nothing reported");
+    DxfTables t;
+    RecordedMessage owner, report;
+    const DxfReadResult r = ReadDxf(Fixture("no_such_file.dxf"), t, {nullptr, &owner, &report});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.version, "");
+    EXPECT_TRUE(owner.shown.empty());
+    EXPECT_TRUE(report.shown.empty());
+    ASSERT_EQ(t.LayerTable.size(), 1u);
+    EXPECT_EQ(t.LayerTable[0].Name, "0");
+  }
+  {
+    SCOPED_TRACE("a file that cannot be opened is busy");
+    const auto dir = test::ScratchDir("reader_busy");  // a folder opens but does not read
+    DxfTables t;
+    RecordedMessage owner;
+    const DxfReadResult r = ReadDxf(dir.string(), t, {nullptr, &owner, nullptr});
+    EXPECT_EQ(r.error, "busy");
+    ASSERT_EQ(owner.shown.size(), 1u);
+    EXPECT_EQ(owner.shown[0].first, "DXFファイルは使用中です．");
+    EXPECT_EQ(owner.shown[0].second, "DxfRead");
+    EXPECT_TRUE(t.EntityLines.empty());
+    EXPECT_EQ(t.LayerTable.size(), 1u);
+  }
+}
+
+TEST(ReadDxf, ProgressRunsToFiftyAndReturnsToZero) {
+  DxfTables t;
+  RecordedProgress progress;
+  ReadDxf(Fixture("texts_japanese.dxf"), t, {&progress, nullptr, nullptr});
+  EXPECT_EQ(progress.maximum, 50);
+  EXPECT_GT(progress.steps, 25);
+  EXPECT_EQ(progress.lastPosition, 0);
+}
+
+}  // namespace
+}  // namespace umbra
