@@ -1,0 +1,229 @@
+// tests/flatten_test.cpp — chords of curves, polylines in world coordinates, extruded walls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "dxf/flatten.h"
+#include "dxf/reader.h"
+#include "fixture_path.h"
+#include "geom/tolerance.h"
+
+namespace umbra {
+namespace {
+
+DxfTables Flattened(const std::string& name, bool extrude) {
+  DxfTables t;
+  ReadDxf(test::Fixture(name), t);
+  FlattenEntities(t, kChordsPerTurn, extrude);
+  return t;
+}
+
+long double Sweep(const TAcadLineBlk& chord, const TAcadPoint& centre) {
+  long double a = std::atan2(chord.st.y - centre.y, chord.st.x - centre.x);
+  long double b = std::atan2(chord.ed.y - centre.y, chord.ed.x - centre.x);
+  long double d = b - a;
+  while (d < 0) d += kTwoPi;
+  return d * 180 / kPi;
+}
+
+
+void ExpectNear(const TAcadPoint& got, const TAcadPoint& want, double tol = 1e-9) {
+  EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), tol);
+  EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), tol);
+  EXPECT_NEAR(static_cast<double>(got.z), static_cast<double>(want.z), tol);
+}
+
+TEST(ArcToLines, ChordCountsFollowTheStep) {
+  struct Case { const char* name; double start, end; int chords; double lastSweep; };
+  const Case cases[] = {
+      {"full turn", 0, 2 * M_PI, 64, 5.625},
+      {"equal angles give a full turn", 1.0, 1.0, 64, 5.625},
+      {"0 to 90 degrees", 0, M_PI / 2, 16, 5.625},
+      {"0 to 100 degrees", 0, 100 * M_PI / 180, 18, 4.375},
+      {"350 to 10 degrees runs through 0", 350 * M_PI / 180, 10 * M_PI / 180, 4, 3.125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TAcadLineBlk> lines;
+    const int n = ArcToLines(lines, {0, 0, 0}, kWorldZ, kChordsPerTurn, 0.0, c.end, c.start, 1000);
+    ASSERT_EQ(n, c.chords);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(c.chords));
+    EXPECT_NEAR(static_cast<double>(Sweep(lines.back(), {0, 0, 0})), c.lastSweep, 1e-9);
+    // Each chord starts at its own multiple of the step, so neighbours meet to rounding only.
+    for (size_t i = 1; i < lines.size(); ++i) ExpectNear(lines[i].st, lines[i - 1].ed, 1e-9);
+  }
+}
+
+TEST(FlattenEntities, CirclesAndArcsFromFixtures) {
+  const DxfTables circle = Flattened("circles.dxf", false);
+  ASSERT_EQ(circle.EntityLines.size(), 64u);
+  ExpectNear(circle.EntityLines[0].st, {1000, 0, 0});
+  ExpectNear(circle.EntityLines[0].ed, {1000 * std::cos(M_PI / 32), 1000 * std::sin(M_PI / 32), 0});
+  for (const TAcadLineBlk& chord : circle.EntityLines)
+    EXPECT_NEAR(static_cast<double>(std::hypot(chord.ed.x, chord.ed.y)), 1000.0, 1e-9);
+
+  const DxfTables arcs = Flattened("arcs.dxf", false);
+  EXPECT_EQ(arcs.EntityLines.size(), 16u + 18u + 4u);
+
+  // Object (x, y, z) of the downward normal is world (-x, y, -z).
+  const DxfTables down = Flattened("circle_extrusion.dxf", false);
+  ASSERT_EQ(down.EntityLines.size(), 64u + 16u);
+  for (size_t i = 0; i < 64; ++i) {
+    const TAcadPoint& p = down.EntityLines[i].st;
+    EXPECT_NEAR(static_cast<double>(std::hypot(p.x + 10, p.y)), 1000.0, 1e-9);
+  }
+  ExpectNear(down.EntityLines[64].st, {-1010, 0, 0});
+  ExpectNear(down.EntityLines.back().ed, {-10, 1000, 0});
+}
+
+TEST(FlattenEntities, EllipsesRunThroughParameterZero) {
+  const DxfTables t = Flattened("ellipses.dxf", false);
+  ASSERT_EQ(t.EntityLines.size(), 64u + 24u);
+  ExpectNear(t.EntityLines[0].st, {2000, 0, 0});
+  ExpectNear(t.EntityLines[16].st, {0, 1000, 0}, 1e-6);  // a quarter turn: the minor axis
+  ExpectNear(t.EntityLines[64].st, {2000 * std::cos(5.0), 1000 * std::sin(5.0), 0});
+  ExpectNear(t.EntityLines.back().ed, {2000 * std::cos(1.0), 1000 * std::sin(1.0), 0});
+  for (const TAcadLineBlk& chord : t.EntityLines) {
+    EXPECT_EQ(chord.code210, kWorldZ);
+    EXPECT_EQ(chord.atsumi, 0.0);
+  }
+}
+
+TEST(FlattenEntities, PolylinesLieAtTheirElevationOrKeepTheirZ) {
+  struct Case { const char* file; size_t count; long double z; };
+  const Case cases[] = {{"lwpolyline_elev.dxf", 4, 500}, {"polyline2d.dxf", 2, 0},
+                        {"polyline2d_code38.dxf", 2, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const DxfTables t = Flattened(c.file, false);
+    ASSERT_EQ(t.EntityLines.size(), c.count);
+    for (const TAcadLineBlk& line : t.EntityLines) {
+      EXPECT_EQ(line.st.z, c.z);
+      EXPECT_EQ(line.ed.z, c.z);
+    }
+  }
+  const DxfTables threeD = Flattened("polyline3d.dxf", false);
+  ASSERT_EQ(threeD.EntityLines.size(), 2u);
+  ExpectNear(threeD.EntityLines[0].ed, {6000, 0, 1500});
+  ExpectNear(threeD.EntityLines[1].ed, {6000, 4000, 3000});
+}
+
+TEST(FlattenEntities, BulgeOneIsAHalfCircleRightOfTravel) {
+  const DxfTables t = Flattened("lwpolyline_bulge.dxf", false);
+  ASSERT_EQ(t.EntityLines.size(), 34u);
+  // Travel (10000,0) -> (10000,10000) goes up; its right side is +x.
+  for (size_t i = 1; i <= 32; ++i) {
+    const TAcadPoint& p = t.EntityLines[i].ed;
+    EXPECT_NEAR(static_cast<double>(std::hypot(p.x - 10000, p.y - 5000)), 5000.0, 1e-6);
+    EXPECT_GE(static_cast<double>(p.x), 10000.0 - 1e-6);
+  }
+  ExpectNear(t.EntityLines.back().ed, {0, 0, 0});
+}
+
+TEST(FlattenEntities, ThickSegmentsBecomeWallsSharingVerticalEdges) {
+  const DxfTables square = Flattened("lwpolyline_elev.dxf", true);
+  ASSERT_EQ(square.EntityLines.size(), 12u);
+  int tops = 0, verticals = 0;
+  for (const TAcadLineBlk& line : square.EntityLines) {
+    if (line.convtype == 1) {
+      ++tops;
+      EXPECT_EQ(line.st.z, 3500);
+      EXPECT_EQ(line.code210, (TAcadPoint{0, 0, 0}));
+    }
+    if (line.convtype == 2) {
+      ++verticals;
+      EXPECT_EQ(line.st.z, 500);
+      EXPECT_EQ(line.ed.z, 3500);
+    }
+  }
+  EXPECT_EQ(tops, 4);
+  EXPECT_EQ(verticals, 4);
+
+  const DxfTables lines = Flattened("thick_lines.dxf", true);
+  ASSERT_EQ(lines.EntityLines.size(), 8u);
+  // lines, then per line its top edge and its two vertical edges
+  EXPECT_EQ(lines.EntityLines[5].convtype, 1);  // the second line's top edge, downwards
+  EXPECT_EQ(lines.EntityLines[5].st.z, -2000);
+  EXPECT_EQ(lines.EntityLines[7].ed.z, -2000);
+
+  EXPECT_TRUE(Flattened("block_insert.dxf", true).EntityLines.empty());
+}
+
+// The vertical-edge search as defined: every record so far, both directions, 1e-12.
+std::vector<TAcadLineBlk> ExtrudeByScanning(std::vector<TAcadLineBlk> lines) {
+  const size_t count = lines.size();
+  auto joined = [&](const TAcadPoint& p, const TAcadPoint& q) {
+    for (const TAcadLineBlk& l : lines)
+      if ((SamePoint3D(l.st, p, kSameEdgeEnd) && SamePoint3D(l.ed, q, kSameEdgeEnd)) ||
+          (SamePoint3D(l.st, q, kSameEdgeEnd) && SamePoint3D(l.ed, p, kSameEdgeEnd)))
+        return true;
+    return false;
+  };
+  auto add = [&](const TAcadPoint& a, const TAcadPoint& b, std::int16_t kind) {
+    TAcadLineBlk l;
+    l.st = a;
+    l.ed = b;
+    l.convtype = kind;
+    lines.push_back(l);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    if (lines[i].atsumi == 0) continue;
+    const TAcadPoint st = lines[i].st, ed = lines[i].ed;
+    const TAcadPoint d = lines[i].code210 * static_cast<long double>(lines[i].atsumi);
+    add(st + d, ed + d, 1);
+    if (!joined(st, st + d)) add(st, st + d, 2);
+    if (!joined(ed, ed + d)) add(ed, ed + d, 2);
+  }
+  return lines;
+}
+
+TEST(FlattenEntities, SharedVerticalEdgesMatchTheExhaustiveSearch) {
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    // Corners on a coarse lattice so that walls meet; some moved by less or more than the
+    // tolerance, some lying where cell boundaries of any index would fall.
+    std::uniform_int_distribution<int> lattice(0, 6), heights(0, 3), jitterKind(0, 5);
+    const long double jitters[] = {0.0L, 0.0L, 4e-13L, -9e-13L, 2e-12L, 1e-3L};
+    auto corner = [&] {
+      TAcadPoint p{lattice(random) * 1000.0L, lattice(random) * 1000.0L, 0};
+      p.x += jitters[jitterKind(random)];
+      p.y += jitters[jitterKind(random)];
+      return p;
+    };
+    DxfTables t;
+    for (int i = 0; i < 60; ++i) {
+      TAcadLineBlk l;
+      l.st = corner();
+      l.ed = corner();
+      const double thick[] = {0.0, 3000.0, 3000.0, -3000.0};
+      l.atsumi = thick[heights(random)];
+      t.EntityLines.push_back(l);
+    }
+    const std::vector<TAcadLineBlk> want = ExtrudeByScanning(t.EntityLines);
+    FlattenEntities(t, kChordsPerTurn, true);
+    ASSERT_EQ(t.EntityLines.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(t.EntityLines[i].st, want[i].st);
+      EXPECT_EQ(t.EntityLines[i].ed, want[i].ed);
+      EXPECT_EQ(t.EntityLines[i].convtype, want[i].convtype);
+    }
+  }
+}
+
+TEST(CopyBuildingLines, OneEdgePerSegmentWithItsThickness) {
+  const DxfTables t = Flattened("thick_lines.dxf", true);
+  const std::vector<TLineEnt> edges = CopyBuildingLines(t.EntityLines);
+  ASSERT_EQ(edges.size(), t.EntityLines.size());
+  for (size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].id, 0);
+    EXPECT_EQ(edges[i].st, t.EntityLines[i].st);
+    EXPECT_EQ(edges[i].ed, t.EntityLines[i].ed);
+    EXPECT_EQ(edges[i].atumi, t.EntityLines[i].atsumi);
+    EXPECT_EQ(edges[i].code210, t.EntityLines[i].code210);
+  }
+}
+
+}  // namespace
+}  // namespace umbra
