@@ -34,7 +34,7 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 // A fresh folder per test under the build's scratch folder.
-class SaveTest : public ::testing::Test {
+class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -45,7 +45,7 @@ class SaveTest : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(SaveTest, ReplacesTheWholeFile) {
+TEST_F(FilesTest, ReplacesTheWholeFile) {
   const fs::path path = folder_ / "Umbrafell.dxf";
   WriteBytes(path, std::string(10000, 'x'));
   const FileResult saved = SaveFileAtomically(path, "  0\r\nEOF\r\n");
@@ -54,7 +54,7 @@ TEST_F(SaveTest, ReplacesTheWholeFile) {
   EXPECT_EQ(Names(folder_), std::set<std::string>{"Umbrafell.dxf"});
 }
 
-TEST_F(SaveTest, FailureKeepsWhatWasThere) {
+TEST_F(FilesTest, FailureKeepsWhatWasThere) {
   struct Case {
     const char* name;
     fs::path target;
@@ -81,7 +81,7 @@ TEST_F(SaveTest, FailureKeepsWhatWasThere) {
 
 // A disk that fills up half-way through the write: the old file stays and no temporary
 // file is left behind. The file-size limit stands in for the full disk.
-TEST_F(SaveTest, WriteCutShortKeepsTheOldFile) {
+TEST_F(FilesTest, WriteCutShortKeepsTheOldFile) {
   const fs::path path = folder_ / "Umbrafell.dxf";
   WriteBytes(path, "old");
   rlimit previous{};
@@ -171,7 +171,7 @@ class ScopedEnvironment {
   std::vector<Saved> saved_;
 };
 
-TEST_F(SaveTest, ProgramFoldersComeFromTheEnvironmentAndAreCreated) {
+TEST_F(FilesTest, ProgramFoldersComeFromTheEnvironmentAndAreCreated) {
   struct Case {
     const char* name;
     const char* umbrafellHome;
@@ -208,7 +208,7 @@ TEST_F(SaveTest, ProgramFoldersComeFromTheEnvironmentAndAreCreated) {
   }
 }
 
-TEST_F(SaveTest, ProgramFolderThatCannotBeCreatedIsAnError) {
+TEST_F(FilesTest, ProgramFolderThatCannotBeCreatedIsAnError) {
   WriteBytes(folder_ / "file", "x");
   ScopedEnvironment env;
   env.set("UMBRAFELL_HOME", (folder_ / "file" / "home").c_str());
