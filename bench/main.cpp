@@ -1,0 +1,138 @@
+// bench/main.cpp — umbrafell-bench: DXF reading against dxflib, and the extrusion step.
+// Writes a large export-shaped DXF file into a fresh temporary folder, runs the
+// benchmarks, prints a summary with the ratio to dxflib, and removes the folder.
+// UMBRA_BENCH_MB sets the size of the file in megabytes (default 50).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/benchmarks.h"
+#include "bench/export_file.h"
+
+namespace {
+
+using umbra::bench::ExportCounts;
+
+// The console report, plus the totals of each benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, as the library's own console report does.
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+  struct Total {
+    double seconds = 0.0;  // real time of all timed iterations
+    double iterations = 0.0;
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      Total& total = totals_[run.run_name.function_name];
+      total.seconds += run.real_accumulated_time;
+      total.iterations += static_cast<double>(run.iterations);
+    }
+  }
+
+  // Megabytes (10^6 bytes) per second over the file, or 0 when the benchmark did not run.
+  double megabytesPerSecond(const char* name, std::uint64_t bytes) const {
+    auto it = totals_.find(name);
+    if (it == totals_.end() || it->second.seconds <= 0.0) return 0.0;
+    return static_cast<double>(bytes) * it->second.iterations / it->second.seconds / 1e6;
+  }
+  double millisecondsPerRun(const char* name) const {
+    auto it = totals_.find(name);
+    if (it == totals_.end() || it->second.iterations <= 0.0) return 0.0;
+    return it->second.seconds / it->second.iterations * 1e3;
+  }
+
+ private:
+  std::map<std::string, Total> totals_;
+};
+
+void PrintRate(const char* what, double mbPerSecond) {
+  if (mbPerSecond > 0.0) std::printf("  %-34s %8.1f MB/s\n", what, mbPerSecond);
+  else std::printf("  %-34s      n/a\n", what);
+}
+
+void PrintRatio(const char* what, double ours, double theirs) {
+  if (ours > 0.0 && theirs > 0.0)
+    std::printf("  ratio ours/dxflib, %-15s %8.2f\n", what, ours / theirs);
+  else
+    std::printf("  ratio ours/dxflib, %-15s      n/a\n", what);
+}
+
+void PrintSummary(const SummaryReporter& reporter, const ExportCounts& counts) {
+  using namespace umbra::bench;
+  const double readFlatten = reporter.megabytesPerSecond(kReadFlattenOurs, counts.bytes);
+  const double read = reporter.megabytesPerSecond(kReadOurs, counts.bytes);
+  const double dxflib = reporter.megabytesPerSecond(kReadDxflib, counts.bytes);
+  std::printf("\nSummary: DXF 2000 export of %.1f MB (%lld LINEs of which %lld thick, "
+              "%lld LWPOLYLINEs, %lld CIRCLEs, %lld ARCs, %lld TEXTs)\n",
+              static_cast<double>(counts.bytes) / 1e6, static_cast<long long>(counts.lines),
+              static_cast<long long>(counts.thickLines), static_cast<long long>(counts.polylines),
+              static_cast<long long>(counts.circles), static_cast<long long>(counts.arcs),
+              static_cast<long long>(counts.texts));
+  PrintRate("ours, ReadDxf + FlattenEntities", readFlatten);
+  PrintRate("ours, ReadDxf", read);
+  PrintRate("dxflib, DL_Dxf::in", dxflib);
+  PrintRatio("read:", read, dxflib);
+  PrintRatio("read+flatten:", readFlatten, dxflib);
+  const double flatten = reporter.millisecondsPerRun(kFlattenThick);
+  if (flatten > 0.0)
+    std::printf("  FlattenEntities with extrusion, %d thick segments: %.1f ms\n",
+                kThickSegments, flatten);
+  else
+    std::printf("  FlattenEntities with extrusion, %d thick segments: n/a\n", kThickSegments);
+}
+
+std::uint64_t TargetBytes() {
+  double megabytes = 50.0;
+  if (const char* text = std::getenv("UMBRA_BENCH_MB")) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end != text && *end == '\0' && value > 0.0) megabytes = value;
+    else std::fprintf(stderr, "umbrafell-bench: ignoring UMBRA_BENCH_MB=%s\n", text);
+  }
+  return static_cast<std::uint64_t>(megabytes * 1e6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::string folderTemplate =
+      (std::filesystem::temp_directory_path() / "umbrafell-bench-XXXXXX").string();
+  if (!mkdtemp(folderTemplate.data())) {
+    std::perror("umbrafell-bench: cannot make a temporary folder");
+    return 1;
+  }
+  const std::filesystem::path folder = folderTemplate;
+  const std::string path = (folder / "export.dxf").string();
+
+  int status = 0;
+  try {
+    const ExportCounts counts = umbra::bench::WriteExportFile(path, TargetBytes());
+    umbra::bench::RegisterReadBenchmarks(path, counts);
+    umbra::bench::RegisterFlattenBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSummary(reporter, counts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "umbrafell-bench: %s\n", e.what());
+    status = 1;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  benchmark::Shutdown();
+  return status;
+}
