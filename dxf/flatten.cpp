@@ -93,10 +93,11 @@ void FlattenPolylines(DxfTables& t, int chordsPerTurn) {
     if (pl.code70 & kPolylineClosed) vertices.push_back(vertices.front());
     if (vertices.size() < 2) continue;
 
-    TAcadPoint first = vertices.front().code10;
+    const OcsBasis basis = OcsBasis::Of(pl.code210);
+    const TAcadPoint first = vertices.front().code10;
     TAcadPoint base = first;
     if (!(pl.code70 & kPolyline3D)) base.z = pl.Koudo;
-    const TAcadPoint origin = OcsToWcs(base, pl.code210);
+    const TAcadPoint origin = basis.toWorld(base);
     for (TLwpEle& v : vertices) v.code10 = v.code10 - first;
 
     for (size_t i = 0; i + 1 < vertices.size(); ++i) {
@@ -104,25 +105,27 @@ void FlattenPolylines(DxfTables& t, int chordsPerTurn) {
       const TAcadPoint& q = vertices[i + 1].code10;
       if (vertices[i].code42 != 0.0) {
         const BulgeArc arc = BulgeToArc(p, q, vertices[i].code42);
-        ArcToLines(t.EntityLines, OcsToWcs(arc.centre, pl.code210) + origin, pl.code210,
+        ArcToLines(t.EntityLines, basis.toWorld(arc.centre) + origin, pl.code210,
                    chordsPerTurn, pl.atsumi, static_cast<double>(arc.end),
                    static_cast<double>(arc.start), arc.radius);
       } else {
-        t.EntityLines.push_back(Segment(OcsToWcs(p, pl.code210) + origin,
-                                        OcsToWcs(q, pl.code210) + origin, pl.code210, pl.atsumi,
-                                        0));
+        t.EntityLines.push_back(Segment(basis.toWorld(p) + origin, basis.toWorld(q) + origin,
+                                        pl.code210, pl.atsumi, 0));
       }
     }
   }
 }
 
 // Finds segments by their end points. Cells are far coarser than the match tolerance, so a
-// point and everything within the tolerance of it lie in at most two cells per axis.
+// point and everything within the tolerance of it lie in at most two cells per axis. An
+// open-addressing table of cells, each the head of a chain of (record, next) entries.
 class EndpointIndex {
  public:
-  explicit EndpointIndex(const std::vector<TAcadLineBlk>& lines) : lines_(lines) {
-    heads_.reserve(lines.size() * 3);
-    entries_.reserve(lines.size() * 3);
+  EndpointIndex(const std::vector<TAcadLineBlk>& lines, size_t expectedRecords) : lines_(lines) {
+    size_t capacity = 1024;
+    while (capacity < expectedRecords) capacity *= 2;  // a corner is shared by several records
+    slots_.assign(capacity, Slot{});
+    entries_.reserve(expectedRecords * 2);
     for (size_t i = 0; i < lines.size(); ++i) add(i);
   }
 
@@ -138,38 +141,32 @@ class EndpointIndex {
   // True when some record joins p and q in either direction.
   bool joins(const TAcadPoint& p, const TAcadPoint& q) const {
     if (!finite(p) || !finite(q)) return false;
-    bool found = false;
-    forEachCellNear(p, [&](const Key& key) {
-      if (found) return;
-      auto head = heads_.find(key);
-      if (head == heads_.end()) return;
-      for (std::uint32_t e = head->second; e != kEnd; e = entries_[e].next) {
-        const TAcadLineBlk& line = lines_[entries_[e].record];
-        if ((SamePoint3D(line.st, p, kSameEdgeEnd) && SamePoint3D(line.ed, q, kSameEdgeEnd)) ||
-            (SamePoint3D(line.st, q, kSameEdgeEnd) && SamePoint3D(line.ed, p, kSameEdgeEnd))) {
-          found = true;
-          return;
-        }
-      }
-    });
-    return found;
+    const std::int64_t x0 = cellOf(p.x - kSameEdgeEnd), x1 = cellOf(p.x + kSameEdgeEnd);
+    const std::int64_t y0 = cellOf(p.y - kSameEdgeEnd), y1 = cellOf(p.y + kSameEdgeEnd);
+    const std::int64_t z0 = cellOf(p.z - kSameEdgeEnd), z1 = cellOf(p.z + kSameEdgeEnd);
+    for (std::int64_t x = x0; x <= x1; ++x)
+      for (std::int64_t y = y0; y <= y1; ++y)
+        for (std::int64_t z = z0; z <= z1; ++z)
+          for (std::uint32_t e = head(Key{x, y, z}); e != kEnd; e = entries_[e].next) {
+            const TAcadLineBlk& line = lines_[entries_[e].record];
+            if ((SamePoint3D(line.st, p, kSameEdgeEnd) && SamePoint3D(line.ed, q, kSameEdgeEnd)) ||
+                (SamePoint3D(line.st, q, kSameEdgeEnd) && SamePoint3D(line.ed, p, kSameEdgeEnd)))
+              return true;
+          }
+    return false;
   }
 
  private:
-  static constexpr long double kCell = 1e-3L;
+  static constexpr long double kCellsPerUnit = 1000.0L;  // cells of 0.001 drawing units
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
 
   struct Key {
-    std::int64_t x, y, z;
+    std::int64_t x = 0, y = 0, z = 0;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<std::uint64_t>(k.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-      h ^= static_cast<std::uint64_t>(k.z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-      return static_cast<size_t>(h);
-    }
+  struct Slot {
+    Key key;
+    std::uint32_t head = kEnd;  // kEnd: the slot is free
   };
   struct Entry {
     std::uint32_t record, next;
@@ -178,33 +175,52 @@ class EndpointIndex {
   static bool finite(const TAcadPoint& p) {
     // Beyond this the cell number would not fit; real drawings stay far below.
     constexpr long double kLimit = 1e15L;
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-           std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
+    return std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
   }
+  // Monotonic in v, which is all the neighbour search needs; the 64-bit rounding keeps the
+  // extended unit's slow rounding-mode switches out of this hot path.
   static std::int64_t cellOf(long double v) {
-    return static_cast<std::int64_t>(std::floor(v / kCell));
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(v * kCellsPerUnit)));
   }
   static Key cell(const TAcadPoint& p) { return {cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
-
-  template <typename Visit>
-  static void forEachCellNear(const TAcadPoint& p, Visit visit) {
-    const std::int64_t x0 = cellOf(p.x - kSameEdgeEnd), x1 = cellOf(p.x + kSameEdgeEnd);
-    const std::int64_t y0 = cellOf(p.y - kSameEdgeEnd), y1 = cellOf(p.y + kSameEdgeEnd);
-    const std::int64_t z0 = cellOf(p.z - kSameEdgeEnd), z1 = cellOf(p.z + kSameEdgeEnd);
-    for (std::int64_t x = x0; x <= x1; ++x)
-      for (std::int64_t y = y0; y <= y1; ++y)
-        for (std::int64_t z = z0; z <= z1; ++z) visit(Key{x, y, z});
+  size_t slotOf(const Key& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+    h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h >> 32);
+    return static_cast<size_t>(h ^ (h >> 31)) & (slots_.size() - 1);
   }
-
+  std::uint32_t head(const Key& key) const {
+    for (size_t s = slotOf(key);; s = (s + 1) & (slots_.size() - 1)) {
+      if (slots_[s].head == kEnd) return kEnd;
+      if (slots_[s].key == key) return slots_[s].head;
+    }
+  }
   void push(const Key& key, size_t record) {
-    auto [it, inserted] = heads_.try_emplace(key, kEnd);
-    entries_.push_back({static_cast<std::uint32_t>(record), it->second});
-    it->second = static_cast<std::uint32_t>(entries_.size() - 1);
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t s = slotOf(key);
+    while (slots_[s].head != kEnd && !(slots_[s].key == key)) s = (s + 1) & (slots_.size() - 1);
+    if (slots_[s].head == kEnd) {
+      slots_[s].key = key;
+      ++used_;
+    }
+    entries_.push_back({static_cast<std::uint32_t>(record), slots_[s].head});
+    slots_[s].head = static_cast<std::uint32_t>(entries_.size() - 1);
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.head == kEnd) continue;
+      size_t s = slotOf(slot.key);
+      while (slots_[s].head != kEnd) s = (s + 1) & (slots_.size() - 1);
+      slots_[s] = slot;
+    }
   }
 
   const std::vector<TAcadLineBlk>& lines_;
-  std::unordered_map<Key, std::uint32_t, KeyHash> heads_;
+  std::vector<Slot> slots_;
   std::vector<Entry> entries_;
+  size_t used_ = 0;
 };
 
 // Every thick segment becomes a wall: its top edge and the vertical edges at its ends, a
@@ -212,7 +228,10 @@ class EndpointIndex {
 void ExtrudeThicknesses(DxfTables& t) {
   std::vector<TAcadLineBlk>& lines = t.EntityLines;
   const size_t count = lines.size();
-  EndpointIndex index(lines);
+  size_t thick = 0;
+  for (const TAcadLineBlk& line : lines) thick += line.atsumi != 0.0;
+  lines.reserve(count + 3 * thick);  // a top edge and at most two vertical edges each
+  EndpointIndex index(lines, count + 3 * thick);
   const TAcadPoint none{0.0L, 0.0L, 0.0L};
   auto append = [&](const TAcadPoint& st, const TAcadPoint& ed, std::int16_t convtype) {
     lines.push_back(Segment(st, ed, none, 0.0, convtype));
@@ -237,20 +256,34 @@ int ArcToLines(std::vector<TAcadLineBlk>& lines, const TAcadPoint& centre, const
   double end = endAngle;
   if (!(end > startAngle)) end = static_cast<double>(end + kTwoPi);  // equal angles: full turn
   const double step = static_cast<double>(kTwoPi / chordsPerTurn);
+  const OcsBasis basis = OcsBasis::Of(n);
   int appended = 0;
   for (int k = 0; k < chordsPerTurn; ++k) {
     const double a = static_cast<double>(startAngle + static_cast<long double>(k) * step);
     double b = static_cast<double>(static_cast<long double>(a) + step);
     if (b > end) b = end;
-    lines.push_back(Segment(OcsToWcs(ArcPoint(radius, a), n) + centre,
-                            OcsToWcs(ArcPoint(radius, b), n) + centre, n, thickness, 0));
+    lines.push_back(Segment(basis.toWorld(ArcPoint(radius, a)) + centre,
+                            basis.toWorld(ArcPoint(radius, b)) + centre, n, thickness, 0));
     ++appended;
     if (b == end) break;
   }
   return appended;
 }
 
+namespace {
+
+// An upper bound of the segments that curves and polylines add, so the table grows once.
+size_t FlattenedSegmentBound(const DxfTables& t, int chordsPerTurn) {
+  const size_t perCurve = static_cast<size_t>(chordsPerTurn) + 1;
+  size_t bound = (t.EntityCircles.size() + t.EntityArcs.size() + t.EntityEllipses.size()) * perCurve;
+  for (const TLwpEle& v : t.EntityVertices) bound += v.code42 != 0.0 ? perCurve : 1;
+  return bound + t.EntityPolylines.size() * perCurve;  // closing segments
+}
+
+}  // namespace
+
 void FlattenEntities(DxfTables& tables, int chordsPerTurn, bool extrude) {
+  tables.EntityLines.reserve(tables.EntityLines.size() + FlattenedSegmentBound(tables, chordsPerTurn));
   FlattenCirclesAndArcs(tables, chordsPerTurn);
   FlattenEllipses(tables, chordsPerTurn);
   FlattenPolylines(tables, chordsPerTurn);

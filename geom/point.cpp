@@ -138,15 +138,19 @@ BulgeArc BulgeToArc(const TAcadPoint& p1, const TAcadPoint& p2, double bulge) {
   return arc;
 }
 
-TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& n) {
-  const TAcadPoint normal = Normalize(n);
-  const TAcadPoint helper = (std::fabs(normal.x) < kArbitraryAxis && std::fabs(normal.y) < kArbitraryAxis)
+OcsBasis OcsBasis::Of(const TAcadPoint& n) {
+  OcsBasis basis;
+  basis.normal = Normalize(n);
+  const TAcadPoint& N = basis.normal;
+  const TAcadPoint helper = (std::fabs(N.x) < kArbitraryAxis && std::fabs(N.y) < kArbitraryAxis)
                                 ? TAcadPoint{0, 1, 0}
                                 : TAcadPoint{0, 0, 1};
-  const TAcadPoint ax = Normalize(Cross(helper, normal));
-  const TAcadPoint ay = Normalize(Cross(normal, ax));
-  return ax * p.x + ay * p.y + normal * p.z;
+  basis.ax = Normalize(Cross(helper, N));
+  basis.ay = Normalize(Cross(N, basis.ax));
+  return basis;
 }
+
+TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& n) { return OcsBasis::Of(n).toWorld(p); }
 
 TAcadPoint EllipsePoint(const TAcadPoint& local, const TAcadPoint& centre, const TAcadPoint& u,
                         const TAcadPoint& v, const TAcadPoint& n) {

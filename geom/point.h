@@ -74,7 +74,15 @@ struct BulgeArc {
 };
 BulgeArc BulgeToArc(const TAcadPoint& p1, const TAcadPoint& p2, double bulge);
 
-// Object coordinates of extrusion n to world coordinates (DXF arbitrary axis algorithm).
+// The world axes of the object coordinate system of extrusion n (DXF arbitrary axis
+// algorithm). Converting many points of one entity through one basis gives the very values
+// OcsToWcs gives point by point.
+struct OcsBasis {
+  TAcadPoint ax, ay, normal;
+  static OcsBasis Of(const TAcadPoint& n);
+  TAcadPoint toWorld(const TAcadPoint& p) const { return ax * p.x + ay * p.y + normal * p.z; }
+};
+// Object coordinates of extrusion n to world coordinates.
 TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& n);
 // centre + local.x*u + local.y*v + local.z*n.
 TAcadPoint EllipsePoint(const TAcadPoint& local, const TAcadPoint& centre, const TAcadPoint& u,
