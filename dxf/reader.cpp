@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -25,23 +26,38 @@ namespace {
 
 enum class Kind { None, Line, Circle, Arc, LwPolyline, Polyline, Text, Insert, Face, Ellipse, Point };
 
-// Reads the whole file into memory; false when it cannot be opened or read (a folder, a
-// device, a file another program holds locked).
-bool LoadFile(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && !std::ferror(file);
+// The whole file's bytes, read in one piece into a buffer that is not zero-filled first.
+// Not mapped: a file that another program shortens while it is read must give a short read,
+// never a bus error. Empty when the file cannot be opened or read: a folder, a device, a
+// file another program holds locked.
+class FileBytes {
+ public:
+  explicit FileBytes(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+      buffer_.reset(new char[static_cast<size_t>(size) + 1]);
+      const size_t got = std::fread(buffer_.get(), 1, static_cast<size_t>(size), file);
+      ok = got == static_cast<size_t>(size) && !std::ferror(file);
+      view_ = std::string_view(buffer_.get(), got);
+    }
+    std::fclose(file);
+    ok_ = ok;
   }
-  std::fclose(file);
-  return ok;
-}
+
+  bool ok() const { return ok_; }
+  std::string_view bytes() const { return view_; }
+
+ private:
+  bool ok_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::string_view view_;
+};
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -522,8 +538,8 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
     pass.finish();
     return result;
   }
-  std::string bytes;
-  if (!LoadFile(path, bytes)) {
+  const FileBytes file(path);
+  if (!file.ok()) {
     if (options.owner) options.owner->message(kDxfBusyText, kDxfBusyCaption);
     result.error = "busy";
     pass.finish();
@@ -535,10 +551,10 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
   if (progress) {
     progress->setPosition(0);
     progress->setMaximum(50);
-    pairsPerStep = static_cast<long>(bytes.size() * 65 / 1024) / 50 + 1;
+    pairsPerStep = static_cast<long>(file.bytes().size() * 65 / 1024) / 50 + 1;
   }
 
-  const std::string_view all(bytes);
+  const std::string_view all = file.bytes();
   size_t pos = 0;
   long pairs = 0;
   std::string_view codeLine, valueLine;
