@@ -1,0 +1,272 @@
+// tests/outline_test.cpp — outer outlines of segment heaps, and the indexed steps against
+// their pairwise definition.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "geom/outline.h"
+#include "geom/point_in_outline.h"
+#include "outline_reference.h"
+
+#ifndef ROUNDS
+#define ROUNDS 150
+#endif
+
+namespace umbra {
+namespace {
+
+TLineEnt Seg(long double x1, long double y1, long double x2, long double y2) {
+  TLineEnt s;
+  s.st = {x1, y1, 0};
+  s.ed = {x2, y2, 0};
+  return s;
+}
+
+std::vector<TLineEnt> Box(long double x, long double y, long double w, long double h) {
+  return {Seg(x, y, x + w, y), Seg(x + w, y, x + w, y + h), Seg(x + w, y + h, x, y + h),
+          Seg(x, y + h, x, y)};
+}
+
+std::vector<TLineEnt> operator+(std::vector<TLineEnt> a, const std::vector<TLineEnt>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::vector<TLineEnt>> AllOutlines(const std::vector<TLineEnt>& segments) {
+  OutlineModel model;
+  model.work = segments;
+  model.Prepare();
+  std::vector<std::vector<TLineEnt>> outlines;
+  while (model.TraceNext()) {
+    outlines.push_back(model.work);
+    if (!model.RemoveTraced()) break;
+  }
+  return outlines;
+}
+
+long double Area(const std::vector<TLineEnt>& outline) {
+  long double twice = 0;
+  for (const TLineEnt& s : outline) twice += s.st.x * s.ed.y - s.ed.x * s.st.y;
+  return twice / 2;
+}
+
+TEST(OutlineModel, OutlinesOfSmallHeaps) {
+  struct Case {
+    const char* name;
+    std::vector<TLineEnt> segments;
+    std::vector<size_t> sizes;  // segments of each outline, in tracing order
+    std::vector<long double> areas;
+  };
+  const Case cases[] = {
+      {"one square", Box(0, 0, 10, 10), {4}, {100}},
+      {"two overlapping squares make one outline", Box(0, 0, 10, 10) + Box(5, 5, 10, 10), {8}, {175}},
+      {"two disjoint squares, the left one first", Box(20, 0, 10, 10) + Box(0, 5, 5, 5), {4, 4}, {25, 100}},
+      {"a side drawn twice", Box(0, 0, 10, 10) + std::vector{Seg(10, 0, 10, 10)}, {4}, {100}},
+      {"a side drawn twice, reversed", Box(0, 0, 10, 10) + std::vector{Seg(0, 10, 10, 10)}, {4}, {100}},
+      {"bottom as two overlapping pieces",
+       std::vector{Seg(0, 0, 6, 0), Seg(4, 0, 10, 0), Seg(10, 0, 10, 10), Seg(10, 10, 0, 10), Seg(0, 10, 0, 0)},
+       {4}, {100}},
+      {"a spur below the bottom is walked back", Box(0, 0, 10, 10) + std::vector{Seg(5, 0, 5, -3)}, {5}, {100}},
+      {"a courtyard is enclosed", Box(0, 0, 30, 30) + Box(10, 10, 10, 10), {4}, {900}},
+      {"a cross of two bars", Box(0, 10, 30, 10) + Box(10, 0, 10, 30), {12}, {500}},
+      {"an open chain traces nothing", {Seg(0, 0, 10, 0), Seg(10, 0, 10, 10), Seg(10, 10, 0, 10)}, {}, {}},
+      {"nothing", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto outlines = AllOutlines(c.segments);
+    ASSERT_EQ(outlines.size(), c.sizes.size());
+    for (size_t i = 0; i < outlines.size(); ++i) {
+      EXPECT_EQ(outlines[i].size(), c.sizes[i]);
+      EXPECT_NEAR(static_cast<double>(std::fabs(Area(outlines[i]))), static_cast<double>(c.areas[i]), 1e-9);
+      for (size_t k = 0; k < outlines[i].size(); ++k)  // closed, each piece starting where the last ended
+        EXPECT_TRUE(SamePoint(outlines[i][k].ed, outlines[i][(k + 1) % outlines[i].size()].st, kSamePoint));
+    }
+  }
+}
+
+TEST(PointInOutline, BoundaryCountsAsInside) {
+  const std::vector<TLineEnt> square = Box(0, 0, 10, 10);
+  struct Case { const char* name; TAcadPoint p; bool inside; };
+  const Case cases[] = {
+      {"centre", {5, 5}, true},          {"on an edge", {5, 0}, true},
+      {"on a vertex", {10, 10}, true},   {"level with a vertex, inside", {3, 10 - 1e-9L}, true},
+      {"outside, level with an edge", {-5, 0}, false},
+      {"outside, level with a vertex", {15, 10}, false},
+      {"just outside", {10.001L, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PointInOutline(c.p, square, 100), c.inside);
+    OutlineInsideTest indexed(square, 100);
+    EXPECT_EQ(indexed.contains(c.p), c.inside);
+  }
+}
+
+TEST(OutlineModel, ExtremeVertexIsFarthestAlongTheDirection) {
+  OutlineModel model;
+  model.work = Box(0, 0, 10, 10) + std::vector{Seg(0, 10, 5, 14)};
+  struct Case { const char* name; double angle; TAcadPoint want; };
+  const Case cases[] = {
+      {"north", static_cast<double>(kHalfPi), {5, 14, 0}},
+      {"north-east", static_cast<double>(kPi / 4), {10, 10, 0}},
+      {"south-west", static_cast<double>(5 * kPi / 4), {0, 0, 0}},
+      {"south-east", static_cast<double>(7 * kPi / 4), {10, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(model.ExtremeVertex(c.angle), c.want);
+  }
+}
+
+TEST(OutlineModel, RemoveReversedPairs) {
+  OutlineModel model;
+  model.work = {Seg(0, 0, 10, 0), Seg(10, 0, 10, 5), Seg(10, 0, 0, 0), Seg(0, 0, 10, 0)};
+  model.RemoveReversedPairs();
+  ASSERT_EQ(model.work.size(), 2u);
+  EXPECT_EQ(model.work[0].ed, (TAcadPoint{10, 5, 0}));
+  EXPECT_EQ(model.work[1].st, (TAcadPoint{0, 0, 0}));
+}
+
+// ---- the indexed steps against the pairwise definition ----------------------------------
+
+void ExpectSameTable(const std::vector<TLineEnt>& got, const std::vector<TLineEnt>& want,
+                     int line = __builtin_LINE()) {
+  ASSERT_EQ(got.size(), want.size()) << "compared at line " << line;
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].st, want[i].st) << "segment " << i;
+    ASSERT_EQ(got[i].ed, want[i].ed) << "segment " << i;
+  }
+}
+
+// Heaps with the troubles real figures have: boxes and L shapes on a lattice (shared ends,
+// collinear overlaps, crossings at end points), free segments, and shadow-like quadrilaterals.
+std::vector<TLineEnt> RandomHeap(std::mt19937& random, int kind) {
+  std::vector<TLineEnt> segments;
+  std::uniform_int_distribution<int> lattice(0, 12);
+  std::uniform_real_distribution<double> real(0, 100);
+  auto at = [&] { return static_cast<long double>(lattice(random)) * 5; };
+  const int count = 4 + static_cast<int>(random() % 10);
+  for (int i = 0; i < count; ++i) {
+    if (kind == 0) {
+      const long double x = at(), y = at(), w = 5 + at(), h = 5 + at();
+      segments = segments + Box(x, y, w, h);
+      if (random() % 2) segments = segments + Box(x, y, w / 2, h + 10);  // an L with the first
+    } else if (kind == 1) {
+      segments.push_back(Seg(at(), at(), at(), at()));
+      segments.push_back(Seg(real(random), real(random), real(random), real(random)));
+    } else {
+      // A wall and its shadow: footprint, shadow edge and the two connectors.
+      const long double x = real(random), y = real(random);
+      const long double dx = real(random) / 4 - 12, dy = real(random) / 4 - 12;
+      const long double sx = real(random) / 3 - 16, sy = real(random) / 3;
+      segments.push_back(Seg(x, y, x + dx, y + dy));
+      segments.push_back(Seg(x + sx, y + sy, x + dx + sx, y + dy + sy));
+      segments.push_back(Seg(x + sx, y + sy, x, y));
+      segments.push_back(Seg(x + dx + sx, y + dy + sy, x + dx, y + dy));
+    }
+  }
+  std::shuffle(segments.begin(), segments.end(), random);
+  return segments;
+}
+
+TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < ROUNDS; ++round) {
+    const int kind = round % 3;
+    SCOPED_TRACE(::testing::Message() << "round " << round << " kind " << kind);
+    const std::vector<TLineEnt> heap = RandomHeap(random, kind);
+    OutlineModel model;
+    test::ReferenceOutline reference;
+    model.work = reference.work = heap;
+
+    model.MergeCollinear(false);
+    reference.MergeCollinear(false);
+    ExpectSameTable(model.work, reference.work);
+    model.MeasureSpan();
+    reference.MeasureSpan();
+    ASSERT_EQ(model.span, reference.span);
+    model.span *= 1000;
+    reference.span *= 1000;
+    model.SplitAtIntersections();
+    reference.SplitAtIntersections();
+    ExpectSameTable(model.Pool(), reference.pool);
+    model.RemoveDuplicates();
+    reference.RemoveDuplicates();
+    ExpectSameTable(model.Pool(), reference.pool);
+
+    for (int outline = 0; outline < 50; ++outline) {
+      model.LowerLeftCorner();
+      reference.LowerLeftCorner();
+      ASSERT_EQ(model.corner, reference.corner);
+      model.previous = reference.previous = model.corner;
+      ASSERT_EQ(model.StartVertex(), reference.StartVertex());
+      const bool traced = model.TraceOutline();
+      ASSERT_EQ(traced, reference.TraceOutline());
+      ExpectSameTable(model.work, reference.work);
+      if (!traced) break;
+      model.RemoveEnclosed();
+      reference.RemoveEnclosed();
+      ExpectSameTable(model.Pool(), reference.pool);
+      model.RemoveDangling();
+      reference.RemoveDangling();
+      ExpectSameTable(model.Pool(), reference.pool);
+      while (reference.pool.size() > 3) {
+        const size_t before = reference.pool.size();
+        model.RemoveDangling();
+        reference.RemoveDangling();
+        ExpectSameTable(model.Pool(), reference.pool);
+        if (reference.pool.size() == before) break;
+      }
+      if (reference.pool.size() < 3) break;
+    }
+  }
+}
+
+TEST(OutlineModel, MergeAndSpanFollowTheirDefinitionOnCollinearHeaps) {
+  std::mt19937 random(77);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    // Pieces of a few lines, overlapping, touching and nested; some heights differ.
+    std::vector<TLineEnt> heap;
+    std::uniform_int_distribution<int> pos(0, 20);
+    for (int i = 0; i < 12; ++i) {
+      const long double a = pos(random), b = pos(random);
+      TLineEnt s = round % 2 ? Seg(a, 3, b, 3) : Seg(a, a * 0.5L, b, b * 0.5L);
+      s.st.z = s.ed.z = static_cast<long double>(random() % 2);
+      heap.push_back(s);
+    }
+    for (bool sameZ : {false, true}) {
+      OutlineModel model;
+      test::ReferenceOutline reference;
+      model.work = reference.work = heap;
+      model.MergeCollinear(sameZ);
+      reference.MergeCollinear(sameZ);
+      ExpectSameTable(model.work, reference.work);
+      model.MeasureSpan();
+      reference.MeasureSpan();
+      EXPECT_EQ(model.span, reference.span);
+    }
+  }
+}
+
+TEST(OutlineInsideTest, AgreesWithThePlainRayCount) {
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> lattice(-2, 22);
+  for (int round = 0; round < 30; ++round) {
+    const auto outlines = AllOutlines(RandomHeap(random, round % 3));
+    for (const auto& outline : outlines) {
+      OutlineInsideTest indexed(outline, 1e6);
+      for (int k = 0; k < 200; ++k) {
+        // Lattice points hit vertices, edges and their extensions; the rest fall anywhere.
+        const TAcadPoint p = k % 2 ? TAcadPoint{lattice(random) * 5.0L, lattice(random) * 5.0L, 0}
+                                   : TAcadPoint{random() % 12000 / 100.0L, random() % 12000 / 100.0L, 0};
+        ASSERT_EQ(indexed.contains(p), PointInOutline(p, outline, 1e6))
+            << "round " << round << " point " << static_cast<double>(p.x) << "," << static_cast<double>(p.y);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace umbra
