@@ -1,0 +1,117 @@
+// app/settings.h — the values of the window's controls kept between runs in the settings file.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/ini_file.h"
+#include "dxf/files.h"
+
+namespace umbra {
+
+// Names of the layers the results are drawn on ([Layer], boxes Edit27 to Edit37).
+struct LayerNames {
+  std::string jikoku = "KAGE_JIKOKU";      // Jikoku, Edit27: time shadows
+  std::string touji = "KAGE_TOUJI";        // Touji, Edit28: equal-time shadows
+  std::string hekimen = "KAGE_HEKIMEN";    // Hekimen, Edit29: wall shadows
+  std::string hwaku = "KAGE_HWAKU";        // Hwaku, Edit30: wall frame
+  std::string htouji = "KAGE_HTOJI";       // Htouji, Edit31: wall equal-time (the name has no U)
+  std::string nini = "KAGE_NINI";          // Nini, Edit32: specific points
+  std::string tenku = "KAGE_TENKU";        // Tenku, Edit33: sky map
+  std::string tmemori = "KAGE_TMEMORI";    // Tmemori, Edit34: sky map scale
+  std::string thatch = "KAGE_THATCH";      // Thatch, Edit35: sky map hatch
+  std::string tsansya = "KAGE_TSANSYA";    // Tsansya, Edit36: triangle table
+  std::string ttateiti = "KAGE_TTATEITI";  // Ttateiti, Edit37: building position table
+
+  bool operator==(const LayerNames&) const = default;
+};
+
+// Number of duration items "1.5Hr" to "8.0Hr" in the equal-time check list (keys chk0..chk13).
+inline constexpr int kDurationItems = 14;
+// Item count of every three-choice group (season, evaluation times, area target).
+inline constexpr int kChoiceItems = 3;
+// Range of the smoothing factor's up-down control.
+inline constexpr int kSmoothingMin = 2;
+inline constexpr int kSmoothingMax = 20;
+
+// What the window's controls hold, as the settings file stores them: edit boxes as the text
+// typed, choices as item indexes, check boxes as bools. A default-constructed value is what a
+// first run shows. Fields are named after their keys; the comment gives [Section], key and
+// control.
+struct SettingsValues {
+  std::optional<int> left;                  // [Form] Left: window left; absent → centred
+  std::optional<int> top;                   // [Form] Top: window top; absent → centred
+  std::string ido1 = "36";                  // [Common] ido1, Edit3: latitude degrees
+  std::string ido2 = "0";                   // [Common] ido2, Edit5: latitude minutes
+  std::string ido3 = "0";                   // [Common] ido3, Edit23: latitude seconds
+  std::string makita = "90.0";              // [Common] makita, Edit12: true north, degrees
+  std::string takasa = "4.0";               // [Common] takasa, Edit4: measurement plane, m
+  std::string tokuteiTakasa = "0.0";        // [Tokutei] takasa, Edit6: specific points, m
+  std::string takasa2 = "300.0";            // [Common] takasa2, Edit38: text height
+  int kisetsu = 0;                          // [Common] kisetsu, RadioGroup1: season
+  std::string kaishi = "8.0";               // [Jikoku] kaishi, Edit2: start time, h
+  std::string owari = "16.0";               // [Jikoku] owari, Edit7: end time, h
+  std::string jikokuKankaku = "1.0";        // [Jikoku] kankaku, Edit11: time step, h
+  std::array<bool, kDurationItems> chk{true, true, true, true, true, true, true,
+                                       true, true, true, true, true, true, true};
+                                            // [Touji] chk0..chk13, CheckListBox1
+  int toujiKankaku = 1;                     // [Touji] kankaku, RadioGroup3: sampling interval;
+                                            // also written as [Nini] kankaku, never read
+  int kankaku2 = 1;                         // [Touji] kankaku2, RadioGroup5: evaluation time
+  int kankaku3 = 1;                         // [Touji] kankaku3, RadioGroup6: wall evaluation
+  int tyokusen = 4;                         // [Touji] tyokusen, UpDown5/Edit9: smoothing factor
+  bool tyokuchk = true;                     // [Touji] tyokuchk, CheckBox8: smoothing on
+  bool senjou = true;                       // [Hekimen] senjou, CheckBox4: draw on wall line
+  std::string tenkuTakasa = "0";            // [Tenku] Takasa, Edit17: sky measurement height
+  int menseki = 0;                          // [Tenku] Menseki: area target; RadioGroup2 and,
+                                            // on loading, RadioGroup4 too (saved from 2)
+  std::string hankei = "25";                // [Tenku] Hankei, Edit15: sky map radius, A
+  bool kyuseki = true;                      // [Tenku] Kyuseki, CheckBox3: area table, A
+  std::string syakudo = "200";              // [Tenku] Syakudo, Edit19: drawing scale
+  std::string moji = "3.0";                 // [Tenku] Moji, Edit20: text height, A
+  bool tateiti = true;                      // [Tenku] tateiti, CheckBox5: position table, A
+  std::string hankeiB = "100";              // [Tenku] HankeiB, Edit21: sky map radius, B
+  bool nextRow = false;                     // [Tenku] NextRow, CheckBox9: next row
+  std::string memoriB = "10";               // [Tenku] MemoriB, Edit24: scale interval, B
+  std::string hatchB = "2";                 // [Tenku] HatchB, Edit25: hatch interval, B
+  std::string memori = "0";                 // [Tenku] Memori, Edit13: scale interval, A
+  std::string hatch = "0";                  // [Tenku] Hatch, Edit18: hatch interval, A
+  bool kyusekiB = true;                     // [Tenku] KyusekiB, CheckBox6: area table, B
+  std::string mojiB = "10.0";               // [Tenku] MojiB, Edit22: text height, B
+  bool tateitiB = true;                     // [Tenku] tateitiB, CheckBox7: position table, B
+  LayerNames layer;                         // [Layer] Jikoku..Ttateiti, Edit27..Edit37
+  std::string ikkatsuA = "75";              // [Tenku] IkkatsuA, Edit8: batch pitch, A
+  std::string ikkatsuB = "300";             // [Tenku] IkkatsuB, Edit40: batch pitch, B
+  bool kaiten = true;                       // [Tenku] Kaiten, CheckBox10: rotate sky map
+  bool jikokunomi = true;                   // [Hikagezu] Jikokunomi, CheckBox11: time only
+
+  bool operator==(const SettingsValues&) const = default;
+};
+
+// Values from a document: every key in turn, its default when it is missing or unusable.
+// Integers are decimal; an integer key whose text is not one keeps its default, and so does
+// a choice index or smoothing factor outside its control's range. Booleans: 0 is false, any
+// other integer true. Texts are taken as they are.
+SettingsValues ReadSettings(const IniFile& file);
+
+// Writes every key into the document (other keys and sections stay), plus [Nini] kankaku.
+// A window position that is absent is not written.
+void WriteSettings(IniFile& file, const SettingsValues& values);
+
+struct SettingsLoadResult {
+  SettingsValues values;
+  std::string error;  // the file exists but cannot be read; values are then the defaults
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the settings file; a missing file gives the defaults without error.
+SettingsLoadResult LoadSettings(const std::filesystem::path& path);
+
+// Writes the values into the settings file, keeping whatever else it holds, atomically.
+// A file that exists but cannot be read is left alone (error), so that what it holds is not
+// replaced by a file with only these keys.
+FileResult SaveSettings(const std::filesystem::path& path, const SettingsValues& values);
+
+}  // namespace umbra
