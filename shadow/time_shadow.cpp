@@ -1,0 +1,242 @@
+// shadow/time_shadow.cpp — the time shadow diagram and the day's shadow extent.
+#include "shadow/time_shadow.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "dxf/number_format.h"
+#include "geom/outline.h"
+#include "geom/text.h"
+#include "geom/tolerance.h"
+#include "shadow/time_text.h"
+
+namespace umbra {
+namespace {
+
+struct Field {
+  const char* label;  // as the window names it
+  const char* word;   // as the command line names it
+};
+constexpr Field kStart{"開始時刻", "start time"};
+constexpr Field kEnd{"終了時刻", "end time"};
+constexpr Field kInterval{"間隔", "interval"};
+constexpr Field kPlane{"測定面の高さ", "measurement plane height"};
+constexpr Field kTextHeight{"文字高さ", "text height"};
+
+TimeShadowReading Refuse(const Field& field, const std::string& why, const std::string& whyWords) {
+  TimeShadowReading reading;
+  reading.message = std::string(field.label) + "：" + why;
+  reading.commandLine = std::string(field.word) + ": " + whyWords;
+  return reading;
+}
+
+TimeShadowReading NotANumber(const Field& field, const std::string& text) {
+  return Refuse(field, "「" + text + "」は数値ではありません．", "'" + text + "' is not a number");
+}
+
+std::optional<double> Number(const std::string& text) {
+  const auto value = ParseReal(text);
+  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
+  return static_cast<double>(*value);
+}
+
+}  // namespace
+
+std::vector<double> TimeSteps(double start, double end, double interval) {
+  // Each time is start + k x interval, not a running sum: a sum of 0.1 h steps drifts and
+  // loses the last step or labels 9:00 as 08:59.
+  std::vector<double> times;
+  for (long k = 0;; ++k) {
+    const double t = start + static_cast<double>(k) * interval;
+    if (!(t <= end)) break;
+    times.push_back(t);
+  }
+  return times;
+}
+
+TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts) {
+  const SunPreparation sun = PrepareSun(texts.sun);
+  if (!sun) {
+    TimeShadowReading reading;
+    reading.message = SunInputMessage(sun.error);
+    reading.commandLine = SunInputLine(sun.error);
+    return reading;
+  }
+  const auto start = Number(texts.start);
+  if (!start) return NotANumber(kStart, texts.start);
+  const auto end = Number(texts.end);
+  if (!end) return NotANumber(kEnd, texts.end);
+  const auto interval = Number(texts.interval);
+  if (!interval) return NotANumber(kInterval, texts.interval);
+  const auto plane = Number(texts.plane);
+  if (!plane) return NotANumber(kPlane, texts.plane);
+  if (!Number(texts.textHeight)) return NotANumber(kTextHeight, texts.textHeight);
+
+  // The sun model has no sun before 8:00 or after 16:00, and a step that does not advance
+  // never ends the run.
+  if (!(*interval > 0))
+    return Refuse(kInterval, "0 より大きい値を入力してください．", "must be greater than 0");
+  if (*start < kSunWindowStart || *start > kSunWindowEnd)
+    return Refuse(kStart, "8.0 から 16.0 までの時刻を入力してください．",
+                  "must lie between 8.0 and 16.0");
+  if (*end < kSunWindowStart || *end > kSunWindowEnd)
+    return Refuse(kEnd, "8.0 から 16.0 までの時刻を入力してください．",
+                  "must lie between 8.0 and 16.0");
+  if (*start > *end)
+    return Refuse(kStart, "終了時刻より後です．", "is after the end time");
+  if ((*end - *start) / *interval >= static_cast<double>(INT_MAX - 1))
+    return Refuse(kInterval, "時刻の数が多すぎます．", "makes too many time steps");
+
+  TimeShadowReading reading;
+  TimeShadowSetup setup;
+  setup.sun = *sun.setup;
+  setup.start = *start;
+  setup.end = *end;
+  setup.interval = *interval;
+  setup.planeHeight = *plane * 1000.0;
+  setup.textHeight = texts.textHeight;
+  setup.layer = texts.layer;
+  setup.timeOnly = texts.timeOnly;
+  setup.trueNorth = setup.sun.GB_kita * kNorthDegToRad;
+  reading.setup = setup;
+  return reading;
+}
+
+namespace {
+
+TAcadPoint Footprint(const TAcadPoint& p) { return {p.x, p.y, 0.0L}; }
+
+TLineEnt Piece(const TAcadPoint& st, const TAcadPoint& ed) {
+  TLineEnt s;
+  s.st = st;
+  s.ed = ed;
+  return s;
+}
+
+}  // namespace
+
+void TimeShadowFigure(const std::vector<TLineEnt>& buildings, double planeHeight, double factor,
+                      double direction, RunHooks& hooks, std::vector<TLineEnt>& work,
+                      bool& stopped) {
+  work.clear();
+  for (const TLineEnt& e : buildings) work.push_back(Piece(Footprint(e.st), Footprint(e.ed)));
+  for (const TLineEnt& e : buildings) {
+    if (hooks.stopRequested()) {
+      work.clear();
+      stopped = true;
+      return;
+    }
+    hooks.pump();
+    TAcadPoint st = ShadowPoint(e.st, planeHeight, factor, direction);
+    TAcadPoint ed = ShadowPoint(e.ed, planeHeight, factor, direction);
+    st.z = ed.z = 0;
+    work.push_back(Piece(st, ed));
+    work.push_back(Piece(st, Footprint(e.st)));
+    work.push_back(Piece(ed, Footprint(e.ed)));
+  }
+}
+
+namespace {
+
+void WriteOutline(const std::vector<TLineEnt>& outline, const TAcadPoint& labelAt, double t,
+                  double azimuth, const TimeShadowSetup& setup, DxfItems& items) {
+  const std::string elevation = FormatGeneral(setup.planeHeight);
+  DxfPolyline polyline;
+  polyline.layer = setup.layer;
+  polyline.hidden2 = t - std::trunc(t) > 0;  // the half hours and other part hours are dashed
+  polyline.elevation = elevation;
+  polyline.closed = true;
+  AddPolyline(items, polyline);
+  AddVertex(items, VertexAt(setup.layer, outline.front().st));
+  for (size_t i = 0; i + 1 < outline.size(); ++i)
+    AddVertex(items, VertexAt(setup.layer, outline[i].ed));
+  AddSeqend(items);
+
+  DxfText label;
+  label.layer = setup.layer;
+  label.x = FormatGeneral(labelAt.x);
+  label.y = FormatGeneral(labelAt.y);
+  label.z = elevation;
+  label.height = setup.textHeight;
+  label.text = FormatHm(t);
+  if (!setup.timeOnly) label.text += " " + FormatFixed(azimuth * kRadToDeg, 2) + "%%d";
+  AddText(items, label);
+}
+
+}  // namespace
+
+TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const TimeShadowSetup& setup,
+                              RunHooks& hooks, MessageSink* messages) {
+  TimeShadowResult result;
+  if (buildings.empty()) return result;
+  BeginDxfWithHidden2(result.items);
+  const std::vector<double> times = TimeSteps(setup.start, setup.end, setup.interval);
+  hooks.setMaximum(static_cast<int>((setup.end - setup.start) / setup.interval) + 1);
+  hooks.setPosition(0);
+
+  OutlineModel model;
+  for (double t : times) {
+    hooks.step();
+    if (hooks.stopRequested()) {
+      result.stopped = true;
+      break;
+    }
+    hooks.pump();
+    const SunPositionResult sun = SunPosition(setup.sun, t);  // out-of-window times draw as given
+    const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
+    TimeShadowFigure(buildings, setup.planeHeight, sun.factor, direction, hooks, model.work,
+                     result.stopped);
+    if (result.stopped) break;
+    model.Prepare();
+    while (true) {
+      if (!model.TraceNext()) {
+        if (model.PoolSize() > 3) {
+          const std::string failure = FormatHms(t) + " 日影作成に失敗しました．";
+          result.failures.push_back(failure);
+          if (messages) messages->message(failure, kApplicationTitle);
+        }
+        break;
+      }
+      WriteOutline(model.work, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, setup,
+                   result.items);
+      ++result.outlines;
+      if (!model.RemoveTraced()) break;
+    }
+  }
+  hooks.setPosition(static_cast<int>((setup.end - setup.start) / setup.interval) + 1);
+  if (result.stopped) {
+    result.items.clear();
+  } else {
+    EndDxf(result.items);
+  }
+  hooks.setPosition(0);
+  return result;
+}
+
+std::optional<PlanExtent> GetKageHani(const std::vector<TLineEnt>& buildings,
+                                      const TimeShadowSetup& setup) {
+  if (buildings.empty()) return std::nullopt;
+  PlanExtent e;
+  e.xmin = e.xmax = static_cast<double>(buildings.front().st.x);
+  e.ymin = e.ymax = static_cast<double>(buildings.front().st.y);
+  auto widen = [&](const TAcadPoint& p) {
+    e.xmin = std::min(e.xmin, static_cast<double>(p.x));
+    e.xmax = std::max(e.xmax, static_cast<double>(p.x));
+    e.ymin = std::min(e.ymin, static_cast<double>(p.y));
+    e.ymax = std::max(e.ymax, static_cast<double>(p.y));
+  };
+  for (double t : TimeSteps(setup.start, setup.end, 1.0)) {  // whole hours, not the interval
+    const SunPositionResult sun = SunPosition(setup.sun, t);
+    const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
+    for (const TLineEnt& edge : buildings) {
+      for (const TAcadPoint* p : {&edge.st, &edge.ed}) {
+        widen(*p);
+        if (p->z > setup.planeHeight) widen(ShadowPoint(*p, setup.planeHeight, sun.factor, direction));
+      }
+    }
+  }
+  return e;
+}
+
+}  // namespace umbra

@@ -1,0 +1,88 @@
+// shadow/time_shadow.h — the time shadow diagram: the outline of all buildings' shadow on
+// the measurement plane at regular times of the day, each with its time label.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+#include "shadow/sun.h"
+
+namespace umbra {
+
+// The inputs of a run exactly as typed in the window (or given on the command line).
+struct TimeShadowTexts {
+  SunInput sun;
+  std::string start = "8.0";       // "時刻"
+  std::string end = "16.0";        // "～"
+  std::string interval = "1.0";    // "間隔"
+  std::string plane = "4.0";       // "測定面の高さ", metres
+  std::string textHeight = "300.0";  // "文字高さ", drawing units, written as typed
+  std::string layer = "KAGE_JIKOKU";
+  bool timeOnly = true;            // "時刻のみ記入（方位角不要）"
+};
+
+// The inputs read and checked at the start of a run.
+struct TimeShadowSetup {
+  SunSetup sun;
+  double start = 8.0, end = 16.0, interval = 1.0;  // hours (GB_kaisi, GB_owari)
+  double planeHeight = 4000.0;                     // GB_takasa: metres x 1000
+  std::string textHeight = "300.0";
+  std::string layer = "KAGE_JIKOKU";
+  bool timeOnly = true;
+  double trueNorth = 0.0;  // radians: the true-north text x pi/180
+};
+
+// Either a setup or the message that names the field that cannot be used.
+struct TimeShadowReading {
+  std::optional<TimeShadowSetup> setup;
+  std::string message;      // for the message box
+  std::string commandLine;  // the same in words for the command line
+};
+
+// Reads the texts. Refused, with nothing drawn: a text that is not a number, an interval of
+// 0 or less, a start after the end, a start or end outside 8:00-16:00 (the sun model knows
+// no sun there), or a window of more steps than a run can count.
+TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts);
+
+// The result of a run: the whole DXF file, or nothing when the run was stopped.
+struct TimeShadowResult {
+  DxfItems items;
+  std::vector<std::string> failures;  // the messages shown during the run
+  int outlines = 0;
+  bool stopped = false;
+};
+
+inline constexpr const char* kApplicationTitle = "Penumbrix";
+
+// DrawKageLine: for each time from start to end by the interval, the shadow figure of every
+// building edge, its outer outlines as closed polylines on the time layer, each labelled at
+// its northernmost vertex. Progress: one step per time step; a stop request ends the run
+// with nothing to save. Failure messages go to messages (caption: the application title)
+// as they happen and are also returned.
+TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const TimeShadowSetup& setup,
+                              RunHooks& hooks, MessageSink* messages = nullptr);
+
+// GetKageHani: the rectangle holding every footprint and every shadow point of the day,
+// evaluated from start to end in whole hours. Empty when there are no buildings.
+struct PlanExtent {
+  double xmin, ymin, xmax, ymax;
+};
+std::optional<PlanExtent> GetKageHani(const std::vector<TLineEnt>& buildings,
+                                      const TimeShadowSetup& setup);
+
+// The shadow figure of one instant, all at z = 0: the footprints of the edges in table order,
+// then per edge its shadow edge and the connectors from its two shadow points back to its
+// footprint (the quadrilateral that its vertical wall face sweeps). A stop request empties
+// it and sets stopped.
+void TimeShadowFigure(const std::vector<TLineEnt>& buildings, double planeHeight, double factor,
+                      double direction, RunHooks& hooks, std::vector<TLineEnt>& figure,
+                      bool& stopped);
+
+// The time steps of a run: start + k x interval while not after the end.
+std::vector<double> TimeSteps(double start, double end, double interval);
+
+}  // namespace umbra
