@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "golden.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -443,45 +445,11 @@ std::vector<Sample> WriterSamples() {
   return samples;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The first line where two files differ, for a readable failure.
-std::string FirstDifference(const std::string& got, const std::string& want) {
-  std::size_t line = 1, start = 0;
-  for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
-    if (got[i] != want[i])
-      return "line " + std::to_string(line) + ": got \"" +
-             got.substr(start, got.find('\n', start) - start) + "\", want \"" +
-             want.substr(start, want.find('\n', start) - start) + "\"";
-    if (got[i] == '\n') {
-      ++line;
-      start = i + 1;
-    }
-  }
-  return "lengths " + std::to_string(got.size()) + " and " + std::to_string(want.size());
-}
-
 // Byte-exact against tests/golden/; UMBRA_UPDATE_GOLDEN=1 (make golden) rewrites them.
 TEST(golden, DxfWriterSamples) {
-  const fs::path folder = fs::path(UMBRA_SOURCE_DIR) / "tests" / "golden";
-  const char* update = std::getenv("UMBRA_UPDATE_GOLDEN");
-  const bool rewrite = update != nullptr && std::string(update) == "1";
-  if (rewrite) fs::create_directories(folder);
   for (const Sample& sample : WriterSamples()) {
     SCOPED_TRACE(sample.name);
-    const std::string bytes = DxfFileBytes(sample.items);
-    const fs::path path = folder / sample.name;
-    if (rewrite) {
-      const FileResult saved = SaveFileAtomically(path, bytes);
-      EXPECT_TRUE(saved.ok()) << saved.error;
-      continue;
-    }
-    ASSERT_TRUE(fs::exists(path)) << path << " is missing; `make golden` writes it";
-    const std::string want = ReadBytes(path);
-    EXPECT_TRUE(bytes == want) << FirstDifference(bytes, want);
+    test::ExpectGolden(sample.name, DxfFileBytes(sample.items));
   }
 }
 

@@ -1,0 +1,215 @@
+// tests/time_shadow_test.cpp — the time shadow diagram: inputs, steps, outlines, labels, file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dxf/flatten.h"
+#include "dxf/reader.h"
+#include "fixture_path.h"
+#include "golden.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra {
+namespace {
+
+// Closed thick polylines flattened with extrusion, as an acquisition makes them.
+std::vector<TLineEnt> Buildings(const std::vector<std::vector<std::pair<double, double>>>& rings,
+                                double height, double base = 0) {
+  DxfTables t;
+  for (const auto& ring : rings) {
+    TLwpBlk polyline;
+    polyline.ihand = static_cast<std::int32_t>(t.EntityPolylines.size());
+    polyline.code70 = kPolylineClosed;
+    polyline.atsumi = height;
+    polyline.Koudo = base;
+    t.EntityPolylines.push_back(polyline);
+    for (const auto& [x, y] : ring) t.EntityVertices.push_back({polyline.ihand, {x, y, 0}, 0.0});
+  }
+  FlattenEntities(t, kChordsPerTurn, true);
+  return CopyBuildingLines(t.EntityLines);
+}
+
+std::vector<std::pair<double, double>> Rect(double x, double y, double w, double h) {
+  return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+}
+
+TimeShadowSetup RunSetup(const std::string& start, const std::string& end, const std::string& step,
+                      const std::string& plane = "0.0", bool timeOnly = true) {
+  TimeShadowTexts texts;
+  texts.start = start;
+  texts.end = end;
+  texts.interval = step;
+  texts.plane = plane;
+  texts.textHeight = "300";
+  texts.timeOnly = timeOnly;
+  const TimeShadowReading reading = ReadTimeShadow(texts);
+  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  return *reading.setup;
+}
+
+struct Recorded : RunHooks {
+  int maximum = 0, steps = 0, stopAfter = -1;
+  void setMaximum(int m) override { maximum = m; }
+  void step() override { ++steps; }
+  bool stopRequested() override { return stopAfter >= 0 && steps > stopAfter; }
+};
+
+// The values of the ENTITIES section's pairs with a group code, in file order.
+std::vector<std::string> Values(const DxfItems& items, const std::string& code) {
+  std::string all;
+  for (const std::string& item : items) all += item + "\r\n";
+  all = all.substr(all.find("ENTITIES\r\n") + 10);
+  std::vector<std::string> values;
+  size_t pos = 0;
+  while (pos < all.size()) {
+    const size_t codeEnd = all.find("\r\n", pos);
+    const size_t valueEnd = all.find("\r\n", codeEnd + 2);
+    if (codeEnd == std::string::npos || valueEnd == std::string::npos) break;
+    if (all.substr(pos, codeEnd - pos) == code) values.push_back(all.substr(codeEnd + 2, valueEnd - codeEnd - 2));
+    pos = valueEnd + 2;
+  }
+  return values;
+}
+
+TEST(ReadTimeShadow, RefusesWhatWouldLoopOrDrawAFakeSun) {
+  struct Case { const char* name; std::string start, end, step, plane, textHeight, words; };
+  const Case cases[] = {
+      {"interval 0", "8", "16", "0", "0", "300", "interval: must be greater than 0"},
+      {"negative interval", "8", "16", "-0.5", "0", "300", "interval: must be greater than 0"},
+      {"start after end", "12", "9", "1", "0", "300", "start time: is after the end time"},
+      {"start before 8:00", "7.5", "16", "1", "0", "300", "start time: must lie between 8.0 and 16.0"},
+      {"end after 16:00", "8", "16.5", "1", "0", "300", "end time: must lie between 8.0 and 16.0"},
+      {"start not a number", "8:00", "16", "1", "0", "300", "start time: '8:00' is not a number"},
+      {"end not a number", "8", "", "1", "0", "300", "end time: '' is not a number"},
+      {"interval not a number", "8", "16", "half", "0", "300", "interval: 'half' is not a number"},
+      {"plane not a number", "8", "16", "1", "4m", "300", "measurement plane height: '4m' is not a number"},
+      {"text height not a number", "8", "16", "1", "0", "abc", "text height: 'abc' is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeShadowTexts texts;
+    texts.start = c.start;
+    texts.end = c.end;
+    texts.interval = c.step;
+    texts.plane = c.plane;
+    texts.textHeight = c.textHeight;
+    const TimeShadowReading reading = ReadTimeShadow(texts);
+    EXPECT_FALSE(reading.setup.has_value());
+    EXPECT_EQ(reading.commandLine, c.words);
+    EXPECT_FALSE(reading.message.empty());
+  }
+  TimeShadowTexts north;
+  north.sun.trueNorth = "north";
+  EXPECT_EQ(ReadTimeShadow(north).commandLine.rfind("true north", 0), 0u);
+}
+
+TEST(TimeSteps, EndIncludedOnlyWhenItFallsOnAStep) {
+  struct Case { double start, end, step; size_t count; double last; };
+  const Case cases[] = {{8, 16, 0.5, 17, 16}, {8, 16, 0.7, 12, 15.7}, {8, 16, 0.1, 81, 16},
+                        {12, 12, 1, 1, 12}, {8.5, 16, 1, 8, 15.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::vector<double> times = TimeSteps(c.start, c.end, c.step);
+    ASSERT_EQ(times.size(), c.count);
+    EXPECT_NEAR(times.back(), c.last, 1e-12);
+  }
+}
+
+TEST(DrawKageLine, ABoxAtNoonCastsItsShadowNorth) {
+  const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
+  Recorded hooks;
+  const TimeShadowResult r = DrawKageLine(box, RunSetup("12", "12", "1"), hooks);
+  ASSERT_EQ(r.outlines, 1);
+  const auto xs = Values(r.items, " 10"), ys = Values(r.items, " 20");
+  // The POLYLINE's dummy point, the vertices (the sides keep the points where shadows of
+  // other edges meet them), the label.
+  ASSERT_GE(xs.size(), 6u);
+  double top = 0;
+  for (size_t i = 1; i + 1 < ys.size(); ++i) {
+    top = std::max(top, std::stod(ys[i]));
+    EXPECT_TRUE(std::fabs(std::stod(xs[i])) < 1e-6 || std::stod(xs[i]) == 10000) << xs[i];
+  }
+  EXPECT_NEAR(top, 10000 + 16943, 1);  // the factor 1.6943 at 36 degrees in winter
+  EXPECT_EQ(std::stod(ys.back()), top);  // the label at a northern corner
+  EXPECT_EQ(Values(r.items, "  1"), std::vector<std::string>{"12:00"});
+  EXPECT_TRUE(r.failures.empty());
+}
+
+TEST(DrawKageLine, APlaneAboveTheRoofsLeavesTheFootprints) {
+  const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
+  Recorded hooks;
+  const TimeShadowResult r = DrawKageLine(box, RunSetup("9", "15", "3", "12.0"), hooks);
+  EXPECT_EQ(r.outlines, 3);
+  for (const std::string& y : Values(r.items, " 20"))
+    EXPECT_TRUE(y == "0.0" || y == "0" || y == "10000") << y;
+  EXPECT_EQ(Values(r.items, " 30").front(), "12000");  // the polyline at the plane's height
+}
+
+TEST(DrawKageLine, HalfHoursAreDashedAndLabelsMayCarryTheAzimuth) {
+  const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
+  Recorded hooks;
+  const TimeShadowResult r = DrawKageLine(box, RunSetup("8", "16", "0.5", "0.0", false), hooks);
+  EXPECT_EQ(hooks.maximum, 17);
+  EXPECT_EQ(r.outlines, 17);
+  EXPECT_EQ(Values(r.items, "  6").size(), 8u);  // 8:30 ... 15:30
+  const auto labels = Values(r.items, "  1");
+  ASSERT_EQ(labels.size(), 17u);
+  EXPECT_EQ(labels[0], "08:00 -53.33%%d");
+  EXPECT_EQ(labels[8], "12:00 0.00%%d");
+  EXPECT_EQ(labels[16], "16:00 53.33%%d");
+}
+
+TEST(DrawKageLine, OverlappingShadowsMergeAndFarOnesStaySeparate) {
+  struct Case { const char* name; double gap; int outlines; };
+  // At noon shadows fall due north: a second box north of the first stands in its shadow.
+  const Case cases[] = {{"one behind the other", 2000, 1}, {"far apart", 200000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto two = Buildings({Rect(0, 0, 10000, 10000), Rect(0, 10000 + c.gap, 10000, 10000)}, 10000);
+    Recorded hooks;
+    const TimeShadowResult r = DrawKageLine(two, RunSetup("12", "12", "1"), hooks);
+    EXPECT_EQ(r.outlines, c.outlines);
+    EXPECT_EQ(Values(r.items, "  1").size(), static_cast<size_t>(c.outlines));
+  }
+}
+
+TEST(DrawKageLine, ACourtyardLeavesOnlyTheOuterOutline) {
+  const auto block = Buildings({Rect(0, 0, 30000, 30000), Rect(10000, 10000, 10000, 10000)}, 15000);
+  Recorded hooks;
+  const TimeShadowResult r = DrawKageLine(block, RunSetup("12", "12", "1"), hooks);
+  EXPECT_EQ(r.outlines, 1);
+}
+
+TEST(DrawKageLine, AStopLeavesNothingToSave) {
+  const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
+  Recorded hooks;
+  hooks.stopAfter = 3;
+  const TimeShadowResult r = DrawKageLine(box, RunSetup("8", "16", "1"), hooks);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_TRUE(r.items.empty());
+}
+
+TEST(GetKageHani, HoldsFootprintsAndEveryWholeHoursShadow) {
+  const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
+  EXPECT_FALSE(GetKageHani({}, RunSetup("8", "16", "1")).has_value());
+  const auto extent = GetKageHani(box, RunSetup("8.5", "16", "1"));
+  ASSERT_TRUE(extent.has_value());
+  // Evaluated at 8.5 ... 15.5 only: the 8:00 shadow (7.2 times the height long) is not in it.
+  EXPECT_LT(extent->xmax, 10000 + 10000 * 7.0);
+  EXPECT_GT(extent->ymax, 10000 + 16943);
+  EXPECT_EQ(extent->ymin, 0);
+}
+
+TEST(golden, TimeShadowTown) {
+  DxfTables t;
+  ReadDxf(test::Fixture("time_shadow_town.dxf"), t);
+  FlattenEntities(t, kChordsPerTurn, true);
+  const auto buildings = CopyBuildingLines(t.EntityLines);
+  Recorded hooks;
+  const TimeShadowResult r = DrawKageLine(buildings, RunSetup("8", "16", "0.5", "0.0"), hooks);
+  EXPECT_TRUE(r.failures.empty());
+  test::ExpectGolden("time_shadow_town.dxf", DxfFileBytes(r.items));
+}
+
+}  // namespace
+}  // namespace umbra
