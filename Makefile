@@ -17,7 +17,9 @@ build: deps $(BUILD)/CMakeCache.txt
 
 # The main job on the example drawing: the building edges it holds.
 demo: build
-	$(BUILD)/umbrafell edges $(EXAMPLE) --layer 建物
+	$(BUILD)/umbrafell time $(EXAMPLE) --layer 建物 --step 0.5 -o $(BUILD)/town-time.dxf
+	@echo "time shadow diagram written to $(BUILD)/town-time.dxf"
+	$(BUILD)/umbrafell dxf-info $(BUILD)/town-time.dxf
 
 test: test-plain test-asan
 

@@ -4,9 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace umbra::cli {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) { interrupted = true; }
+
+}  // namespace
+
+void StopOnInterrupt() { std::signal(SIGINT, OnInterrupt); }
+
+bool TerminalProgress::stopRequested() { return interrupted; }
 
 TerminalProgress::TerminalProgress(bool quiet) : enabled_(!quiet && isatty(STDERR_FILENO)) {}
 

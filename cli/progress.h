@@ -7,8 +7,12 @@
 
 namespace umbra::cli {
 
+// From now on Ctrl-C asks the running computation to stop (it then writes nothing) instead
+// of killing the program halfway through a file.
+void StopOnInterrupt();
+
 // Draws "[#####.....]  50% status" on one stderr line, only when stderr is a terminal
-// and the person did not ask for quiet.
+// and the person did not ask for quiet; reports Ctrl-C as a stop request.
 class TerminalProgress : public RunHooks {
  public:
   explicit TerminalProgress(bool quiet);
@@ -20,6 +24,7 @@ class TerminalProgress : public RunHooks {
   void setPosition(int position) override;
   void step() override;
   void status(std::string_view text) override;
+  bool stopRequested() override;
 
  private:
   void draw();

@@ -1,0 +1,135 @@
+// cli/command.cpp — input drawings, run options and result files of the command line.
+#include "cli/command.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/progress.h"
+#include "dxf/files.h"
+#include "dxf/flatten.h"
+#include "dxf/reader.h"
+#include "dxf/selection.h"
+
+namespace umbra::cli {
+
+int Fail(int status, const std::string& message) {
+  std::cerr << "umbrafell: " << message << '\n';
+  return status;
+}
+
+namespace {
+
+// Keeps the reader's message for the one line the command prints.
+class KeptMessage : public MessageSink {
+ public:
+  void message(std::string_view text, std::string_view) override { text_ = std::string(text); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired) {
+  auto* option = command.add_option("INPUT", input.path, "DXF drawing to read");
+  if (inputRequired) option->required();
+  command.add_option("--layer", input.layers, "take only entities on this layer (repeatable)")
+      ->type_name("NAME");
+  command.add_flag("--quiet", input.quiet, "no progress bar on stderr");
+}
+
+int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version) {
+  std::error_code ec;
+  if (!std::filesystem::exists(input.path, ec))
+    return Fail(kExitBadInput, "cannot read '" + input.path + "': no such file");
+  if (std::filesystem::is_directory(input.path, ec))
+    return Fail(kExitBadInput, "cannot read '" + input.path + "': it is a folder");
+  TerminalProgress progress(input.quiet);
+  progress.status("reading");
+  KeptMessage report;
+  DxfReadOptions options;
+  options.progress = &progress;
+  options.report = &report;
+  const DxfReadResult result = ReadDxf(input.path, tables, options);
+  if (result.error == "busy")
+    return Fail(kExitBadInput, "cannot open '" + input.path + "' (in use or not permitted)");
+  if (!result.error.empty())
+    return Fail(kExitBadInput,
+                "'" + input.path + "' is not a readable DXF file: pair at line " + report.text());
+  KeepEntitiesOnLayers(tables, input.layers);
+  if (version) *version = result.version;
+  return kExitOk;
+}
+
+int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings) {
+  DxfTables tables;
+  if (int status = ReadInput(input, tables)) return status;
+  FlattenEntities(tables, kChordsPerTurn, true);
+  buildings = CopyBuildingLines(tables.EntityLines);
+  if (buildings.empty()) return Fail(kExitNothing, "'" + input.path + "' holds no building edges");
+  return kExitOk;
+}
+
+void AddRunOptions(CLI::App& command, RunOptions& run) {
+  command.add_option("--settings", run.settings, "settings file to read (default: the user's Umbrafell.ini)")
+      ->type_name("FILE");
+  command.add_option("--lat", run.latitude, "latitude, degrees[:minutes[:seconds]]")->type_name("D[:M[:S]]");
+  command.add_option("--north", run.north, "direction of true north, degrees counter-clockwise from +X")
+      ->type_name("DEG");
+  command.add_option("--season", run.season, "day of the study")
+      ->check(CLI::IsMember({"winter", "equinox", "summer"}));
+  command.add_option("--start", run.start, "start time, decimal hours")->type_name("H");
+  command.add_option("--end", run.end, "end time, decimal hours")->type_name("H");
+  command.add_option("--step", run.step, "time interval, decimal hours")->type_name("H");
+  command.add_option("--plane", run.plane, "measurement plane height, metres")->type_name("M");
+  command.add_option("--text-height", run.textHeight, "common text height, drawing units")
+      ->type_name("T");
+}
+
+int RunValues(const RunOptions& run, SettingsValues& values) {
+  std::filesystem::path path = run.settings;
+  if (path.empty()) {
+    const PathResult user = SettingsFilePath();
+    if (user.ok()) path = user.path;
+  }
+  if (!path.empty()) {
+    const SettingsLoadResult loaded = LoadSettings(path);
+    if (!loaded.ok())
+      return Fail(kExitBadInput, "cannot read the settings file '" + path.string() + "': " + loaded.error);
+    values = loaded.values;
+  }
+  if (!run.latitude.empty()) {
+    // D, D:M or D:M:S; parts not given are 0.
+    std::string parts[3] = {"", "0", "0"};
+    size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+      const size_t colon = run.latitude.find(':', from);
+      parts[i] = run.latitude.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+      if (colon == std::string::npos) break;
+      if (i == 2) return Fail(kExitBadInput, "--lat takes at most degrees:minutes:seconds");
+      from = colon + 1;
+    }
+    values.ido1 = parts[0];
+    values.ido2 = parts[1];
+    values.ido3 = parts[2];
+  }
+  if (!run.north.empty()) values.makita = run.north;
+  if (run.season == "winter") values.kisetsu = 0;
+  if (run.season == "equinox") values.kisetsu = 1;
+  if (run.season == "summer") values.kisetsu = 2;
+  if (!run.start.empty()) values.kaishi = run.start;
+  if (!run.end.empty()) values.owari = run.end;
+  if (!run.step.empty()) values.jikokuKankaku = run.step;
+  if (!run.plane.empty()) values.takasa = run.plane;
+  if (!run.textHeight.empty()) values.takasa2 = run.textHeight;
+  return kExitOk;
+}
+
+int SaveResult(const std::string& path, const std::vector<std::string>& items) {
+  const FileResult saved = SaveDxf(path, items);
+  if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
+  return kExitOk;
+}
+
+}  // namespace umbra::cli

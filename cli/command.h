@@ -1,0 +1,63 @@
+// cli/command.h — what every command of the command line shares: exit statuses, the one
+// line a failure prints, the input drawing, and the options of the computing commands.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "dxf/tables.h"
+#include "geom/point.h"
+
+namespace umbra::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNothing = 1;   // ran, but found or drew nothing
+inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot be read
+
+// Prints "umbrafell: message" on stderr and returns status.
+int Fail(int status, const std::string& message);
+
+// A subcommand and what runs it once the command line has been parsed.
+struct Command {
+  CLI::App* app;
+  std::function<int()> run;
+};
+
+struct InputOptions {
+  std::string path;
+  std::vector<std::string> layers;
+  bool quiet = false;
+};
+
+void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired = true);
+
+// Reads the drawing as the selection of its ENTITIES section (or of the chosen layers).
+// 0, or the exit status of a drawing that cannot be read (the reason printed).
+int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version = nullptr);
+
+// The building edges of the drawing, flattened and extruded as an acquisition makes them.
+int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings);
+
+// The options every computing command takes; each overrides its setting for this run only.
+struct RunOptions {
+  std::string settings;  // empty: the user's settings file
+  std::string latitude, north, season, start, end, step, plane, textHeight;
+};
+
+void AddRunOptions(CLI::App& command, RunOptions& run);
+
+// The window's values: the settings file's, with the options applied. 0 or an exit status.
+int RunValues(const RunOptions& run, SettingsValues& values);
+
+// Saves a result file; 0 or an exit status (the reason printed).
+int SaveResult(const std::string& path, const std::vector<std::string>& items);
+
+void AddDxfCommands(CLI::App& app, std::vector<Command>& commands);
+void AddTimeCommands(CLI::App& app, std::vector<Command>& commands);
+
+}  // namespace umbra::cli

@@ -1,0 +1,104 @@
+// cli/time_commands.cpp — sun and time: the sun's course and the time shadow diagram.
+#include <cmath>
+#include <cstdio>
+
+#include "app/run_inputs.h"
+#include "cli/command.h"
+#include "cli/progress.h"
+#include "dxf/number_format.h"
+#include "geom/text.h"
+#include "geom/tolerance.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra::cli {
+namespace {
+
+// Prints the failures of a run as they happen.
+class StderrMessages : public MessageSink {
+ public:
+  void message(std::string_view text, std::string_view) override {
+    Fail(0, std::string(text));
+  }
+};
+
+struct SunOptions {
+  RunOptions run;
+  std::vector<std::string> at;
+};
+
+int RunSun(const SunOptions& options) {
+  SettingsValues values;
+  if (int status = RunValues(options.run, values)) return status;
+  const SunPreparation sun = PrepareSun(SunInputFrom(values));
+  if (!sun) return Fail(kExitBadInput, SunInputLine(sun.error));
+  std::vector<double> times;
+  if (options.at.empty()) {
+    const TimeShadowReading reading = ReadTimeShadow(TimeShadowTextsFrom(values));
+    if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+    times = TimeSteps(reading.setup->start, reading.setup->end, reading.setup->interval);
+  }
+  for (const std::string& text : options.at) {
+    const auto t = ParseReal(text);
+    if (!t || !std::isfinite(static_cast<double>(*t)))
+      return Fail(kExitBadInput, "--at: '" + text + "' is not a number");
+    times.push_back(static_cast<double>(*t));
+  }
+  std::printf("time\tvalid\tazimuth\tfactor\tdirection\n");
+  for (double t : times) {
+    const SunPositionResult position = SunPosition(*sun.setup, t);
+    long double direction = ShadowDirection(*sun.setup, position.azimuth) * kRadToDeg;
+    direction = std::fmod(direction, 360.0L);
+    if (direction < 0) direction += 360.0L;
+    std::printf("%s\t%d\t%s\t%s\t%s\n", FormatGeneral(t).c_str(), position.valid ? 1 : 0,
+                FormatFixed(position.azimuth * kRadToDeg, 6).c_str(),
+                FormatFixed(position.factor, 6).c_str(), FormatFixed(direction, 6).c_str());
+  }
+  return kExitOk;
+}
+
+struct TimeOptions {
+  InputOptions input;
+  RunOptions run;
+  std::string output;
+  bool azimuth = false;
+};
+
+int RunTime(const TimeOptions& options) {
+  SettingsValues values;
+  if (int status = RunValues(options.run, values)) return status;
+  TimeShadowTexts texts = TimeShadowTextsFrom(values);
+  if (options.azimuth) texts.timeOnly = false;
+  const TimeShadowReading reading = ReadTimeShadow(texts);
+  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+  std::vector<TLineEnt> buildings;
+  if (int status = ReadBuildings(options.input, buildings)) return status;
+
+  TerminalProgress progress(options.input.quiet);
+  progress.status("time shadows");
+  StderrMessages messages;
+  const TimeShadowResult result = DrawKageLine(buildings, *reading.setup, progress, &messages);
+  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.outlines == 0) return Fail(kExitNothing, "no shadow outline could be traced; nothing written");
+  return SaveResult(options.output, result.items);
+}
+
+}  // namespace
+
+void AddTimeCommands(CLI::App& app, std::vector<Command>& commands) {
+  auto sun = std::make_shared<SunOptions>();
+  CLI::App* sunApp = app.add_subcommand(
+      "sun", "print the sun's course: time, valid, azimuth, shadow factor, shadow direction");
+  AddRunOptions(*sunApp, sun->run);
+  sunApp->add_option("--at", sun->at, "a time to print, decimal hours (repeatable)")->type_name("H");
+  commands.push_back({sunApp, [sun] { return RunSun(*sun); }});
+
+  auto time = std::make_shared<TimeOptions>();
+  CLI::App* timeApp = app.add_subcommand("time", "draw the time shadow diagram into a DXF file");
+  AddInputOptions(*timeApp, time->input);
+  AddRunOptions(*timeApp, time->run);
+  timeApp->add_option("-o,--output", time->output, "result DXF file")->required()->type_name("FILE");
+  timeApp->add_flag("--azimuth", time->azimuth, "add the sun's azimuth to the time labels");
+  commands.push_back({timeApp, [time] { return RunTime(*time); }});
+}
+
+}  // namespace umbra::cli

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The command line as a person meets it: exit statuses, one-line errors, files written
+# only on success. Usage: cli_test.sh UMBRAFELL SOURCE_DIR SCRATCH_DIR
+set -u
+umbrafell=$1 source=$2 scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch/home"
+export UMBRAFELL_HOME="$scratch/home"  # no settings file: the defaults
+town="$source/tests/fixtures/time_shadow_town.dxf"
+passed=0 failed=0
+
+# expect STATUS "stderr text or empty" -- command...
+expect() {
+  local want=$1 text=$2; shift 2
+  local err; err=$("$@" 2>&1 >/dev/null); local got=$?
+  if [ "$got" -ne "$want" ] || { [ -n "$text" ] && [[ "$err" != *"$text"* ]]; }; then
+    echo "FAIL: $* -> status $got, stderr: $err (want $want, '$text')"; failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+}
+
+expect 0 "" "$umbrafell" --version
+expect 2 "subcommand is required" "$umbrafell"
+expect 2 "no such file" "$umbrafell" edges "$scratch/missing.dxf"
+expect 2 "it is a folder" "$umbrafell" dxf-info "$scratch"
+expect 1 "no building edges" "$umbrafell" edges "$town" --layer NOSUCHLAYER
+expect 2 "interval: must be greater than 0" "$umbrafell" time "$town" -o "$scratch/a.dxf" --step 0
+expect 2 "start time: is after the end time" "$umbrafell" time "$town" -o "$scratch/a.dxf" --start 12 --end 9
+expect 2 "true north: 'up' is not a number" "$umbrafell" sun --north up
+expect 2 "--season" "$umbrafell" sun --season spring
+expect 2 "--lat takes at most" "$umbrafell" sun --lat 35:40:10:5
+[ -e "$scratch/a.dxf" ] && { echo "FAIL: a refused run wrote a file"; failed=$((failed + 1)); }
+
+expect 0 "" "$umbrafell" time "$town" -o "$scratch/b.dxf" --step 0.5 --plane 0 --text-height 300 --quiet
+if [ -s "$scratch/b.dxf" ] && /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch" >/dev/null; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: time wrote no file that ezdxf reads"; failed=$((failed + 1))
+fi
+# The same run as the golden file: options and defaults reach the computation unchanged.
+if cmp -s "$scratch/b.dxf" "$source/tests/golden/time_shadow_town.dxf"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: time differs from tests/golden/time_shadow_town.dxf"; failed=$((failed + 1))
+fi
+line=$("$umbrafell" sun --at 12 | tail -n 1)
+[ "$line" = $'12\t1\t0.000000\t1.694280\t90.000000' ] && passed=$((passed + 1)) ||
+  { echo "FAIL: sun at noon printed '$line'"; failed=$((failed + 1)); }
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
