@@ -57,7 +57,11 @@ int RunValues(const RunOptions& run, SettingsValues& values);
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);
 
-void AddDxfCommands(CLI::App& app, std::vector<Command>& commands);
-void AddTimeCommands(CLI::App& app, std::vector<Command>& commands);
+void AddDxfCommands(CLI::App& app, std::vector<Command>& commands);      // edges, dxf-info
+void AddTimeCommands(CLI::App& app, std::vector<Command>& commands);     // sun, time
+void AddEqualCommands(CLI::App& app, std::vector<Command>& commands);    // equal
+void AddWallCommands(CLI::App& app, std::vector<Command>& commands);     // wall, wall-equal
+void AddPointsCommands(CLI::App& app, std::vector<Command>& commands);   // points
+void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boundary
 
 }  // namespace umbra::cli

@@ -18,6 +18,10 @@ int Main(int argc, char** argv) {
   std::vector<Command> commands;
   AddDxfCommands(app, commands);
   AddTimeCommands(app, commands);
+  AddEqualCommands(app, commands);
+  AddWallCommands(app, commands);
+  AddPointsCommands(app, commands);
+  AddBoundaryCommands(app, commands);
 
   try {
     app.parse(argc, argv);
