@@ -1,11 +1,13 @@
-// bench/main.cpp — umbrafell-bench: DXF reading against dxflib, and the extrusion step.
-// Writes a large export-shaped DXF file into a fresh temporary folder, runs the
-// benchmarks, prints a summary with the ratio to dxflib, and removes the folder.
+// bench/main.cpp — umbrafell-bench: DXF reading against dxflib, the extrusion step, and shadow
+// outlines against the GEOS union. Writes a large export-shaped DXF file into a fresh
+// temporary folder, runs the benchmarks, prints a summary with the ratios to dxflib and to
+// GEOS, and removes the folder.
 // UMBRA_BENCH_MB sets the size of the file in megabytes (default 50).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "bench/benchmarks.h"
 #include "bench/export_file.h"
+#include "bench/outline_bench.h"
 
 namespace {
 
@@ -93,6 +96,31 @@ void PrintSummary(const SummaryReporter& reporter, const ExportCounts& counts) {
     std::printf("  FlattenEntities with extrusion, %d thick segments: n/a\n", kThickSegments);
 }
 
+// Per town size: the two times, their ratio, and how far the enclosed areas lie apart.
+void PrintOutlineSummary(const SummaryReporter& reporter, const umbra::bench::OutlineRecords& records) {
+  using namespace umbra::bench;
+  std::printf("\nSummary: shadow outlines of one time step (winter solstice 9:00, 36 deg, plane "
+              "4 m) against the GEOS union of the same footprints and wall quadrilaterals\n");
+  for (const auto& [buildings, f] : records) {
+    const double ours = reporter.millisecondsPerRun(OutlineBenchName(buildings, false).c_str());
+    const double geos = reporter.millisecondsPerRun(OutlineBenchName(buildings, true).c_str());
+    if (!f.oursRan || !f.geosRan || ours <= 0.0 || geos <= 0.0) {
+      std::printf("  %5d buildings: n/a\n", buildings);
+      continue;
+    }
+    const double difference =
+        static_cast<double>(std::fabs(f.oursArea - f.geosArea) / f.geosArea);
+    std::printf("  %5d buildings, %lld edges, %lld figure segments, %lld GEOS pieces\n", buildings,
+                f.edges, f.figureSegments, f.pieces);
+    std::printf("    ours %10.2f ms, %lld outlines%s\n", ours, f.outlines,
+                f.traceFailed ? ", A TRACE FAILED" : "");
+    std::printf("    GEOS %10.2f ms, %lld polygons\n", geos, f.polygons);
+    std::printf("    ratio ours/GEOS %8.2f   enclosed area %.6e mm2, relative difference %.2e%s\n",
+                ours / geos, static_cast<double>(f.oursArea), difference,
+                difference <= 1e-9 ? "" : "  ABOVE 1e-9");
+  }
+}
+
 std::uint64_t TargetBytes() {
   double megabytes = 50.0;
   if (const char* text = std::getenv("UMBRA_BENCH_MB")) {
@@ -124,9 +152,12 @@ int main(int argc, char** argv) {
     const ExportCounts counts = umbra::bench::WriteExportFile(path, TargetBytes());
     umbra::bench::RegisterReadBenchmarks(path, counts);
     umbra::bench::RegisterFlattenBenchmarks();
+    umbra::bench::OutlineRecords outlines;
+    umbra::bench::RegisterOutlineBenchmarks(outlines);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
+    PrintOutlineSummary(reporter, outlines);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "umbrafell-bench: %s\n", e.what());
     status = 1;

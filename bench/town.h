@@ -1,0 +1,44 @@
+// bench/town.h — a generated town of flat-roofed buildings, drawn as the host CAD holds them
+// (closed thick LWPOLYLINEs) and flattened into building edges as a selection is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dxf/tables.h"
+#include "geom/point.h"
+
+namespace umbra::bench {
+
+struct TownOptions {
+  int buildings = 100;
+  std::uint32_t seed = 1;
+  // Distance between neighbouring plots, millimetres. At 45 m the winter-morning shadows of
+  // the taller buildings reach their neighbours and those of the lower ones do not.
+  long double pitch = 45000.0L;
+};
+
+// How many buildings of each kind the town holds.
+struct TownCounts {
+  int boxes = 0;
+  int lShapes = 0;
+  int curved = 0;      // a box with one wall bowed out or in (a bulge)
+  int courtyards = 0;  // an outer and an inner closed polyline of the same height
+};
+
+struct Town {
+  DxfTables drawing;             // the LWPOLYLINEs, then their flattened and extruded edges
+  std::vector<TLineEnt> edges;   // CopyBuildingLines of the flattened drawing
+  // The base edges of each closed polyline as flattening made them: chained, but the chords
+  // of a side bowed clockwise run from its end back to its start.
+  std::vector<std::vector<TLineEnt>> footprints;
+  TownCounts counts;
+};
+
+// Buildings on a jittered grid of plots, one per plot, row by row. Corners lie on whole
+// millimetres and heights are whole storeys of 3 m (6 m to 30 m), so that fronts built to the
+// street line and equal heights give collinear walls and shadow edges, as real blocks do.
+// Some buildings are turned on their plot. The same options always give the same town.
+Town MakeTown(const TownOptions& options);
+
+}  // namespace umbra::bench
