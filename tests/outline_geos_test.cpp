@@ -1,0 +1,206 @@
+// tests/outline_geos_test.cpp — shadow outlines of generated building sets against the GEOS
+// polygon union of the same footprints and wall quadrilaterals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "bench/shadow_compare.h"
+#include "bench/town.h"
+#include "geom/outline.h"
+
+#ifndef ROUNDS
+#define ROUNDS 120
+#endif
+
+namespace umbra {
+namespace {
+
+using bench::PlanRing;
+
+// Points of both sides agree far below the outline model's own tolerances (1e-5): what
+// differs here is a different vertex, not rounding.
+constexpr long double kMatch = 1e-6L;
+
+long double Distance(const TAcadPoint& p, const TAcadPoint& q) {
+  return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// Distance of v from the line through u and w (from u when they coincide: the tip of a
+// spike is a corner).
+long double OffLine(const TAcadPoint& u, const TAcadPoint& v, const TAcadPoint& w) {
+  const long double length = Distance(u, w);
+  if (length < kMatch) return Distance(u, v);
+  return std::fabs((w.x - u.x) * (v.y - u.y) - (w.y - u.y) * (v.x - u.x)) / length;
+}
+
+// The corners of a ring: repeated points and vertices on the line of their neighbours
+// dropped, until none is left to drop.
+PlanRing Corners(PlanRing ring) {
+  bool dropped = true;
+  while (dropped && ring.size() > 2) {
+    dropped = false;
+    for (size_t i = 0; i < ring.size() && ring.size() > 2; ++i) {
+      const TAcadPoint& u = ring[(i + ring.size() - 1) % ring.size()];
+      const TAcadPoint& w = ring[(i + 1) % ring.size()];
+      if (Distance(ring[i], w) < kMatch || OffLine(u, ring[i], w) < kMatch) {
+        ring.erase(ring.begin() + static_cast<long>(i));
+        dropped = true;
+      }
+    }
+  }
+  return ring;
+}
+
+PlanRing Vertices(const std::vector<TLineEnt>& outline) {
+  PlanRing ring;
+  for (const TLineEnt& s : outline) ring.push_back(s.st);
+  return ring;
+}
+
+// Every point of a has one of b within kMatch.
+bool Within(const PlanRing& a, const PlanRing& b) {
+  for (const TAcadPoint& p : a) {
+    bool found = false;
+    for (const TAcadPoint& q : b) found = found || Distance(p, q) < kMatch;
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool SameCorners(const PlanRing& a, const PlanRing& b) { return Within(a, b) && Within(b, a); }
+
+std::string Describe(const PlanRing& ring) {
+  std::ostringstream out;
+  out.precision(17);
+  for (const TAcadPoint& p : ring)
+    out << " (" << static_cast<double>(p.x) << ", " << static_cast<double>(p.y) << ")";
+  return out.str();
+}
+
+struct Scene {
+  int buildings;
+  std::uint32_t seed;
+  long double pitch;   // plot size, millimetres
+  int season;
+  double time;
+  std::string latitude;
+  std::string trueNorth;
+  double planeHeight;  // millimetres
+};
+
+std::string Describe(const Scene& s) {
+  std::ostringstream out;
+  out << s.buildings << " buildings, seed " << s.seed << ", plots of " << static_cast<double>(s.pitch)
+      << " mm, season " << s.season << ", t = " << s.time << ", latitude " << s.latitude
+      << ", true north " << s.trueNorth << ", plane " << s.planeHeight;
+  return out.str();
+}
+
+// The scenes of one run: 3 to 30 buildings, all three seasons, the window's first and last
+// hour as well as times between, plots close enough that buildings' shadows merge and far
+// enough apart that they do not.
+std::vector<Scene> Scenes() {
+  std::mt19937 draw(7);
+  auto unit = [&] { return static_cast<double>(draw()) / 4294967296.0; };
+  const long double pitches[] = {30000.0L, 38000.0L, 45000.0L, 60000.0L};
+  const double planes[] = {0.0, 1500.0, 4000.0, 6500.0};
+  std::vector<Scene> scenes;
+  for (int r = 0; r < ROUNDS; ++r) {
+    Scene s;
+    s.buildings = 3 + static_cast<int>(draw() % 28);
+    s.seed = draw();
+    s.pitch = pitches[draw() % 4];
+    s.season = r % 3;
+    s.time = r % 4 == 0 ? 8.0 : r % 4 == 1 ? 16.0 : 8.0 + std::round(unit() * 32) / 4;
+    s.latitude = std::to_string(26 + static_cast<int>(draw() % 20));
+    s.trueNorth = std::to_string(60 + static_cast<int>(draw() % 61));
+    s.planeHeight = planes[draw() % 4];
+    scenes.push_back(s);
+  }
+  return scenes;
+}
+
+// Our outlines of the scene against the outer boundaries of the GEOS union: the area they
+// enclose, how many there are, and the corners of each.
+void CheckScene(const Scene& scene, bench::GeosUnion& geos) {
+  bench::TownOptions options;
+  options.buildings = scene.buildings;
+  options.seed = scene.seed;
+  options.pitch = scene.pitch;
+  const bench::Town town = bench::MakeTown(options);
+  SunInput input;
+  input.latitudeDegrees = scene.latitude;
+  input.trueNorth = scene.trueNorth;
+  input.season = scene.season;
+  const SunPreparation sun = PrepareSun(input);
+  ASSERT_TRUE(sun);
+  const bench::Instant at = bench::InstantOf(*sun.setup, scene.time, scene.planeHeight);
+
+  const bench::TracedOutlines ours = bench::TraceOutlines(bench::ShadowFigure(town.edges, at));
+  ASSERT_FALSE(ours.failed);
+  std::vector<bench::UnionPolygon> outer;
+  for (bench::UnionPolygon& p : geos.Union(bench::ShadowPieces(town.footprints, town.edges, at)))
+    if (!p.enclosed) outer.push_back(std::move(p));  // islands in holes have no outline
+
+  long double oursArea = 0, geosArea = 0;
+  for (const auto& outline : ours.outlines) oursArea += std::fabs(bench::OutlineArea(outline));
+  for (const auto& p : outer) geosArea += p.exteriorArea;
+  EXPECT_NEAR(static_cast<double>(oursArea / geosArea), 1.0, 1e-6);
+  ASSERT_EQ(ours.outlines.size(), outer.size());
+
+  std::vector<PlanRing> theirs;
+  for (const auto& p : outer) theirs.push_back(Corners(p.exterior));
+  std::vector<bool> matched(theirs.size(), false);
+  for (size_t i = 0; i < ours.outlines.size(); ++i) {
+    const PlanRing corners = Corners(Vertices(ours.outlines[i]));
+    size_t found = theirs.size();
+    for (size_t j = 0; j < theirs.size() && found == theirs.size(); ++j)
+      if (!matched[j] && SameCorners(corners, theirs[j])) found = j;
+    if (found == theirs.size()) {
+      ADD_FAILURE() << "outline " << i << " of " << corners.size()
+                    << " corners matches no polygon of the union:" << Describe(corners);
+      continue;
+    }
+    matched[found] = true;
+  }
+}
+
+TEST(OutlineAgainstGeos, ShadowOutlinesAreTheOuterBoundariesOfTheUnion) {
+  bench::GeosUnion geos;
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(Describe(scene));
+    CheckScene(scene, geos);
+  }
+}
+
+// A corner whose second side is short and turns off the first side's line by less than the
+// collinear tolerance (0.01): merging joins the two sides into one, so the outline cuts the
+// corner and loses it, 4.5 mm2 of a 1e6 mm2 square here. Drawings give such corners where a
+// bulge's last chord is a fraction of a millimetre long: in the generated towns (25
+// buildings, seed 1862496300, plots of 45000 mm, winter, 10:30, latitude 29, true north 120,
+// plane 4 m) a shadow corner moves by 0.0102 mm and 1.8 mm2 of shadow go missing. The union
+// keeps the corner. Skipped until it is settled whether the merge may move a corner.
+TEST(OutlineAgainstGeos, ShortSideTurningLessThanTheCollinearToleranceKeepsItsCorner) {
+  GTEST_SKIP() << "merging nearly collinear sides cuts a corner of less than 0.01 mm";
+  const PlanRing ring = {{0, 0, 0}, {1000, 0, 0}, {1000.1L, 0.009L, 0}, {1000.1L, 1000, 0}, {0, 1000, 0}};
+  std::vector<TLineEnt> sides;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    TLineEnt side;
+    side.st = ring[i];
+    side.ed = ring[(i + 1) % ring.size()];
+    sides.push_back(side);
+  }
+  const bench::TracedOutlines ours = bench::TraceOutlines(sides);
+  bench::GeosUnion geos;
+  const std::vector<bench::UnionPolygon> theirs = geos.Union({ring});
+  ASSERT_EQ(ours.outlines.size(), 1u);
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(std::fabs(bench::OutlineArea(ours.outlines[0]))),
+              theirs[0].exteriorArea, theirs[0].exteriorArea * 1e-6);
+  EXPECT_TRUE(SameCorners(Corners(Vertices(ours.outlines[0])), Corners(theirs[0].exterior)));
+}
+
+}  // namespace
+}  // namespace umbra
