@@ -11,7 +11,7 @@
 namespace umbra::bench {
 namespace {
 
-// mt19937 is fully specified by the standard; the library's distributions are not, so the
+// mt19937's output is fixed by the C++ standard; the library's distributions are not, so the
 // draws are made here to give the same town with every standard library.
 class Draw {
  public:
