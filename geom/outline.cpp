@@ -42,6 +42,12 @@ OutlineModel::~OutlineModel() = default;
 
 void OutlineModel::ClearPool() { SetPool({}); }
 
+size_t OutlineModel::PoolSize() const { return splitPool_ ? splitPool_->size() : alive_; }
+
+void OutlineModel::ensureIndexed() {
+  if (splitPool_) SetPool(std::move(*splitPool_));
+}
+
 void OutlineModel::Prepare() {
   MergeCollinear(false);
   MeasureSpan();
@@ -71,6 +77,7 @@ bool OutlineModel::RemoveTraced() {
 }
 
 void OutlineModel::SetPool(std::vector<TLineEnt> segments) {
+  splitPool_.reset();
   pool_ = std::move(segments);
   dead_.assign(pool_.size(), 0);
   alive_ = pool_.size();
@@ -78,6 +85,7 @@ void OutlineModel::SetPool(std::vector<TLineEnt> segments) {
 }
 
 std::vector<TLineEnt> OutlineModel::Pool() const {
+  if (splitPool_) return *splitPool_;
   std::vector<TLineEnt> segments;
   segments.reserve(alive_);
   for (size_t i = 0; i < pool_.size(); ++i)
@@ -121,6 +129,7 @@ void OutlineModel::kill(size_t i) {
 }
 
 void OutlineModel::LowerLeftCorner() {
+  ensureIndexed();
   PoolIndex& ix = *index_;
   while (ix.headX < ix.byX.size() && dead_[ix.byX[ix.headX].segment]) ++ix.headX;
   while (ix.headY < ix.byY.size() && dead_[ix.byY[ix.headY].segment]) ++ix.headY;
@@ -133,6 +142,7 @@ void OutlineModel::LowerLeftCorner() {
 }
 
 TAcadPoint OutlineModel::StartVertex() {
+  ensureIndexed();
   // Pool end points whose x lies within 1e-5 of the corner's, taken in pool order (st
   // before ed); the nearest to the corner wins, the first of equals.
   PoolIndex& ix = *index_;
@@ -161,6 +171,7 @@ TAcadPoint OutlineModel::StartVertex() {
 }
 
 bool OutlineModel::TraceOutline() {
+  ensureIndexed();
   work.clear();
   PoolIndex& ix = *index_;
   const size_t steps = alive_ + 1;
@@ -230,6 +241,7 @@ bool OutlineModel::TraceOutline() {
 constexpr long double kBoxRoom = 1.0L;
 
 void OutlineModel::RemoveEnclosed() {
+  ensureIndexed();
   if (work.empty() || alive_ == 0) return;
   PoolIndex& ix = *index_;
   OutlineInsideTest inside(work, span);
@@ -251,6 +263,7 @@ void OutlineModel::RemoveEnclosed() {
 }
 
 void OutlineModel::RemoveDangling() {
+  ensureIndexed();
   PoolIndex& ix = *index_;
   // The first pass looks at every segment. Later, a segment can only have lost its partners
   // where segments were removed since, so only those near the removed ends are looked at.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geom/point.h"
@@ -74,18 +75,20 @@ class OutlineModel {
   bool RemoveTraced();
 
   void ClearPool();
-  size_t PoolSize() const { return alive_; }
+  size_t PoolSize() const;
   std::vector<TLineEnt> Pool() const;  // the pool's segments in order
   void SetPool(std::vector<TLineEnt> segments);
 
  private:
   struct PoolIndex;
   void indexPool();
+  void ensureIndexed();  // a split pool used before de-duplication gets its index now
   void kill(size_t i);
   void progressStart(size_t count);
   void progressStep(size_t done, size_t count);
   void progressEnd();
 
+  std::optional<std::vector<TLineEnt>> splitPool_;  // split, not yet de-duplicated or indexed
   std::vector<TLineEnt> pool_;   // every segment since the pool was filled
   std::vector<char> dead_;       // removed from the pool since
   size_t alive_ = 0;

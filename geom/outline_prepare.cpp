@@ -67,15 +67,31 @@ void OutlineModel::MergeCollinear(bool sameZ) {
     }
     ends.nearSegment(seg.st, seg.ed, kMergeSearch, candidates);
     std::sort(candidates.begin(), candidates.end());
+    double lineAngle = 0;
+    bool lineAngleKnown = false;
+    // A point whose detour through it from e's start to its end exceeds m by less than 1e-5
+    // lies within sqrt(m * 1e-5) + 1e-5 of e, and so within e's box widened by that much.
+    const long double reach = std::sqrt(static_cast<long double>(m) * kSamePoint) + 2 * kSamePoint;
+    const long double boxMinX = std::min(seg.st.x, seg.ed.x) - reach;
+    const long double boxMaxX = std::max(seg.st.x, seg.ed.x) + reach;
+    const long double boxMinY = std::min(seg.st.y, seg.ed.y) - reach;
+    const long double boxMaxY = std::max(seg.st.y, seg.ed.y) + reach;
     for (std::uint32_t t : candidates) {
       if (t <= e) continue;
       TLineEnt& later = work[t];
       if (sameZ && later.st.z != seg.st.z) continue;
-      if (!NearLine(seg.st, seg.ed, later.st, later.ed)) continue;
+      // The three conditions have no side effects; the cheap one goes first, behind a box
+      // test that only turns away points the detour test would turn away too.
       auto onE = [&](const TAcadPoint& p) {
+        if (p.x < boxMinX || p.x > boxMaxX || p.y < boxMinY || p.y > boxMaxY) return false;
         return std::fabs(PointDistance(seg.st, p) + PointDistance(seg.ed, p) - m) < kSamePoint;
       };
       if (!onE(later.st) && !onE(later.ed)) continue;
+      if (!lineAngleKnown) {
+        lineAngle = static_cast<double>(DirectionAngle(seg.st, seg.ed));
+        lineAngleKnown = true;
+      }
+      if (!NearLineAt(seg.st, lineAngle, later.st, later.ed)) continue;
       const TAcadPoint a = seg.st, b = seg.ed, c = later.st, d = later.ed;
       FarthestPair(a, b, c, d, later.st, later.ed);
       ends.addPoint(t, later.st);  // its ends moved: find it at the new ones too
@@ -201,6 +217,7 @@ void OutlineModel::SplitAtIntersections() {
     grid.addSegment(i, longer[i].st, longer[i].ed, kCrossingSearch);
 
   std::vector<TLineEnt> pool;
+  pool.reserve(2 * n);
   std::vector<std::uint32_t> others;
   std::vector<TAcadPoint> points;
   std::vector<long double> distances;
@@ -239,12 +256,13 @@ void OutlineModel::SplitAtIntersections() {
       pool.push_back(piece);
     }
   }
-  SetPool(std::move(pool));
+  splitPool_ = std::move(pool);  // indexed once duplicates are gone
   progressEnd();
 }
 
 void OutlineModel::RemoveDuplicates() {
-  std::vector<TLineEnt> segments = Pool();
+  std::vector<TLineEnt> segments = splitPool_ ? std::move(*splitPool_) : Pool();
+  splitPool_.reset();
   const size_t n = segments.size();
   progressStart(n);
   const Box box = BoxOf(segments);

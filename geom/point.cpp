@@ -5,6 +5,7 @@
 
 #include "geom/text.h"
 #include "geom/tolerance.h"
+#include "geom/trig.h"
 
 namespace umbra {
 
@@ -34,7 +35,7 @@ TAcadPoint OffsetPoint(const TAcadPoint& p, long double dx, long double dy, long
 }
 
 TAcadPoint RotatePoint(const TAcadPoint& p, long double a) {
-  const long double c = std::cos(a), s = std::sin(a);
+  const long double c = CosL(a), s = SinL(a);
   return {p.x * c + p.y * s, -p.x * s + p.y * c, p.z};
 }
 
@@ -63,7 +64,7 @@ TAcadPoint PolarPoint(const TAcadPoint& p, double d, double a) {
   if (angle == kHalfPi) return {p.x, p.y + d, p.z};
   if (angle == kPi) return {p.x - d, p.y, p.z};
   if (angle == kThreeHalfPi) return {p.x, p.y - d, p.z};
-  return {p.x + d * std::cos(angle), p.y + d * std::sin(angle), p.z};
+  return {p.x + d * CosL(angle), p.y + d * SinL(angle), p.z};
 }
 
 bool SamePoint(const TAcadPoint& p, const TAcadPoint& q, long double tol) {
@@ -80,12 +81,15 @@ bool IsOnSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) 
 
 namespace {
 long double OffsetFromLine(const TAcadPoint& a, double lineAngle, const TAcadPoint& x) {
-  return PointDistance(a, x) * std::sin(lineAngle - DirectionAngle(a, x));
+  return PointDistance(a, x) * SinL(lineAngle - DirectionAngle(a, x));
 }
 }  // namespace
 
 bool NearLine(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& p, const TAcadPoint& q) {
-  const double lineAngle = static_cast<double>(DirectionAngle(a, b));
+  return NearLineAt(a, static_cast<double>(DirectionAngle(a, b)), p, q);
+}
+
+bool NearLineAt(const TAcadPoint& a, double lineAngle, const TAcadPoint& p, const TAcadPoint& q) {
   // An offset of exactly the tolerance still counts as on the line.
   if (std::fabs(OffsetFromLine(a, lineAngle, p)) > kCollinear) return false;
   return std::fabs(OffsetFromLine(a, lineAngle, q)) <= kCollinear;

@@ -54,6 +54,9 @@ bool SamePoint3D(const TAcadPoint& p, const TAcadPoint& q, long double tol);
 bool IsOnSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b);
 // Both p and q within 0.01 of the infinite plan line a-b.
 bool NearLine(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& p, const TAcadPoint& q);
+// The same test with the line's direction DirectionAngle(a, b) already stored as a 64-bit
+// real, for many p and q against one line.
+bool NearLineAt(const TAcadPoint& a, double lineAngle, const TAcadPoint& p, const TAcadPoint& q);
 
 // Plan intersection of lines a-b and c-d. With withinSegments, a crossing counts only for
 // parameters in [1e-12, 1] on both: the start points are excluded, the end points included.

@@ -20,6 +20,7 @@ SegmentGrid::SegmentGrid(long double minX, long double minY, long double maxX, l
   // About one item per cell where items spread evenly, never fewer than 1/4096 of the extent.
   const long double even = extent / std::sqrt(static_cast<long double>(std::max<size_t>(items, 1)));
   cell_ = std::max({typicalLength, even, extent / 4096.0L, 1e-6L});
+  inverseCell_ = 1.0L / cell_;
   originX_ = minX;
   originY_ = minY;
   maxCell_ = static_cast<std::int64_t>(extent / cell_) + 2;
@@ -27,14 +28,16 @@ SegmentGrid::SegmentGrid(long double minX, long double minY, long double maxX, l
   buckets_.reserve(items * 2);
 }
 
+// Cell numbers only need to grow with the coordinate; rounding to 64 bits before the floor
+// keeps the extended unit's slow rounding-mode switches out of this hot path.
 std::int64_t SegmentGrid::cellX(long double x) const {
-  const long double c = std::floor((x - originX_) / cell_);
-  return static_cast<std::int64_t>(std::clamp(c, -1.0L, static_cast<long double>(maxCell_))) + 1;
+  const double c = std::floor(static_cast<double>((x - originX_) * inverseCell_));
+  return static_cast<std::int64_t>(std::clamp(c, -1.0, static_cast<double>(maxCell_))) + 1;
 }
 
 std::int64_t SegmentGrid::cellY(long double y) const {
-  const long double c = std::floor((y - originY_) / cell_);
-  return static_cast<std::int64_t>(std::clamp(c, -1.0L, static_cast<long double>(maxCell_))) + 1;
+  const double c = std::floor(static_cast<double>((y - originY_) * inverseCell_));
+  return static_cast<std::int64_t>(std::clamp(c, -1.0, static_cast<double>(maxCell_))) + 1;
 }
 
 // Visits every cell that holds a point within margin of segment a-b: column by column along

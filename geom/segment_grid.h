@@ -41,7 +41,7 @@ class SegmentGrid {
   void collect(Key k, std::vector<std::uint32_t>& out);
   void newQuery(std::vector<std::uint32_t>& out);
 
-  long double originX_, originY_, cell_;
+  long double originX_, originY_, cell_, inverseCell_;
   std::int64_t maxCell_, stride_;
   std::unordered_map<Key, std::vector<std::uint32_t>> buckets_;
   std::vector<std::uint32_t> seen_;  // per id: the query stamp that last took it
