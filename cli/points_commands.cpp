@@ -1,8 +1,189 @@
-// cli/points_commands.cpp — points: not yet on the command line.
+// cli/points_commands.cpp — points: shadow time with entry and exit times at chosen points.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/points_inputs.h"
 #include "cli/command.h"
+#include "cli/progress.h"
+#include "dxf/codec.h"
+#include "dxf/flatten.h"
+#include "dxf/number_format.h"
+#include "dxf/selection.h"
+#include "duration/points.h"
+#include "geom/text.h"
 
 namespace umbra::cli {
+namespace {
 
-void AddPointsCommands(CLI::App&, std::vector<Command>&) {}
+struct PointsOptions {
+  InputOptions input;
+  RunOptions run;
+  std::vector<std::string> points;
+  std::string marks;
+  std::string height;
+  std::string evaluation;
+  bool tenth = false;
+  std::string output;
+};
+
+// "X,Y" or "X,Y,NAME" (the name may hold further commas).
+bool ParsePointOption(const std::string& text, TAcadPoint& point, std::string& name) {
+  const size_t first = text.find(',');
+  if (first == std::string::npos) return false;
+  const size_t second = text.find(',', first + 1);
+  const auto x = ParseReal(text.substr(0, first));
+  const auto y = ParseReal(text.substr(first + 1, second == std::string::npos ? std::string::npos
+                                                                              : second - first - 1));
+  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
+    return false;
+  point = {*x, *y, 0.0L};
+  name = second == std::string::npos ? "" : text.substr(second + 1);
+  return true;
+}
+
+// The lines of the drawing as the window keeps its export's text: the line types of the
+// result file are copied from it.
+std::vector<std::string> DrawingLines(const std::string& path, const std::string& version) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  // Drawings before AC1021 are in the code page; later ones in UTF-8.
+  const std::string text =
+      version >= "AC1021" ? SanitizeUtf8(bytes.str()) : Cp932ToUtf8(bytes.str());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Every layer an entity of the drawing stands on, but one.
+std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) {
+  std::set<std::string> names;
+  for (const auto& e : t.EntityLines) names.insert(e.layer);
+  for (const auto& e : t.EntityCircles) names.insert(e.layer);
+  for (const auto& e : t.EntityArcs) names.insert(e.layer);
+  for (const auto& e : t.EntityPolylines) names.insert(e.layer);
+  for (const auto& e : t.EntityTexts) names.insert(e.layer);
+  for (const auto& e : t.EntityInserts) names.insert(e.layer);
+  for (const auto& e : t.EntityEllipses) names.insert(e.layer);
+  names.erase(left);
+  return {names.begin(), names.end()};
+}
+
+int RunPoints(const PointsOptions& options) {
+  SettingsValues values;
+  if (int status = RunValues(options.run, values)) return status;
+  if (!options.height.empty()) values.tokuteiTakasa = options.height;
+  if (options.evaluation == "10") values.toujiKankaku = 0;
+  if (options.evaluation == "30") values.toujiKankaku = 1;
+  if (options.evaluation == "60") values.toujiKankaku = 2;
+  const PointsReading reading = ReadPoints(PointsTextsFrom(values, options.tenth));
+  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+
+  std::vector<TTempPoint> picked;
+  for (const std::string& text : options.points) {
+    TTempPoint p;
+    if (!ParsePointOption(text, p.pt, p.Name))
+      return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y or X,Y,NAME");
+    picked.push_back(p);
+  }
+
+  DxfTables tables;
+  std::string version;
+  if (int status = ReadInput(options.input, tables, &version)) return status;
+  TextGrid grid = NewPointsGrid();
+  if (!options.marks.empty()) {
+    // The marks are what the person would select for the batch intake; the buildings are
+    // the rest of the drawing.
+    std::vector<TCircleBlk> circles;
+    std::vector<TTextBlk> texts;
+    for (const TCircleBlk& c : tables.EntityCircles)
+      if (c.layer == options.marks) circles.push_back(c);
+    for (const TTextBlk& t : tables.EntityTexts)
+      if (t.layer == options.marks) texts.push_back(t);
+    if (circles.empty())
+      return Fail(kExitNothing, "no CIRCLE on layer '" + options.marks + "': no measurement points");
+    std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
+    TempPointsToSG(marked, grid);
+    const std::vector<std::string> others = LayersBut(tables, options.marks);
+    if (others.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
+    KeepEntitiesOnLayers(tables, others);
+  } else {
+    // Points given one by one stand in the grid as picked, in the order given.
+    for (size_t q = 0; q < picked.size(); ++q) {
+      std::vector<std::string> row(kPointsColumns);
+      row[kPointNumber] = FormatInt(static_cast<long>(q + 1));
+      row[kPointX] = FormatGeneral(picked[q].pt.x);
+      row[kPointY] = FormatGeneral(picked[q].pt.y);
+      row[kPointName] = picked[q].Name;
+      row[kPointTotal] = FormatGeneral(picked[q].pt.z / 1000.0L);
+      grid.push_back(std::move(row));
+    }
+  }
+  FlattenEntities(tables, kChordsPerTurn, true);
+  const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);
+  if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
+  const PointsCheck check = CheckPointsRun(buildings, grid);
+  if (!check.ok()) return Fail(kExitNothing, check.commandLine);
+
+  TerminalProgress progress(options.input.quiet);
+  progress.status("specific points");
+  const PointsRunResult result = GetTokuteiJikan(buildings, *reading.setup, grid, progress);
+  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.failedTraces > 0)
+    Fail(0, "warning: " + std::to_string(result.failedTraces) +
+                " shadow outlines could not be traced; points there count as lit");
+  std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
+  if (options.output.empty()) return kExitOk;
+
+  const NiniTextResult texts =
+      DrawNiniText(grid, NiniTextInputFrom(values, DrawingLines(options.input.path, version)));
+  if (texts.items.empty()) return Fail(kExitBadInput, texts.commandLine);
+  return SaveResult(options.output, texts.items);
+}
+
+}  // namespace
+
+void AddPointsCommands(CLI::App& app, std::vector<Command>& commands) {
+  auto points = std::make_shared<PointsOptions>();
+  CLI::App* pointsApp = app.add_subcommand(
+      "points",
+      "shadow time at chosen points with their first three entry and exit times; prints the grid "
+      "(tab-separated), -o also writes the table of texts");
+  AddInputOptions(*pointsApp, points->input);
+  AddRunOptions(*pointsApp, points->run);
+  auto* point = pointsApp->add_option("--point", points->points,
+                                      "a point, in the order given (repeatable)")
+                    ->type_name("X,Y[,NAME]");
+  auto* marks = pointsApp->add_option(
+      "--marks", points->marks,
+      "one point per CIRCLE on this layer, named by the first TEXT of the layer within 1000 of its "
+      "centre in x and y; the buildings are the entities on the other layers")
+                    ->type_name("LAYER");
+  point->excludes(marks);
+  marks->excludes(point);
+  pointsApp->add_option("--height", points->height, "measurement plane height of the points, metres")
+      ->type_name("M");
+  pointsApp->add_option("--eval", points->evaluation, "evaluation step, seconds")
+      ->check(CLI::IsMember({"10", "30", "60"}));
+  pointsApp->add_flag("--tenth", points->tenth, "divide the evaluation step by 10");
+  pointsApp->add_option("-o,--output", points->output, "DXF file for the table of texts")
+      ->type_name("TEXTS.dxf");
+  pointsApp->callback([points, point, marks] {
+    if (point->count() == 0 && marks->count() == 0)
+      throw CLI::RequiredError("--point or --marks");
+  });
+  commands.push_back({pointsApp, [points] { return RunPoints(*points); }});
+}
 
 }  // namespace umbra::cli

@@ -1,0 +1,392 @@
+// duration/points_shadow.cpp — which points lie in the buildings' shadow at one instant.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "duration/points.h"
+#include "geom/point_in_outline.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra {
+
+namespace {
+
+struct Aim {
+  double factor;
+  double direction;
+};
+
+Aim SunAt(const SunSetup& sun, long double t) {
+  // Out-of-window instants are used as the sun model gives them, as the diagrams do.
+  const SunPositionResult position = SunPosition(sun, static_cast<double>(t));
+  return {position.factor, static_cast<double>(ShadowDirection(sun, position.azimuth))};
+}
+
+}  // namespace
+
+bool ShadowOutlineAt(const std::vector<TLineEnt>& buildings, double planeHeight,
+                     const SunSetup& sun, long double t, OutlineModel& model) {
+  if (buildings.empty()) return false;
+  const Aim aim = SunAt(sun, t);
+  RunHooks quiet;
+  bool stopped = false;
+  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, model.work, stopped);
+  model.Prepare();
+  return model.TraceNext();
+}
+
+namespace {
+
+// The length to hand the inside test: its ray runs length x 1000 from the point, past every
+// outline end wherever the point lies in the box. The outline loop's own length (the span x
+// 100) makes a ray of some 1e13 units, along which a crossing within a few millimetres of
+// the point falls under the segment-start threshold of 1e-12 and is lost: a point that close
+// outside an edge would count as shaded. A ray just long enough keeps that band below 1e-6.
+double InsideTestLength(long double width, long double height) {
+  return static_cast<double>((2 * std::hypot(width, height) + 1000) / 1000);
+}
+
+}  // namespace
+
+int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeHeight,
+                           const SunSetup& sun, long double t,
+                           const std::vector<TAcadPoint>& points, std::vector<char>& shaded) {
+  shaded.assign(points.size(), 0);
+  if (buildings.empty()) return 0;
+  const Aim aim = SunAt(sun, t);
+  OutlineModel model;
+  RunHooks quiet;
+  bool stopped = false;
+  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, model.work, stopped);
+  long double minX = points.empty() ? 0 : points.front().x, maxX = minX;
+  long double minY = points.empty() ? 0 : points.front().y, maxY = minY;
+  if (points.empty()) {
+    minX = maxX = model.work.front().st.x;
+    minY = maxY = model.work.front().st.y;
+  }
+  auto widen = [&](const TAcadPoint& p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  };
+  for (const TLineEnt& s : model.work) {
+    widen(s.st);
+    widen(s.ed);
+  }
+  for (const TAcadPoint& p : points) widen(p);
+  const double length = InsideTestLength(maxX - minX, maxY - minY);
+  model.Prepare();
+  bool traced = model.TraceNext();
+  while (true) {
+    if (!traced) return model.PoolSize() > 3 ? 1 : 0;
+    for (size_t i = 0; i < points.size(); ++i)
+      if (!shaded[i] && PointInOutline(points[i], model.work, length)) shaded[i] = 1;
+    if (!model.RemoveTraced()) return 0;
+    traced = model.TraceNext();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Boxes of shadows that come no closer than this cannot share a segment end, a crossing or
+// a merge (the outline model joins within 1e-5 and merges within the collinear 0.01).
+constexpr long double kGroupRoom = 1.0L;
+// A point this far inside a wall's shadow quadrilateral, or this far from every segment
+// along a line running off, is decided without outlines: merging collinear pieces moves an
+// outline by at most the collinear tolerance 0.01, and the inside test's own tolerance is
+// 1e-5. Points closer than this to the figure are tested against the traced outlines.
+constexpr long double kDecidedRoom = 0.1L;
+
+struct Box {
+  long double minX = std::numeric_limits<long double>::infinity();
+  long double minY = std::numeric_limits<long double>::infinity();
+  long double maxX = -std::numeric_limits<long double>::infinity();
+  long double maxY = -std::numeric_limits<long double>::infinity();
+  void add(const TAcadPoint& p) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  void add(const Box& b) {
+    minX = std::min(minX, b.minX);
+    minY = std::min(minY, b.minY);
+    maxX = std::max(maxX, b.maxX);
+    maxY = std::max(maxY, b.maxY);
+  }
+  bool meets(const Box& b, long double room) const {
+    return minX - room <= b.maxX && b.minX - room <= maxX && minY - room <= b.maxY &&
+           b.minY - room <= maxY;
+  }
+  bool holds(const TAcadPoint& p, long double room) const {
+    return p.x >= minX - room && p.x <= maxX + room && p.y >= minY - room && p.y <= maxY + room;
+  }
+};
+
+size_t Root(std::vector<size_t>& parent, size_t i) {
+  while (parent[i] != i) i = parent[i] = parent[parent[i]];
+  return i;
+}
+
+void Join(std::vector<size_t>& parent, size_t a, size_t b) {
+  a = Root(parent, a);
+  b = Root(parent, b);
+  if (a != b) parent[std::max(a, b)] = std::min(a, b);
+}
+
+// The four corners of the quadrilateral an edge's wall face sweeps, in order round it.
+struct Quad {
+  TAcadPoint corner[4];
+};
+
+long double Cross(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// p lies inside the quadrilateral (convex: its two sides along the shadow are parallel) by
+// at least kDecidedRoom from every side.
+bool WellInside(const Quad& q, const TAcadPoint& p) {
+  long double area = 0;
+  for (int i = 0; i < 4; ++i) area += Cross(q.corner[0], q.corner[i], q.corner[(i + 1) % 4]);
+  if (std::fabs(area) <= kDecidedRoom * kDecidedRoom) return false;
+  const long double sign = area > 0 ? 1 : -1;
+  for (int i = 0; i < 4; ++i) {
+    const TAcadPoint& a = q.corner[i];
+    const TAcadPoint& b = q.corner[(i + 1) % 4];
+    const long double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length == 0) continue;  // a vertical edge sweeps a triangle
+    if (sign * Cross(a, b, p) <= kDecidedRoom * length) return false;
+  }
+  return true;
+}
+
+// Whether segment a-b comes within kDecidedRoom of the ray from p in one of the four axis
+// directions (0 +x, 1 -x, 2 +y, 3 -y). Judged on boxes, erring toward a meeting.
+bool NearRay(int direction, const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& p) {
+  // Turn the picture so that the ray runs along +u.
+  auto turn = [direction](const TAcadPoint& q, long double& u, long double& v) {
+    switch (direction) {
+      case 0: u = q.x; v = q.y; break;
+      case 1: u = -q.x; v = q.y; break;
+      case 2: u = q.y; v = q.x; break;
+      default: u = -q.y; v = q.x; break;
+    }
+  };
+  long double au, av, bu, bv, pu, pv;
+  turn(a, au, av);
+  turn(b, bu, bv);
+  turn(p, pu, pv);
+  if (std::max(au, bu) < pu - kDecidedRoom) return false;  // wholly behind p
+  if (std::min(av, bv) > pv + kDecidedRoom || std::max(av, bv) < pv - kDecidedRoom) return false;
+  // Crossing the ray's line well behind p is no meeting.
+  if ((av < pv - kDecidedRoom && bv > pv + kDecidedRoom) ||
+      (bv < pv - kDecidedRoom && av > pv + kDecidedRoom)) {
+    const long double u = au + (bu - au) * (pv - av) / (bv - av);
+    const long double slope = std::fabs((bu - au) / (bv - av));
+    // Within the band round the ray the segment reaches u +- slope x room.
+    if (u + slope * kDecidedRoom < pu - kDecidedRoom) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct PointsShadowTester::State {
+  const std::vector<TLineEnt>& buildings;
+  double planeHeight;
+  SunSetup sun;
+  // Edges joined through shared footprint corners (the walls of one building), each group's
+  // edges in table order; fixed for the run.
+  std::vector<std::vector<size_t>> groups;
+  // Per instant: the shadow points of every edge, the boxes of the groups and which groups'
+  // shadows come near each other.
+  std::vector<TAcadPoint> shadowSt, shadowEd;
+  std::vector<Box> groupBox;
+  std::vector<size_t> parent;
+  OutlineModel model;
+  std::vector<TLineEnt> clusterEdges;
+
+  State(const std::vector<TLineEnt>& b, double h, const SunSetup& s)
+      : buildings(b), planeHeight(h), sun(s) {}
+};
+
+PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, double planeHeight,
+                                       const SunSetup& sun)
+    : state_(std::make_unique<State>(buildings, planeHeight, sun)) {
+  State& s = *state_;
+  const size_t n = buildings.size();
+  std::vector<size_t> parent(n);
+  std::iota(parent.begin(), parent.end(), 0);
+  // Any grouping is sound (a group's box holds its edges); joining the walls of a building
+  // keeps the groups few.
+  struct PlanKey {
+    long double x, y;
+    bool operator==(const PlanKey&) const = default;
+  };
+  struct PlanHash {
+    size_t operator()(const PlanKey& k) const {
+      return std::hash<long double>()(k.x) * 31 + std::hash<long double>()(k.y);
+    }
+  };
+  std::unordered_map<PlanKey, size_t, PlanHash> firstAt;
+  for (size_t i = 0; i < n; ++i) {
+    for (const TAcadPoint* p : {&buildings[i].st, &buildings[i].ed}) {
+      const auto [it, fresh] = firstAt.try_emplace(PlanKey{p->x, p->y}, i);
+      if (!fresh) Join(parent, i, it->second);
+    }
+  }
+  std::unordered_map<size_t, size_t> groupOf;
+  for (size_t i = 0; i < n; ++i) {
+    const auto [it, fresh] = groupOf.try_emplace(Root(parent, i), s.groups.size());
+    if (fresh) s.groups.emplace_back();
+    s.groups[it->second].push_back(i);
+  }
+}
+
+PointsShadowTester::~PointsShadowTester() = default;
+
+int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& points,
+                               std::vector<char>& shaded) {
+  shaded.assign(points.size(), 0);
+  State& s = *state_;
+  if (points.empty() || s.buildings.empty()) return 0;
+  const Aim aim = SunAt(s.sun, t);
+  const size_t n = s.buildings.size();
+  s.shadowSt.resize(n);
+  s.shadowEd.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    // The very shadow points of the figure of the outline loop.
+    s.shadowSt[i] = ShadowPoint(s.buildings[i].st, s.planeHeight, aim.factor, aim.direction);
+    s.shadowEd[i] = ShadowPoint(s.buildings[i].ed, s.planeHeight, aim.factor, aim.direction);
+    s.shadowSt[i].z = s.shadowEd[i].z = 0;
+  }
+  const size_t g = s.groups.size();
+  s.groupBox.assign(g, Box{});
+  for (size_t k = 0; k < g; ++k) {
+    for (size_t i : s.groups[k]) {
+      const TLineEnt& e = s.buildings[i];
+      s.groupBox[k].add(e.st);
+      s.groupBox[k].add(e.ed);
+      s.groupBox[k].add(s.shadowSt[i]);
+      s.groupBox[k].add(s.shadowEd[i]);
+    }
+  }
+  // Groups whose shadows come near each other are traced together: their outlines may be
+  // one. Groups apart from all others give outlines of their own, the very ones the loop
+  // over the whole figure traces (it removes each traced group whole before the next).
+  s.parent.resize(g);
+  std::iota(s.parent.begin(), s.parent.end(), 0);
+  for (size_t a = 0; a < g; ++a)
+    for (size_t b = a + 1; b < g; ++b)
+      if (s.groupBox[a].meets(s.groupBox[b], kGroupRoom)) Join(s.parent, a, b);
+  std::vector<size_t> clusterOf(g);
+  std::vector<std::vector<size_t>> clusterGroups;
+  std::vector<Box> clusterBox;
+  {
+    std::unordered_map<size_t, size_t> index;
+    for (size_t k = 0; k < g; ++k) {
+      const auto [it, fresh] = index.try_emplace(Root(s.parent, k), clusterGroups.size());
+      if (fresh) {
+        clusterGroups.emplace_back();
+        clusterBox.emplace_back();
+      }
+      clusterOf[k] = it->second;
+      clusterGroups[it->second].push_back(k);
+      clusterBox[it->second].add(s.groupBox[k]);
+    }
+  }
+  const size_t clusters = clusterGroups.size();
+
+  auto quadOf = [&](size_t i) {
+    const TLineEnt& e = s.buildings[i];
+    return Quad{{{e.st.x, e.st.y, 0}, {e.ed.x, e.ed.y, 0}, s.shadowEd[i], s.shadowSt[i]}};
+  };
+  auto escapes = [&](size_t c, const TAcadPoint& p) {
+    for (int direction = 0; direction < 4; ++direction) {
+      bool met = false;
+      for (size_t k : clusterGroups[c]) {
+        for (size_t i : s.groups[k]) {
+          const TLineEnt& e = s.buildings[i];
+          const TAcadPoint fs{e.st.x, e.st.y, 0}, fe{e.ed.x, e.ed.y, 0};
+          if (NearRay(direction, fs, fe, p) || NearRay(direction, s.shadowSt[i], s.shadowEd[i], p) ||
+              NearRay(direction, s.shadowSt[i], fs, p) || NearRay(direction, s.shadowEd[i], fe, p)) {
+            met = true;
+            break;
+          }
+        }
+        if (met) break;
+      }
+      if (!met) return true;
+    }
+    return false;
+  };
+
+  // Points that only the outlines can decide, per cluster.
+  std::vector<std::vector<size_t>> undecided(clusters);
+  for (size_t p = 0; p < points.size(); ++p) {
+    std::vector<size_t> near;
+    for (size_t c = 0; c < clusters && !shaded[p]; ++c) {
+      if (!clusterBox[c].holds(points[p], kGroupRoom)) continue;
+      near.push_back(c);
+      for (size_t k : clusterGroups[c]) {
+        for (size_t i : s.groups[k])
+          if (WellInside(quadOf(i), points[p])) {
+            shaded[p] = 1;
+            break;
+          }
+        if (shaded[p]) break;
+      }
+    }
+    if (shaded[p]) continue;
+    for (size_t c : near)
+      if (!escapes(c, points[p])) undecided[c].push_back(p);
+  }
+
+  int failures = 0;
+  RunHooks quiet;
+  Box pointsBox;
+  for (const TAcadPoint& p : points) pointsBox.add(p);
+  for (size_t c = 0; c < clusters; ++c) {
+    std::vector<size_t> open;
+    for (size_t p : undecided[c])
+      if (!shaded[p]) open.push_back(p);
+    if (open.empty()) continue;
+    // The cluster's edges in table order, so that its figure is the whole figure's segments
+    // of these edges in the whole figure's order.
+    s.clusterEdges.clear();
+    std::vector<size_t> edges;
+    for (size_t k : clusterGroups[c]) edges.insert(edges.end(), s.groups[k].begin(), s.groups[k].end());
+    std::sort(edges.begin(), edges.end());
+    for (size_t i : edges) s.clusterEdges.push_back(s.buildings[i]);
+    bool stopped = false;
+    TimeShadowFigure(s.clusterEdges, s.planeHeight, aim.factor, aim.direction, quiet, s.model.work,
+                     stopped);
+    Box reach = clusterBox[c];
+    reach.add(pointsBox);
+    const double length = InsideTestLength(reach.maxX - reach.minX, reach.maxY - reach.minY);
+    s.model.Prepare();
+    ++traced_;
+    while (true) {
+      if (!s.model.TraceNext()) {
+        if (s.model.PoolSize() > 3) ++failures;
+        break;
+      }
+      OutlineInsideTest inside(s.model.work, length);
+      bool left = false;
+      for (size_t p : open) {
+        if (shaded[p]) continue;
+        if (inside.contains(points[p])) shaded[p] = 1;
+        else left = true;
+      }
+      if (!left || !s.model.RemoveTraced()) break;
+    }
+  }
+  return failures;
+}
+
+}  // namespace umbra
