@@ -47,5 +47,27 @@ line=$("$umbrafell" sun --at 12 | tail -n 1)
 [ "$line" = $'12\t1\t0.000000\t1.694280\t90.000000' ] && passed=$((passed + 1)) ||
   { echo "FAIL: sun at noon printed '$line'"; failed=$((failed + 1)); }
 
+# wall: refused wall lines and a drawing without buildings write nothing.
+yard="$source/tests/fixtures/wall_shadow_yard.dxf"
+expect 2 "--wall: the wall line has zero length" "$umbrafell" wall "$yard" --wall 5,5,5,5 -o "$scratch/w.dxf"
+expect 2 "--wall: 'x' is not a number" "$umbrafell" wall "$yard" --wall 0,0,x,0 -o "$scratch/w.dxf"
+expect 2 "--wall takes" "$umbrafell" wall "$yard" --wall 0,0,1 -o "$scratch/w.dxf"
+expect 1 "no building edges" "$umbrafell" wall "$yard" --layer NOSUCHLAYER --wall 0,0,9,0 -o "$scratch/w.dxf"
+[ -e "$scratch/w.dxf" ] && { echo "FAIL: a refused wall run wrote a file"; failed=$((failed + 1)); }
+# Picked east to west, with the golden file's inputs: the same bytes.
+expect 0 "" "$umbrafell" wall "$yard" --wall=12000,20000,10000,0,20000,10000 -o "$scratch/w.dxf" \
+  --start 8 --end 16 --step 0.5 --plane 0 --text-height 300 --quiet
+if cmp -s "$scratch/w.dxf" "$source/tests/golden/wall_shadow_yard.dxf"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: wall differs from tests/golden/wall_shadow_yard.dxf"; failed=$((failed + 1))
+fi
+expect 0 "" "$umbrafell" wall "$yard" --wall 0,20000,12000,20000 -o "$scratch/w1.dxf" --quiet
+expect 0 "" "$umbrafell" wall "$yard" --wall 0,20000,12000,20000 --off-wall -o "$scratch/w2.dxf" --quiet
+# Placed apart, the frame also has its ground line.
+lines1=$(grep -c $'^LINE\r$' "$scratch/w1.dxf") lines2=$(grep -c $'^LINE\r$' "$scratch/w2.dxf")
+[ "$lines2" -eq $((lines1 + 1)) ] && passed=$((passed + 1)) ||
+  { echo "FAIL: wall --off-wall drew $lines2 frame lines against $lines1"; failed=$((failed + 1)); }
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,23 @@
+// app/wall_inputs.cpp — which control feeds which input of the wall shadow lines.
+#include "app/wall_inputs.h"
+
+#include "app/run_inputs.h"
+
+namespace umbra {
+
+TimeShadowTexts WallTimeTextsFrom(const SettingsValues& values) {
+  TimeShadowTexts texts = TimeShadowTextsFrom(values);
+  texts.layer = values.layer.hekimen;
+  return texts;
+}
+
+WallShadowSetup WallShadowSetupFrom(const SettingsValues& values, const TimeShadowSetup& time) {
+  WallShadowSetup setup;
+  setup.time = time;
+  setup.wallLayer = values.layer.hekimen;
+  setup.frameLayer = values.layer.hwaku;
+  setup.onWall = values.senjou;
+  return setup;
+}
+
+}  // namespace umbra

@@ -1,0 +1,112 @@
+// shadow/wall_shadow.h — wall shadow lines: the outline of the shadow the buildings cast on
+// one chosen wall at regular times of the day, drawn on an elevation of that wall with its
+// grid frame, in wall coordinates.
+//
+// Wall coordinates (a, h): a is the distance along the wall from W1 toward W2 (negative
+// beyond W1), h the height above the ground. The elevation is inserted with its origin at
+// W1 and its a axis along W1->W2; the wall line is oriented so that its h axis then lies on
+// the side away from the buildings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "geom/outline.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+#include "shadow/sun.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra {
+
+// Height given to a wall end drawn at z = 0 (50 m), and the frame height when neither end
+// is above the ground (20 m).
+inline constexpr long double kWallHeightForZero = 50000.0L;
+inline constexpr double kWallHeightFallback = 20000.0;
+
+// The oriented wall line: W1 and W2 with z the wall height at each end.
+struct WallLine {
+  TAcadPoint w1, w2;
+  double length() const;  // plan distance W1-W2
+  double height() const;  // the larger z when either is above 0, otherwise 20000
+  double angle() const;   // DirectionAngle(W1, W2)
+};
+
+enum class WallLineError {
+  kZeroLength,   // the two picked points coincide in plan
+  kNoBuildings,  // nothing to orient the wall against
+  kNotOriented,  // no perpendicular from the first building point meets the wall line
+};
+
+struct WallOrientation {
+  std::optional<WallLine> wall;
+  WallLineError error = WallLineError::kZeroLength;  // meaningful only without a wall
+};
+
+// The wall line of two picked points, in either order: swapped when needed so that, seen
+// from the first building point, W1 is on the left (the buildings lie to the right of
+// W1->W2), and each end's z of exactly 0 replaced by 50000.
+WallOrientation OrientWall(const TAcadPoint& picked1, const TAcadPoint& picked2,
+                           const std::vector<TLineEnt>& buildings);
+
+// The window's message and the command line's line for a refused wall line.
+std::string WallLineMessage(WallLineError error);
+std::string WallLineWords(WallLineError error);
+
+// The inputs of a run: the time page's (sun, start, end, interval, plane height, text
+// height) and the wall page's.
+struct WallShadowSetup {
+  TimeShadowSetup time;
+  std::string wallLayer = "KAGE_HEKIMEN";   // shadow outlines and labels
+  std::string frameLayer = "KAGE_HWAKU";    // grid frame
+  bool onWall = true;                       // "壁線上に描く"
+};
+
+// MakeKabeLine: builds the shadow on the wall at time t (hours) in the model. With chk, it
+// first tests whether the ground shadow of any edge end reaches the (extended) wall line and
+// returns false when none does. On true the work table holds the first traced outline in
+// wall coordinates (a, h, 0) and the pool the rest of the split figure.
+bool MakeKabeLine(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                  const SunSetup& sun, double t, bool chk, OutlineModel& model);
+
+// The shadow quadrilaterals of every edge at time t, converted to wall coordinates, four
+// segments per edge that meets the wall line (top shadow, the vertical at its start, the
+// vertical at its end, the foot line); empty when the reach test fails.
+std::vector<TLineEnt> WallShadowFigure(const std::vector<TLineEnt>& buildings,
+                                       const WallLine& wall, const SunSetup& sun, double t);
+
+// One open polyline of the drawing: a chain of clipped outline segments at one time.
+struct WallChain {
+  double t = 0.0;
+  std::vector<TAcadPoint> points;  // wall coordinates, z = 0
+  TAcadPoint label;                // where its time label stands
+};
+
+struct WallShadowResult {
+  DxfItems items;                 // the whole file; empty without buildings
+  std::vector<WallChain> chains;  // what the file draws, in file order
+};
+
+// DrawKabeLine: the grid frame, then for each time from start to end by the interval the
+// wall shadow outlines clipped to the frame, one open polyline per connected piece, each
+// with its time label. Part hours are dashed. Hooks are pumped once per time step; the run
+// is not stopped by them, as the window's run is not.
+WallShadowResult DrawKabeLine(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                              const WallShadowSetup& setup, RunHooks& hooks);
+
+// Clips outline segments (wall coordinates) to the frame 0 <= a <= length, 0 <= h <= height,
+// one limit after the other; degenerate pieces are dropped, order is kept.
+std::vector<TLineEnt> ClipToWallFrame(const std::vector<TLineEnt>& outline, double length,
+                                      double height);
+
+// GetKabeHani: widens rect (never resets it) to hold every shadow quadrilateral, in wall
+// coordinates, of the whole hours from the start time to the end time.
+struct WallRect {
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+void GetKabeHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                 const TimeShadowSetup& setup, WallRect& rect);
+
+}  // namespace umbra
