@@ -252,6 +252,31 @@ TEST(DrawKabeLine, NoEntityWhereNoShadowReachesTheWall) {
   EXPECT_TRUE(none.items.empty());
 }
 
+TEST(WallShadowFigure, OnceOneShadowReachesTheWallEveryEdgeContributes) {
+  // Noon: shadows fall north onto the wall at y = 15000. The near box's shadow reaches it,
+  // the far box's (8.5 m long, 54 m away) does not.
+  const auto nearBox = Buildings({Rect(0, 0, 6000, 6000)}, {20000});
+  const auto farBox = Buildings({Rect(0, -60000, 6000, 6000)}, {5000});
+  auto both = nearBox;
+  both.insert(both.end(), farBox.begin(), farBox.end());
+  const WallLine wall = Orient(MakePoint(-20000, 15000, 30000), MakePoint(30000, 15000, 30000), both);
+  const SunSetup sun = RunSetup("12", "12", "1").time.sun;
+  struct Case {
+    const char* name;
+    const std::vector<TLineEnt>* buildings;
+    size_t segments;
+  };
+  const Case cases[] = {
+      {"near box", &nearBox, 4 * nearBox.size()},
+      {"far box alone", &farBox, 0},
+      {"both", &both, 4 * both.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WallShadowFigure(*c.buildings, wall, sun, 12).size(), c.segments);
+  }
+}
+
 TEST(ClipToWallFrame, EachLimitInTurn) {
   struct Case {
     const char* name;
