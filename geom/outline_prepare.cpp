@@ -50,7 +50,9 @@ void OutlineModel::MergeCollinear(bool sameZ) {
   if (n == 0) return;
   progressStart(n);
   const Box box = BoxOf(work);
-  SegmentGrid ends(box.minX, box.minY, box.maxX, box.maxY, box.typical, 2 * n);
+  // Cells a quarter of a segment wide: a walk along a segment visits a few more of them and
+  // takes far fewer end points that are not near it.
+  SegmentGrid ends(box.minX, box.minY, box.maxX, box.maxY, box.typical / 4, 2 * n);
   for (std::uint32_t i = 0; i < n; ++i) {
     ends.addPoint(i, work[i].st);
     ends.addPoint(i, work[i].ed);
@@ -66,6 +68,7 @@ void OutlineModel::MergeCollinear(bool sameZ) {
       continue;
     }
     ends.nearSegment(seg.st, seg.ed, kMergeSearch, candidates);
+    std::erase_if(candidates, [e](std::uint32_t t) { return t <= e; });  // only later ones
     std::sort(candidates.begin(), candidates.end());
     double lineAngle = 0;
     bool lineAngleKnown = false;
@@ -77,7 +80,6 @@ void OutlineModel::MergeCollinear(bool sameZ) {
     const long double boxMinY = std::min(seg.st.y, seg.ed.y) - reach;
     const long double boxMaxY = std::max(seg.st.y, seg.ed.y) + reach;
     for (std::uint32_t t : candidates) {
-      if (t <= e) continue;
       TLineEnt& later = work[t];
       if (sameZ && later.st.z != seg.st.z) continue;
       // The three conditions have no side effects; the cheap one goes first, behind a box
