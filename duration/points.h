@@ -127,9 +127,10 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
                            const std::vector<TAcadPoint>& points, std::vector<char>& shaded);
 
 // The same answers, found faster: the buildings whose shadows lie apart are treated apart,
-// a point well inside a wall's shadow quadrilateral is in shadow and a point from which a
-// straight line runs off without meeting the figure is lit; only the points left between
-// them are tested against the outlines of the shadows around them, traced as the full loop
+// a point well inside a wall's shadow quadrilateral or a building's closed footprint is in
+// shadow, and a point from which a straight line (along an axis, along or across the
+// shadows) runs off without meeting the figure is lit; only the points left between them
+// are tested against the outlines of the shadows around them, traced as the full loop
 // traces them. Keeps its tables between calls; one per thread.
 class PointsShadowTester {
  public:

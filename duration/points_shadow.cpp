@@ -165,31 +165,21 @@ bool WellInside(const Quad& q, const TAcadPoint& p) {
   return true;
 }
 
-// Whether segment a-b comes within kDecidedRoom of the ray from p in one of the four axis
-// directions (0 +x, 1 -x, 2 +y, 3 -y). Judged on boxes, erring toward a meeting.
-bool NearRay(int direction, const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& p) {
-  // Turn the picture so that the ray runs along +u.
-  auto turn = [direction](const TAcadPoint& q, long double& u, long double& v) {
-    switch (direction) {
-      case 0: u = q.x; v = q.y; break;
-      case 1: u = -q.x; v = q.y; break;
-      case 2: u = q.y; v = q.x; break;
-      default: u = -q.y; v = q.x; break;
-    }
-  };
-  long double au, av, bu, bv, pu, pv;
-  turn(a, au, av);
-  turn(b, bu, bv);
-  turn(p, pu, pv);
-  if (std::max(au, bu) < pu - kDecidedRoom) return false;  // wholly behind p
-  if (std::min(av, bv) > pv + kDecidedRoom || std::max(av, bv) < pv - kDecidedRoom) return false;
+// Whether segment a-b comes within kDecidedRoom of the ray from p along (c, n), a unit
+// vector. Judged on the segment's extent across and along the ray, erring toward a meeting.
+bool NearRay(long double c, long double n, const TAcadPoint& a, const TAcadPoint& b,
+             const TAcadPoint& p) {
+  // Turn the picture about p so that the ray runs along +u.
+  const long double au = (a.x - p.x) * c + (a.y - p.y) * n, av = -(a.x - p.x) * n + (a.y - p.y) * c;
+  const long double bu = (b.x - p.x) * c + (b.y - p.y) * n, bv = -(b.x - p.x) * n + (b.y - p.y) * c;
+  if (std::max(au, bu) < -kDecidedRoom) return false;  // wholly behind p
+  if (std::min(av, bv) > kDecidedRoom || std::max(av, bv) < -kDecidedRoom) return false;
   // Crossing the ray's line well behind p is no meeting.
-  if ((av < pv - kDecidedRoom && bv > pv + kDecidedRoom) ||
-      (bv < pv - kDecidedRoom && av > pv + kDecidedRoom)) {
-    const long double u = au + (bu - au) * (pv - av) / (bv - av);
+  if ((av < -kDecidedRoom && bv > kDecidedRoom) || (bv < -kDecidedRoom && av > kDecidedRoom)) {
+    const long double u = au + (bu - au) * (0 - av) / (bv - av);
     const long double slope = std::fabs((bu - au) / (bv - av));
     // Within the band round the ray the segment reaches u +- slope x room.
-    if (u + slope * kDecidedRoom < pu - kDecidedRoom) return false;
+    if (u + slope * kDecidedRoom < -kDecidedRoom) return false;
   }
   return true;
 }
@@ -203,6 +193,10 @@ struct PointsShadowTester::State {
   // Edges joined through shared footprint corners (the walls of one building), each group's
   // edges in table order; fixed for the run.
   std::vector<std::vector<size_t>> groups;
+  // Per group whose footprints close into rings (every corner met by an even number of
+  // them): their box. The inside of such rings is enclosed by the figure at every instant.
+  std::vector<char> ringed;
+  std::vector<Box> footprintBox;
   // Per instant: the shadow points of every edge, the boxes of the groups and which groups'
   // shadows come near each other.
   std::vector<TAcadPoint> shadowSt, shadowEd;
@@ -245,6 +239,24 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
     const auto [it, fresh] = groupOf.try_emplace(Root(parent, i), s.groups.size());
     if (fresh) s.groups.emplace_back();
     s.groups[it->second].push_back(i);
+  }
+  s.ringed.assign(s.groups.size(), 0);
+  s.footprintBox.assign(s.groups.size(), Box{});
+  for (size_t k = 0; k < s.groups.size(); ++k) {
+    std::unordered_map<PlanKey, int, PlanHash> degree;
+    bool any = false;
+    for (size_t i : s.groups[k]) {
+      const TLineEnt& e = buildings[i];
+      if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;  // a vertical edge
+      any = true;
+      ++degree[PlanKey{e.st.x, e.st.y}];
+      ++degree[PlanKey{e.ed.x, e.ed.y}];
+      s.footprintBox[k].add(e.st);
+      s.footprintBox[k].add(e.ed);
+    }
+    bool even = any;
+    for (const auto& [corner, count] : degree) even = even && count % 2 == 0;
+    s.ringed[k] = even;
   }
 }
 
@@ -306,15 +318,25 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     const TLineEnt& e = s.buildings[i];
     return Quad{{{e.st.x, e.st.y, 0}, {e.ed.x, e.ed.y, 0}, s.shadowEd[i], s.shadowSt[i]}};
   };
+  // Lines out of a point: the axes, and along and across the shadows, whose lit gaps run
+  // along the shadow direction.
+  const long double along = aim.direction;
+  const long double rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                  {std::cos(along), std::sin(along)},
+                                  {-std::cos(along), -std::sin(along)},
+                                  {-std::sin(along), std::cos(along)},
+                                  {std::sin(along), -std::cos(along)}};
   auto escapes = [&](size_t c, const TAcadPoint& p) {
-    for (int direction = 0; direction < 4; ++direction) {
+    for (const auto& ray : rays) {
       bool met = false;
       for (size_t k : clusterGroups[c]) {
         for (size_t i : s.groups[k]) {
           const TLineEnt& e = s.buildings[i];
           const TAcadPoint fs{e.st.x, e.st.y, 0}, fe{e.ed.x, e.ed.y, 0};
-          if (NearRay(direction, fs, fe, p) || NearRay(direction, s.shadowSt[i], s.shadowEd[i], p) ||
-              NearRay(direction, s.shadowSt[i], fs, p) || NearRay(direction, s.shadowEd[i], fe, p)) {
+          if (NearRay(ray[0], ray[1], fs, fe, p) ||
+              NearRay(ray[0], ray[1], s.shadowSt[i], s.shadowEd[i], p) ||
+              NearRay(ray[0], ray[1], s.shadowSt[i], fs, p) ||
+              NearRay(ray[0], ray[1], s.shadowEd[i], fe, p)) {
             met = true;
             break;
           }
@@ -327,24 +349,55 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
   };
 
   // Points that only the outlines can decide, per cluster.
-  std::vector<std::vector<size_t>> undecided(clusters);
-  for (size_t p = 0; p < points.size(); ++p) {
-    std::vector<size_t> near;
-    for (size_t c = 0; c < clusters && !shaded[p]; ++c) {
-      if (!clusterBox[c].holds(points[p], kGroupRoom)) continue;
-      near.push_back(c);
-      for (size_t k : clusterGroups[c]) {
-        for (size_t i : s.groups[k])
-          if (WellInside(quadOf(i), points[p])) {
-            shaded[p] = 1;
-            break;
-          }
-        if (shaded[p]) break;
+  // Points well inside a wall's shadow quadrilateral, found quadrilateral by quadrilateral
+  // among the points in its box.
+  std::vector<size_t> byX(points.size());
+  std::iota(byX.begin(), byX.end(), 0);
+  std::sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return points[a].x < points[b].x; });
+  for (size_t i = 0; i < n; ++i) {
+    const Quad q = quadOf(i);
+    Box box;
+    for (const TAcadPoint& corner : q.corner) box.add(corner);
+    auto first = std::lower_bound(byX.begin(), byX.end(), box.minX,
+                                  [&](size_t a, long double x) { return points[a].x < x; });
+    for (auto it = first; it != byX.end() && points[*it].x <= box.maxX; ++it) {
+      const TAcadPoint& p = points[*it];
+      if (!shaded[*it] && p.y >= box.minY && p.y <= box.maxY && WellInside(q, p)) shaded[*it] = 1;
+    }
+  }
+  // Points well inside a building's closed footprint rings (an odd number of them crossed on
+  // the way out along +x, none near): the figure encloses them.
+  auto withinRings = [&](size_t k, const TAcadPoint& p) {
+    int crossings = 0;
+    for (size_t i : s.groups[k]) {
+      const TLineEnt& e = s.buildings[i];
+      if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;
+      const TAcadPoint a{e.st.x, e.st.y, 0}, b{e.ed.x, e.ed.y, 0};
+      const long double length = std::hypot(b.x - a.x, b.y - a.y);
+      // Too near the ring to judge by it.
+      const long double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
+      const long double cx = a.x + std::clamp(t, 0.0L, 1.0L) * (b.x - a.x) - p.x;
+      const long double cy = a.y + std::clamp(t, 0.0L, 1.0L) * (b.y - a.y) - p.y;
+      if (std::hypot(cx, cy) <= kDecidedRoom) return false;
+      if ((a.y > p.y) != (b.y > p.y)) {
+        const long double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+        if (x > p.x) ++crossings;
       }
     }
+    return crossings % 2 == 1;
+  };
+  for (size_t p = 0; p < points.size(); ++p) {
     if (shaded[p]) continue;
-    for (size_t c : near)
-      if (!escapes(c, points[p])) undecided[c].push_back(p);
+    for (size_t k = 0; k < g && !shaded[p]; ++k)
+      if (s.ringed[k] && s.footprintBox[k].holds(points[p], 0) && withinRings(k, points[p]))
+        shaded[p] = 1;
+  }
+  std::vector<std::vector<size_t>> undecided(clusters);
+  for (size_t p = 0; p < points.size(); ++p) {
+    if (shaded[p]) continue;
+    for (size_t c = 0; c < clusters; ++c)
+      if (clusterBox[c].holds(points[p], kGroupRoom) && !escapes(c, points[p]))
+        undecided[c].push_back(p);
   }
 
   int failures = 0;

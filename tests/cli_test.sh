@@ -69,5 +69,30 @@ lines1=$(grep -c $'^LINE\r$' "$scratch/w1.dxf") lines2=$(grep -c $'^LINE\r$' "$s
 [ "$lines2" -eq $((lines1 + 1)) ] && passed=$((passed + 1)) ||
   { echo "FAIL: wall --off-wall drew $lines2 frame lines against $lines1"; failed=$((failed + 1)); }
 
+# points: a point needs buildings and a place; marks come from circles on their layer.
+marks="$source/tests/fixtures/points_marks.dxf"
+expect 2 "--point or --marks is required" "$umbrafell" points "$marks" -o "$scratch/p.dxf"
+expect 2 "--point: 'x,1' is not X,Y or X,Y,NAME" "$umbrafell" points "$marks" --point x,1 -o "$scratch/p.dxf"
+expect 2 "--point excludes --marks" "$umbrafell" points "$marks" --point 1,1 --marks 特定点 -o "$scratch/p.dxf"
+expect 1 "no building edges" "$umbrafell" points "$marks" --layer NOSUCHLAYER --point 1,1 -o "$scratch/p.dxf"
+expect 1 "no CIRCLE on layer 'NOSUCHLAYER'" "$umbrafell" points "$marks" --marks NOSUCHLAYER -o "$scratch/p.dxf"
+expect 1 "no building edges" "$umbrafell" points "$marks" --layer 特定点 --marks 特定点 -o "$scratch/p.dxf"
+[ -e "$scratch/p.dxf" ] && { echo "FAIL: a refused points run wrote a file"; failed=$((failed + 1)); }
+# The golden file's marks and inputs: the same texts.
+grid=$("$umbrafell" points "$marks" --marks 特定点 --eval 30 --text-height 250 --quiet \
+  -o "$scratch/p.dxf")
+[ "$(printf '%s\n' "$grid" | sed -n 2p | cut -f4,5,6,7)" = $'北1\t06:24\'30"\t08:48\'00"\t15:12\'30"' ] &&
+  [ "$(printf '%s\n' "$grid" | wc -l)" -eq 5 ] && passed=$((passed + 1)) ||
+  { echo "FAIL: points --marks printed '$grid'"; failed=$((failed + 1)); }
+if cmp -s "$scratch/p.dxf" "$source/tests/golden/points_texts.dxf"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: points differs from tests/golden/points_texts.dxf"; failed=$((failed + 1))
+fi
+# Points given one by one keep their order and their names.
+grid=$("$umbrafell" points "$marks" --point 105000,31000,east --point 5000,11000 --quiet | cut -f1-4)
+[ "$grid" = $'番号\t X座標\t Y座標\t 測定点\n1\t105000\t31000\teast\n2\t5000\t11000\t' ] &&
+  passed=$((passed + 1)) || { echo "FAIL: points --point printed '$grid'"; failed=$((failed + 1)); }
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
