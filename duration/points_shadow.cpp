@@ -184,6 +184,106 @@ bool NearRay(long double c, long double n, const TAcadPoint& a, const TAcadPoint
   return true;
 }
 
+// Cells of a raster laid over a cluster; a cell is blocked when some wall's quadrilateral
+// comes within kDecidedRoom of it. Clear cells reached from the raster's rim by way of clear
+// cells join a point to the open ground round the figure without meeting any segment.
+class OpenGround {
+ public:
+  OpenGround(const Box& box, int cells) : cells_(cells) {
+    size_ = std::max(box.maxX - box.minX, box.maxY - box.minY) / (cells - 4);
+    if (!(size_ > 0)) size_ = 1;
+    x0_ = box.minX - 2 * size_;
+    y0_ = box.minY - 2 * size_;
+    blocked_.assign(static_cast<size_t>(cells) * cells, 0);
+  }
+
+  // Blocks the cells that the convex polygon, grown by kDecidedRoom, may touch.
+  void block(const TAcadPoint* corners, int count) {
+    long double minY = corners[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+      minY = std::min(minY, corners[i].y);
+      maxY = std::max(maxY, corners[i].y);
+    }
+    const int rowFrom = row(minY - kDecidedRoom), rowTo = row(maxY + kDecidedRoom);
+    for (int r = rowFrom; r <= rowTo; ++r) {
+      const long double lo = y0_ + r * size_ - kDecidedRoom, hi = y0_ + (r + 1) * size_ + kDecidedRoom;
+      long double left = std::numeric_limits<long double>::infinity(), right = -left;
+      for (int i = 0; i < count; ++i) {
+        const TAcadPoint& a = corners[i];
+        const TAcadPoint& b = corners[(i + 1) % count];
+        if (std::max(a.y, b.y) < lo || std::min(a.y, b.y) > hi) continue;
+        // The part of side a-b within the band.
+        long double t0 = 0, t1 = 1;
+        if (b.y != a.y) {
+          long double ta = (lo - a.y) / (b.y - a.y), tb = (hi - a.y) / (b.y - a.y);
+          if (ta > tb) std::swap(ta, tb);
+          t0 = std::max(t0, ta);
+          t1 = std::min(t1, tb);
+        }
+        for (long double t : {t0, t1}) {
+          const long double x = a.x + (b.x - a.x) * t;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      if (left > right) continue;
+      const int from = column(left - kDecidedRoom), to = column(right + kDecidedRoom);
+      for (int c = from; c <= to; ++c) blocked_[static_cast<size_t>(r) * cells_ + c] = 1;
+    }
+  }
+
+  // Marks the clear cells reached from the rim.
+  void flood() {
+    reached_.assign(blocked_.size(), 0);
+    std::vector<size_t> stack;
+    auto visit = [&](int r, int c) {
+      if (r < 0 || c < 0 || r >= cells_ || c >= cells_) return;
+      const size_t i = static_cast<size_t>(r) * cells_ + c;
+      if (blocked_[i] || reached_[i]) return;
+      reached_[i] = 1;
+      stack.push_back(i);
+    };
+    for (int k = 0; k < cells_; ++k) {
+      visit(0, k);
+      visit(cells_ - 1, k);
+      visit(k, 0);
+      visit(k, cells_ - 1);
+    }
+    while (!stack.empty()) {
+      const size_t i = stack.back();
+      stack.pop_back();
+      const int r = static_cast<int>(i / cells_), c = static_cast<int>(i % cells_);
+      visit(r - 1, c);
+      visit(r + 1, c);
+      visit(r, c - 1);
+      visit(r, c + 1);
+    }
+  }
+
+  // The point lies in a clear cell joined to the rim.
+  bool open(const TAcadPoint& p) const {
+    const long double fr = (p.y - y0_) / size_, fc = (p.x - x0_) / size_;
+    if (!(fr >= 0 && fc >= 0 && fr < cells_ && fc < cells_)) return false;
+    return reached_[static_cast<size_t>(fr) * cells_ + static_cast<size_t>(fc)] != 0;
+  }
+
+ private:
+  int row(long double y) const { return clampCell((y - y0_) / size_); }
+  int column(long double x) const { return clampCell((x - x0_) / size_); }
+  int clampCell(long double v) const {
+    if (!(v >= 0)) return 0;
+    if (v >= cells_ - 1) return cells_ - 1;
+    return static_cast<int>(v);
+  }
+
+  int cells_;
+  long double size_, x0_, y0_;
+  std::vector<char> blocked_, reached_;
+};
+
+// Cells per side of the raster of a cluster that has points only outlines could decide.
+constexpr int kOpenGroundCells = 400;
+
 }  // namespace
 
 struct PointsShadowTester::State {
@@ -409,6 +509,19 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     for (size_t p : undecided[c])
       if (!shaded[p]) open.push_back(p);
     if (open.empty()) continue;
+    {
+      // Points joined to the open ground round the cluster by a path that meets no wall's
+      // shadow are lit; tracing is left for the rest.
+      OpenGround ground(clusterBox[c], kOpenGroundCells);
+      for (size_t k : clusterGroups[c])
+        for (size_t i : s.groups[k]) ground.block(quadOf(i).corner, 4);
+      ground.flood();
+      std::vector<size_t> enclosed;
+      for (size_t p : open)
+        if (!ground.open(points[p])) enclosed.push_back(p);
+      open.swap(enclosed);
+      if (open.empty()) continue;
+    }
     // The cluster's edges in table order, so that its figure is the whole figure's segments
     // of these edges in the whole figure's order.
     s.clusterEdges.clear();

@@ -94,5 +94,22 @@ grid=$("$umbrafell" points "$marks" --point 105000,31000,east --point 5000,11000
 [ "$grid" = $'番号\t X座標\t Y座標\t 測定点\n1\t105000\t31000\teast\n2\t5000\t11000\t' ] &&
   passed=$((passed + 1)) || { echo "FAIL: points --point printed '$grid'"; failed=$((failed + 1)); }
 
+# boundary: the site on its layer of a larger drawing, and an L-shaped site, give the golden
+# files; a site that does not close, or no site at all, writes nothing.
+site="$source/tests/fixtures/boundary_site.dxf"
+expect 0 "" "$umbrafell" boundary "$site" --layer 敷地 -o "$scratch/k1.dxf" --quiet
+expect 0 "" "$umbrafell" boundary "$source/tests/fixtures/boundary_l_site.dxf" -o "$scratch/k2.dxf" --quiet
+for pair in "k1 boundary_site" "k2 boundary_l_site"; do
+  set -- $pair
+  if cmp -s "$scratch/$1.dxf" "$source/tests/golden/$2.dxf"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: boundary differs from tests/golden/$2.dxf"; failed=$((failed + 1))
+  fi
+done
+expect 1 "do not close" "$umbrafell" boundary "$source/tests/fixtures/boundary_open_site.dxf" -o "$scratch/k3.dxf"
+expect 1 "fewer than three lines" "$umbrafell" boundary "$site" --layer NOSUCHLAYER -o "$scratch/k3.dxf"
+[ -e "$scratch/k3.dxf" ] && { echo "FAIL: a boundary run that drew nothing wrote a file"; failed=$((failed + 1)); }
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

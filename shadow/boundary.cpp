@@ -1,0 +1,224 @@
+// shadow/boundary.cpp — the 5 m and 10 m boundary lines offset from a site outline.
+#include "shadow/boundary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "dxf/number_format.h"
+#include "geom/outline.h"
+#include "geom/tolerance.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra {
+namespace {
+
+// The boundary lines are drawn on the CAD's own layer; no layer setting names them.
+constexpr const char* kBoundaryLayer = "0";
+
+// How much nearer to the site than its distance a drawn line may come before it counts as
+// wrong: the offset sides and arcs lie at the distance up to the rounding of their
+// construction (far below a micrometre), a real fault comes millimetres or metres nearer.
+constexpr long double kNearSlack = 0.001L;
+// Sampling of the drawn line for that test: straight pieces every 1/32 of the distance,
+// arcs every 2 degrees. A point of the site nearer to a piece than the distance by less
+// than about distance/8000 can slip between two samples; anything the corner rules get
+// wrong comes much nearer.
+constexpr long double kSamplesPerDistance = 32.0L;
+constexpr long double kArcSampleDegrees = 2.0L;
+
+// A vertex of the written polyline, with the arc that leaves it when it has one.
+struct LineVertex {
+  TAcadPoint p;
+  std::optional<TArcEnt> arc;
+  long double sweep = 0;  // the arc's counter-clockwise sweep, radians
+};
+
+long double ArcSweep(const TArcEnt& arc) {
+  long double degrees = static_cast<long double>(arc.eddeg) - arc.stdeg;
+  if (degrees < 0) degrees += 360.0L;
+  return degrees * kDegToRad;
+}
+
+long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  const long double length2 = dx * dx + dy * dy;
+  long double t = 0;
+  if (length2 > 0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0L, 1.0L);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Distance in plan from p to the site (0 inside it): an even-odd crossing count over the
+// ring of the sides' start points (the traced ends may part by up to the same-point
+// tolerance, which must not open the ring), then the nearest side.
+long double DistanceToSite(const TAcadPoint& p, const std::vector<TLineEnt>& outline) {
+  bool inside = false;
+  long double nearest = INFINITY;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const TAcadPoint& a = outline[i].st;
+    const TAcadPoint& b = outline[(i + 1) % outline.size()].st;
+    if ((a.y > p.y) != (b.y > p.y)) {
+      const long double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (x > p.x) inside = !inside;
+    }
+    nearest = std::min(nearest, DistanceToSegment(p, outline[i].st, outline[i].ed));
+  }
+  return inside ? 0.0L : nearest;
+}
+
+// True when every sampled point of the closed line lies at least r (less the slack) from
+// the site.
+bool KeepsItsDistance(const std::vector<LineVertex>& line, const std::vector<TLineEnt>& outline,
+                      double r) {
+  const long double least = r - kNearSlack;
+  auto far = [&](const TAcadPoint& q) { return DistanceToSite(q, outline) >= least; };
+  for (size_t k = 0; k < line.size(); ++k) {
+    const LineVertex& v = line[k];
+    const TAcadPoint& next = line[(k + 1) % line.size()].p;
+    if (v.arc) {
+      const long double steps = std::max(1.0L, std::ceil(v.sweep / (kArcSampleDegrees * kDegToRad)));
+      const long double start = v.arc->stdeg * kDegToRad;
+      for (long double m = 0; m <= steps; ++m) {
+        const long double a = start + v.sweep * m / steps;
+        const TAcadPoint q = MakePoint(v.arc->center.x + v.arc->hankei * std::cos(a),
+                                       v.arc->center.y + v.arc->hankei * std::sin(a));
+        if (!far(q)) return false;
+      }
+    } else {
+      const long double length = PointDistance(v.p, next);
+      const long double steps = std::max(1.0L, std::ceil(length * kSamplesPerDistance / r));
+      for (long double m = 0; m <= steps; ++m) {
+        const long double t = m / steps;
+        if (!far(MakePoint(v.p.x + t * (next.x - v.p.x), v.p.y + t * (next.y - v.p.y)))) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The offset line at distance r of the counter-clockwise outline: sides moved to their
+// right, trimmed where consecutive ones meet, joined by arcs round the site vertex where
+// they part. Arcs are appended to arcs, numbered on from what it holds.
+std::vector<LineVertex> OffsetLine(const std::vector<TLineEnt>& outline, double r,
+                                   std::vector<TArcEnt>& arcs) {
+  const size_t n = outline.size();
+  std::vector<TLineEnt> offset(n + 1);
+  for (size_t i = 0; i < n; ++i) {
+    const TLineEnt& s = outline[i];
+    // Reversed direction plus a right angle: the right-hand normal, the site's outside.
+    const double a = static_cast<double>(DirectionAngle(s.ed, s.st) + kHalfPi);
+    offset[i].st = PolarPoint(s.st, r, a);
+    offset[i].ed = PolarPoint(s.ed, r, a);
+  }
+  offset[n] = offset[0];  // the first side before any trimming, to close the ring
+
+  std::vector<size_t> mark(n, 0);  // 0: trimmed against the next side; else arc number
+  for (size_t i = 0; i < n; ++i) {
+    TLineEnt& here = offset[i];
+    TLineEnt& next = offset[i + 1];
+    TAcadPoint meet;
+    if (SegmentIntersection(here.st, here.ed, next.st, next.ed, true, meet)) {
+      here.ed = meet;
+      next.st = meet;
+      continue;
+    }
+    const TAcadPoint& vertex = outline[i].ed;
+    TArcEnt arc;
+    arc.center = vertex;
+    arc.hankei = r;
+    arc.stdeg = static_cast<double>(DirectionAngle(vertex, here.ed) * kRadToDeg);
+    arc.eddeg = static_cast<double>(DirectionAngle(vertex, next.st) * kRadToDeg);
+    // Sides that only rounding turns against each other (one side split where another line
+    // met it) can miss each other by a hair; their arc would sweep nearly a full turn. They
+    // end at one point: join them there.
+    if (ArcSweep(arc) > kPi && SamePoint(here.ed, next.st, kSamePoint)) {
+      next.st = here.ed;
+      continue;
+    }
+    arcs.push_back(arc);
+    mark[i] = arcs.size();
+  }
+
+  std::vector<LineVertex> line;
+  line.push_back({offset[0].st, std::nullopt, 0});
+  for (size_t i = 0; i < n; ++i) {
+    LineVertex end{offset[i].ed, std::nullopt, 0};
+    if (mark[i] != 0) {
+      end.arc = arcs[mark[i] - 1];
+      end.sweep = ArcSweep(*end.arc);
+    }
+    line.push_back(end);
+    // The arc ends at the start of the next side; after the last corner that is the first
+    // side's start again, so the ring's last vertex repeats its first.
+    if (mark[i] != 0) line.push_back({offset[i + 1].st, std::nullopt, 0});
+  }
+  return line;
+}
+
+void WriteLine(DxfItems& items, const std::vector<LineVertex>& line) {
+  DxfPolyline polyline;
+  polyline.layer = kBoundaryLayer;
+  polyline.closed = true;
+  AddPolyline(items, polyline);
+  for (const LineVertex& v : line) {
+    DxfVertex vertex = VertexAt(kBoundaryLayer, v.p);
+    if (v.arc) vertex.bulge = FormatGeneral(std::tan(v.sweep / 4.0L));
+    AddVertex(items, vertex);
+  }
+  AddSeqend(items);
+}
+
+}  // namespace
+
+BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
+                              const std::vector<std::string>& exported, RunHooks& hooks,
+                              MessageSink* messages) {
+  BoundaryResult result;
+  if (site.size() <= 2) {
+    result.outcome = BoundaryOutcome::kTooFewLines;
+    result.commandLine = "the site has fewer than three lines; nothing written";
+    return result;
+  }
+  OutlineModel model;
+  model.hooks = &hooks;
+  model.work.reserve(site.size());
+  for (const TLineEnt& s : site) {
+    TLineEnt segment;
+    segment.st = s.st;
+    segment.ed = s.ed;
+    model.work.push_back(segment);
+  }
+  model.Prepare();
+  if (!model.TraceNext() || model.work.size() <= 2) {
+    result.outcome = BoundaryOutcome::kNotClosed;
+    result.commandLine = "the site's lines do not close into an outline; nothing written";
+    return result;
+  }
+  result.outline = model.work;
+
+  std::vector<std::vector<LineVertex>> lines;
+  for (int j = 1; j <= kBoundaryLines; ++j) {
+    const double r = j * kBoundaryStep;
+    lines.push_back(OffsetLine(result.outline, r, result.arcs));
+    if (!KeepsItsDistance(lines.back(), result.outline, r)) {
+      result.outcome = BoundaryOutcome::kTooNear;
+      result.nearDistance = r;
+      const std::string metres = FormatGeneral(r / 1000.0);
+      result.message = "敷地の凹部が小さすぎて " + metres + "m の境界線を作成できません．";
+      result.commandLine = "the " + metres +
+                           " m line would come nearer to the site than " + metres +
+                           " m (a concave corner with a short side, or a recess narrower than " +
+                           FormatGeneral(2 * r / 1000.0) + " m); nothing written";
+      if (messages) messages->message(result.message, kApplicationTitle);
+      return result;
+    }
+  }
+
+  BeginDxfWithCopiedLineTypes(result.items, exported);
+  for (const auto& line : lines) WriteLine(result.items, line);
+  EndDxf(result.items);
+  result.outcome = BoundaryOutcome::kDrawn;
+  return result;
+}
+
+}  // namespace umbra

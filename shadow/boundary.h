@@ -1,0 +1,62 @@
+// shadow/boundary.h — the boundary lines: the 5 m and 10 m lines outside a site outline,
+// where the shadow regulation measures, as closed polylines with rounded convex corners.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+
+namespace umbra {
+
+// The two offset distances, drawing units: j x 5000 for j = 1, 2 (5 m and 10 m).
+inline constexpr int kBoundaryLines = 2;
+inline constexpr double kBoundaryStep = 5000.0;
+
+// A rounded convex corner of a boundary line: centred on the site vertex, radius the
+// offset distance, from the direction of the end of one offset side to the direction of the
+// start of the next, degrees in [0, 360).
+struct TArcEnt {
+  TAcadPoint center;
+  double hankei = 0.0;
+  double stdeg = 0.0;
+  double eddeg = 0.0;
+};
+
+enum class BoundaryOutcome {
+  kDrawn,         // items hold the whole file
+  kTooFewLines,   // two segments or fewer: nothing to trace
+  kNotClosed,     // the lines do not close into an outline of three sides or more
+  kTooNear,       // a line would pass nearer to the site than its distance
+};
+
+struct BoundaryResult {
+  BoundaryOutcome outcome = BoundaryOutcome::kTooFewLines;
+  DxfItems items;                // the result file; empty unless drawn
+  std::vector<TLineEnt> outline; // the traced site outline, counter-clockwise
+  std::vector<TArcEnt> arcs;     // the corner arcs of both lines, numbered across them
+  double nearDistance = 0.0;     // kTooNear: the offset distance of the line refused
+  std::string message;           // for the message box; empty when none is shown
+  std::string commandLine;       // the outcome in words for the command line
+  bool drawn() const { return outcome == BoundaryOutcome::kDrawn; }
+};
+
+// MakeKyoukaisen: traces the site outline from its segments (start and end points of the
+// selection flattened without extrusion), offsets every side to its outer side by 5 m and
+// then 10 m, trims the sides that meet at concave corners, rounds the convex corners with
+// arcs (bulges) of the offset radius, and writes both lines as closed polylines on layer "0"
+// after the line types copied from the exported selection (exported: its text, one line per
+// item). A site that does not trace is no failure the window reports (no message).
+//
+// A concave corner whose offset sides do not meet (a side shorter than the offset needs) or
+// a recess narrower than twice the distance would give a line that loops back over the site
+// or runs nearer to it than its distance; such a site is refused with a message rather than
+// drawn wrong. A corner that only rounding turns (a side split where another line met it)
+// gets no arc.
+BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
+                              const std::vector<std::string>& exported, RunHooks& hooks,
+                              MessageSink* messages = nullptr);
+
+}  // namespace umbra
