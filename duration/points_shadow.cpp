@@ -281,8 +281,11 @@ class OpenGround {
   std::vector<char> blocked_, reached_;
 };
 
-// Cells per side of the raster of a cluster that has points only outlines could decide.
-constexpr int kOpenGroundCells = 400;
+// The raster of a cluster that has points only outlines could decide: cells of about half
+// a metre, between these counts per side.
+constexpr long double kOpenGroundCell = 500.0L;
+constexpr int kOpenGroundMinCells = 64;
+constexpr int kOpenGroundMaxCells = 1200;
 
 }  // namespace
 
@@ -512,7 +515,12 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     {
       // Points joined to the open ground round the cluster by a path that meets no wall's
       // shadow are lit; tracing is left for the rest.
-      OpenGround ground(clusterBox[c], kOpenGroundCells);
+      const Box& box = clusterBox[c];
+      const long double extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
+      const int cells = static_cast<int>(std::clamp(extent / kOpenGroundCell,
+                                                    static_cast<long double>(kOpenGroundMinCells),
+                                                    static_cast<long double>(kOpenGroundMaxCells)));
+      OpenGround ground(box, cells);
       for (size_t k : clusterGroups[c])
         for (size_t i : s.groups[k]) ground.block(quadOf(i).corner, 4);
       ground.flood();
