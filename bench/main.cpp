@@ -18,6 +18,7 @@
 #include "bench/benchmarks.h"
 #include "bench/export_file.h"
 #include "bench/outline_bench.h"
+#include "bench/points_bench.h"
 
 namespace {
 
@@ -121,6 +122,31 @@ void PrintOutlineSummary(const SummaryReporter& reporter, const umbra::bench::Ou
   }
 }
 
+// The day's run of the specific points, and the full outline loop extrapolated from its sample.
+void PrintPointsSummary(const SummaryReporter& reporter, const umbra::bench::PointsFigures& f) {
+  using namespace umbra::bench;
+  std::printf("\nSummary: specific points, %lld points over a day at 10-second steps (%lld instants) "
+              "on a town of 100 buildings (%lld edges)\n", f.points, f.instants, f.edges);
+  const double ours = reporter.millisecondsPerRun(kPointsOurs);
+  const double one = reporter.millisecondsPerRun(kPointsOneThread);
+  const double sample = reporter.millisecondsPerRun(kPointsFullLoop);
+  if (!f.ran || ours <= 0.0) {
+    std::printf("  n/a\n");
+    return;
+  }
+  std::printf("  ours, two threads  %10.2f s   (%.3f ms per instant)\n", ours / 1e3,
+              ours / static_cast<double>(f.instants));
+  if (one > 0.0) std::printf("  ours, one thread   %10.2f s\n", one / 1e3);
+  if (f.fullLoopRan && sample > 0.0 && f.sampledInstants > 0) {
+    const double perInstant = sample / static_cast<double>(f.sampledInstants);
+    const double day = perInstant * static_cast<double>(f.instants);
+    std::printf("  full outline loop  %10.2f s   (%.3f ms per instant over %lld sampled instants, "
+                "extrapolated)\n", day / 1e3, perInstant, f.sampledInstants);
+    std::printf("  ratio full loop / ours %8.1f   answers on the sampled instants: %s\n", day / ours,
+                f.sameAnswers ? "the same" : "DIFFERENT");
+  }
+}
+
 std::uint64_t TargetBytes() {
   double megabytes = 50.0;
   if (const char* text = std::getenv("UMBRA_BENCH_MB")) {
@@ -154,10 +180,13 @@ int main(int argc, char** argv) {
     umbra::bench::RegisterFlattenBenchmarks();
     umbra::bench::OutlineRecords outlines;
     umbra::bench::RegisterOutlineBenchmarks(outlines);
+    umbra::bench::PointsFigures points;
+    umbra::bench::RegisterPointsBenchmarks(points);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
     PrintOutlineSummary(reporter, outlines);
+    PrintPointsSummary(reporter, points);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "umbrafell-bench: %s\n", e.what());
     status = 1;

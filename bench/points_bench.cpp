@@ -1,0 +1,116 @@
+// bench/points_bench.cpp — specific points over a day on a generated town: GetTokuteiJikan
+// with two threads and with one, against the outline loop over the whole shadow figure with
+// every point tested against every outline (timed on a sample of the instants).
+#include "bench/points_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "bench/town.h"
+#include "duration/points.h"
+
+namespace umbra::bench {
+namespace {
+
+constexpr std::uint32_t kTownSeed = 20231222;  // the town of the outline benchmark
+constexpr int kBuildings = 100;
+constexpr int kPointsPerSide = 10;             // 100 points
+constexpr long kSampleEvery = 96;              // the full loop runs on every 96th instant
+
+struct Day {
+  Town town;
+  PointsSetup setup;
+  TextGrid grid;
+  std::vector<TAcadPoint> points;
+};
+
+Day MakeDay() {
+  Day day;
+  day.town = MakeTown({kBuildings, kTownSeed});
+  PointsTexts texts;  // 36 degrees, true north 90, winter, 8:00 to 16:00, plane 0 m
+  texts.evaluation = 0;  // 10 seconds
+  const PointsReading reading = ReadPoints(texts);
+  if (!reading.setup) throw std::logic_error("the benchmark's inputs are refused");
+  day.setup = *reading.setup;
+  // A lattice over the buildings' plan, off the plot grid so that points fall in streets,
+  // in yards and beside walls alike.
+  long double minX = day.town.edges.front().st.x, maxX = minX;
+  long double minY = day.town.edges.front().st.y, maxY = minY;
+  for (const TLineEnt& e : day.town.edges)
+    for (const TAcadPoint* p : {&e.st, &e.ed}) {
+      minX = std::min(minX, p->x);
+      maxX = std::max(maxX, p->x);
+      minY = std::min(minY, p->y);
+      maxY = std::max(maxY, p->y);
+    }
+  std::vector<TTempPoint> temp;
+  for (int i = 0; i < kPointsPerSide; ++i)
+    for (int j = 0; j < kPointsPerSide; ++j) {
+      const TAcadPoint p{minX + (maxX - minX) * (i + 0.37L) / kPointsPerSide,
+                         minY + (maxY - minY) * (j + 0.61L) / kPointsPerSide, 0};
+      temp.push_back({0, p, ""});
+      day.points.push_back(p);
+    }
+  day.grid = NewPointsGrid();
+  TempPointsToSG(temp, day.grid);
+  return day;
+}
+
+void RunOurs(benchmark::State& state, int threads, PointsFigures& figures) {
+  const Day day = MakeDay();
+  PointsRunResult result;
+  for (auto _ : state) {
+    TextGrid grid = day.grid;
+    RunHooks quiet;
+    result = GetTokuteiJikan(day.town.edges, day.setup, grid, quiet, threads);
+    benchmark::DoNotOptimize(grid.data());
+  }
+  figures.ran = true;
+  figures.edges = static_cast<long long>(day.town.edges.size());
+  figures.points = static_cast<long long>(day.points.size());
+  figures.instants = result.instants;
+  state.counters["instants"] = static_cast<double>(result.instants);
+}
+
+void RunFullLoop(benchmark::State& state, PointsFigures& figures) {
+  const Day day = MakeDay();
+  const long K = PointsInstantCount(day.setup);
+  long sampled = 0;
+  for (auto _ : state) {
+    sampled = 0;
+    for (long s = 0; s < K; s += kSampleEvery, ++sampled) {
+      std::vector<char> shaded;
+      ShadedPointsByFullLoop(day.town.edges, day.setup.planeHeight, day.setup.sun,
+                             PointsInstant(day.setup, s), day.points, shaded);
+      benchmark::DoNotOptimize(shaded.data());
+    }
+  }
+  figures.fullLoopRan = true;
+  figures.sampledInstants = sampled;
+  // The answers, compared outside the timing.
+  PointsShadowTester tester(day.town.edges, day.setup.planeHeight, day.setup.sun);
+  for (long s = 0; s < K; s += kSampleEvery) {
+    std::vector<char> full, ours;
+    ShadedPointsByFullLoop(day.town.edges, day.setup.planeHeight, day.setup.sun,
+                           PointsInstant(day.setup, s), day.points, full);
+    tester.shaded(PointsInstant(day.setup, s), day.points, ours);
+    if (full != ours) figures.sameAnswers = false;
+  }
+}
+
+}  // namespace
+
+void RegisterPointsBenchmarks(PointsFigures& figures) {
+  benchmark::RegisterBenchmark(kPointsOurs, [&figures](benchmark::State& state) {
+    RunOurs(state, 2, figures);
+  })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark(kPointsOneThread, [&figures](benchmark::State& state) {
+    RunOurs(state, 1, figures);
+  })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+  benchmark::RegisterBenchmark(kPointsFullLoop, [&figures](benchmark::State& state) {
+    RunFullLoop(state, figures);
+  })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+}  // namespace umbra::bench
