@@ -1,8 +1,134 @@
-// cli/equal_commands.cpp — equal: not yet on the command line.
+// cli/equal_commands.cpp — equal: the equal-time shadow diagram.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "app/equal_inputs.h"
 #include "cli/command.h"
+#include "cli/progress.h"
+#include "dxf/codec.h"
+#include "geom/text.h"
 
 namespace umbra::cli {
+namespace {
 
-void AddEqualCommands(CLI::App&, std::vector<Command>&) {}
+class StderrMessages : public MessageSink {
+ public:
+  void message(std::string_view text, std::string_view) override { Fail(0, std::string(text)); }
+};
+
+struct EqualOptions {
+  InputOptions input;
+  RunOptions run;
+  std::string output;
+  std::vector<std::string> hours;
+  int eval = 0;  // seconds; 0: the settings' choice
+  bool tenth = false;
+  int smooth = 0;  // 0: the settings' factor
+  bool noSmooth = false;
+};
+
+// The drawing's text as an exported selection is kept: decoded, one line per item.
+std::vector<std::string> DrawingLines(const std::string& bytes) {
+  const std::string text = Cp932ToUtf8(bytes);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// "--hours 1.5,2.0": the items to check instead of the settings' check list.
+int CheckedHours(const std::vector<std::string>& hours, EqualTimeTexts& texts) {
+  texts.checked.fill(false);
+  for (const std::string& text : hours) {
+    const auto value = ParseReal(text);
+    int item = -1;
+    if (value) {
+      for (int i = 0; i < kDurationItemCount; ++i)
+        if (static_cast<double>(*value) == DurationHours(i)) item = i;
+    }
+    if (item < 0)
+      return Fail(kExitBadInput,
+                  "--hours: '" + text + "' is not one of 1.5, 2.0, ... 8.0 (half hours)");
+    texts.checked[static_cast<size_t>(item)] = true;
+  }
+  return kExitOk;
+}
+
+int RunEqual(const EqualOptions& options) {
+  SettingsValues values;
+  if (int status = RunValues(options.run, values)) return status;
+  EqualTimeTexts texts = EqualTimeTextsFrom(values);
+  if (!options.hours.empty())
+    if (int status = CheckedHours(options.hours, texts)) return status;
+  if (options.eval != 0) texts.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
+  texts.tenth = options.tenth;
+  if (options.smooth != 0) {
+    texts.smoothing = true;
+    texts.smoothingFactor = options.smooth;
+  }
+  if (options.noSmooth) texts.smoothing = false;
+  const EqualTimeReading reading = ReadEqualTime(texts);
+  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+
+  std::vector<TLineEnt> buildings;
+  if (int status = ReadBuildings(options.input, buildings)) return status;
+  // The drawing's own text stands for the exported selection: its line types are copied.
+  std::ifstream file(options.input.path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
+
+  TerminalProgress progress(options.input.quiet);
+  progress.status("equal-time shadows");
+  StderrMessages messages;
+  auto counts = std::make_unique<ShadowCounts>();
+  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  const EqualTimeResult result = DrawToujikan5A(buildings, *reading.setup, DrawingLines(bytes),
+                                                *counts, progress, &messages, threads);
+  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.emptyExtent)
+    return Fail(kExitNothing,
+                "no ground is in shadow for the shortest checked duration; nothing written");
+  if (result.contours == 0)
+    return Fail(kExitNothing, "no equal-time contour could be traced; nothing written");
+  if (!options.input.quiet)
+    Fail(0, std::to_string(result.contours) + " contours, " + MeshSizeLabel(result.mesh.c) +
+                " mm/mesh, " + std::to_string(result.instants) + " instants");
+  return SaveResult(options.output, result.items);
+}
+
+}  // namespace
+
+void AddEqualCommands(CLI::App& app, std::vector<Command>& commands) {
+  auto equal = std::make_shared<EqualOptions>();
+  CLI::App* command =
+      app.add_subcommand("equal", "draw the equal-time shadow diagram into a DXF file");
+  AddInputOptions(*command, equal->input);
+  AddRunOptions(*command, equal->run);
+  command->add_option("-o,--output", equal->output, "result DXF file")
+      ->required()
+      ->type_name("FILE");
+  command->add_option("--hours", equal->hours,
+                      "durations to draw, hours, comma-separated (default: those checked in the settings)")
+      ->delimiter(',')
+      ->type_name("H,...");
+  command->add_option("--eval", equal->eval, "evaluation step in seconds (10: 2000 cells, 30: 1600, 60: 1200)")
+      ->check(CLI::IsMember({10, 30, 60}))
+      ->type_name("10|30|60");
+  command->add_flag("--tenth", equal->tenth, "divide the evaluation step by 10");
+  auto* smooth = command->add_option("--smooth", equal->smooth, "smooth the contours with factor M")
+                     ->check(CLI::Range(2, 20))
+                     ->type_name("M");
+  auto* noSmooth = command->add_flag("--no-smooth", equal->noSmooth, "draw the contours as walked");
+  smooth->excludes(noSmooth);
+  commands.push_back({command, [equal] { return RunEqual(*equal); }});
+}
 
 }  // namespace umbra::cli
