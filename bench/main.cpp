@@ -20,6 +20,10 @@
 #include "bench/outline_bench.h"
 #include "bench/points_bench.h"
 
+namespace umbra::bench {
+void RunDurationBenchmarks();  // bench/duration_bench.cpp: prints its own summary
+}  // namespace umbra::bench
+
 namespace {
 
 using umbra::bench::ExportCounts;
@@ -187,6 +191,9 @@ int main(int argc, char** argv) {
     PrintSummary(reporter, counts);
     PrintOutlineSummary(reporter, outlines);
     PrintPointsSummary(reporter, points);
+    // Timed by itself rather than through the library: one full fine pass per case.
+    if (const char* skip = std::getenv("UMBRA_BENCH_NO_DURATION"); !skip || std::string(skip) == "0")
+      umbra::bench::RunDurationBenchmarks();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "umbrafell-bench: %s\n", e.what());
     status = 1;
