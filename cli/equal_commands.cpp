@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "app/equal_inputs.h"
+#include "app/exported_text.h"
 #include "cli/command.h"
 #include "cli/progress.h"
-#include "dxf/codec.h"
 #include "geom/text.h"
 
 namespace umbra::cli {
@@ -28,21 +28,6 @@ struct EqualOptions {
   int smooth = 0;  // 0: the settings' factor
   bool noSmooth = false;
 };
-
-// The drawing's text as an exported selection is kept: decoded, one line per item.
-std::vector<std::string> DrawingLines(const std::string& bytes) {
-  const std::string text = Cp932ToUtf8(bytes);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
 
 // "--hours 1.5,2.0": the items to check instead of the settings' check list.
 int CheckedHours(const std::vector<std::string>& hours, EqualTimeTexts& texts) {
@@ -90,7 +75,7 @@ int RunEqual(const EqualOptions& options) {
   StderrMessages messages;
   auto counts = std::make_unique<ShadowCounts>();
   const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
-  const EqualTimeResult result = DrawToujikan5A(buildings, *reading.setup, DrawingLines(bytes),
+  const EqualTimeResult result = DrawToujikan5A(buildings, *reading.setup, ExportedLines(bytes),
                                                 *counts, progress, &messages, threads);
   if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
   if (result.emptyExtent)

@@ -1,0 +1,22 @@
+// app/exported_text.cpp — an exported drawing's text as lines.
+#include "app/exported_text.h"
+
+#include "dxf/codec.h"
+
+namespace umbra {
+
+std::vector<std::string> ExportedLines(std::string_view bytes) {
+  const std::string text = Cp932ToUtf8(bytes);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace umbra

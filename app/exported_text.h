@@ -1,0 +1,14 @@
+// app/exported_text.h — the text of an exported selection, kept for the line types that
+// result files copy from it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace umbra {
+
+// The file's CP932 bytes decoded, one line per item; CR LF, LF and a lone CR end a line.
+std::vector<std::string> ExportedLines(std::string_view bytes);
+
+}  // namespace umbra
