@@ -9,11 +9,15 @@
 
 #include "dxf/number_format.h"
 #include "geom/text.h"
+#include "shadow/input_field.h"
 #include "shadow/time_shadow.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
 namespace {
+
+constexpr auto Refuse = &Refused<EqualTimeReading>;
+constexpr auto NotANumber = &RefusedNotANumber<EqualTimeReading>;
 
 constexpr double kCountTolerance = 0.00001;
 constexpr int kMaxPasses = 50;
@@ -21,33 +25,8 @@ constexpr double kCoarseStepMinutes = 2.0;
 constexpr int kNoChoiceMeshCells = 640;
 constexpr int kNoChoiceStepSeconds = 60;
 
-struct Field {
-  const char* label;  // as the window names it
-  const char* word;   // as the command line names it
-};
-constexpr Field kStart{"開始時刻", "start time"};
-constexpr Field kEnd{"終了時刻", "end time"};
-constexpr Field kPlane{"測定面の高さ", "measurement plane height"};
-constexpr Field kTextHeight{"文字高さ", "text height"};
-constexpr Field kSmoothing{"ｽﾑｰｼﾞﾝｸﾞ係数", "smoothing factor"};
-constexpr Field kEvaluation{"評価時間", "evaluation step"};
-
-EqualTimeReading Refuse(const Field& field, const std::string& why, const std::string& whyWords) {
-  EqualTimeReading reading;
-  reading.message = std::string(field.label) + "：" + why;
-  reading.commandLine = std::string(field.word) + ": " + whyWords;
-  return reading;
-}
-
-EqualTimeReading NotANumber(const Field& field, const std::string& text) {
-  return Refuse(field, "「" + text + "」は数値ではありません．", "'" + text + "' is not a number");
-}
-
-std::optional<double> Number(const std::string& text) {
-  const auto value = ParseReal(text);
-  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
-  return static_cast<double>(*value);
-}
+constexpr InputField kSmoothing{"ｽﾑｰｼﾞﾝｸﾞ係数", "smoothing factor"};
+constexpr InputField kEvaluation{"評価時間", "evaluation step"};
 
 // Elapsed wall-clock time as hh:mm:ss.
 std::string Elapsed(std::chrono::steady_clock::time_point since) {
@@ -105,13 +84,13 @@ EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts) {
     reading.commandLine = SunInputLine(sun.error);
     return reading;
   }
-  const auto start = Number(texts.start);
-  if (!start) return NotANumber(kStart, texts.start);
-  const auto end = Number(texts.end);
-  if (!end) return NotANumber(kEnd, texts.end);
-  const auto plane = Number(texts.plane);
-  if (!plane) return NotANumber(kPlane, texts.plane);
-  if (!Number(texts.textHeight)) return NotANumber(kTextHeight, texts.textHeight);
+  const auto start = FiniteNumber(texts.start);
+  if (!start) return NotANumber(kStartField, texts.start);
+  const auto end = FiniteNumber(texts.end);
+  if (!end) return NotANumber(kEndField, texts.end);
+  const auto plane = FiniteNumber(texts.plane);
+  if (!plane) return NotANumber(kPlaneField, texts.plane);
+  if (!FiniteNumber(texts.textHeight)) return NotANumber(kTextHeightField, texts.textHeight);
   if (texts.smoothingFactor < 2 || texts.smoothingFactor > 20)
     return Refuse(kSmoothing, "2 から 20 までの値を入力してください．", "must lie between 2 and 20");
 
@@ -135,8 +114,7 @@ EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts) {
   if (instants > kMaxSampledInstants) {
     const std::string n = std::to_string(instants);
     const std::string seconds = std::to_string(setup.stepSeconds());
-    return Refuse(kEvaluation,
-                  "時刻範囲を " + seconds + " 秒ごとに評価すると " + n +
+    return Refuse(kEvaluation, "時刻範囲を " + seconds + " 秒ごとに評価すると " + n +
                       " 時刻となり，数えられる 65535 時刻を超えます．時刻範囲か評価時間を見直してください．",
                   "the window from " + texts.start + " h to " + texts.end + " h at a step of " +
                       seconds + " s samples " + n + " instants; at most 65535 can be counted");

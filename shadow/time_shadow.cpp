@@ -8,38 +8,16 @@
 #include "dxf/number_format.h"
 #include "geom/outline.h"
 #include "geom/text.h"
+#include "shadow/input_field.h"
 #include "geom/tolerance.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
 namespace {
 
-struct Field {
-  const char* label;  // as the window names it
-  const char* word;   // as the command line names it
-};
-constexpr Field kStart{"開始時刻", "start time"};
-constexpr Field kEnd{"終了時刻", "end time"};
-constexpr Field kInterval{"間隔", "interval"};
-constexpr Field kPlane{"測定面の高さ", "measurement plane height"};
-constexpr Field kTextHeight{"文字高さ", "text height"};
+constexpr auto Refuse = &Refused<TimeShadowReading>;
+constexpr auto NotANumber = &RefusedNotANumber<TimeShadowReading>;
 
-TimeShadowReading Refuse(const Field& field, const std::string& why, const std::string& whyWords) {
-  TimeShadowReading reading;
-  reading.message = std::string(field.label) + "：" + why;
-  reading.commandLine = std::string(field.word) + ": " + whyWords;
-  return reading;
-}
-
-TimeShadowReading NotANumber(const Field& field, const std::string& text) {
-  return Refuse(field, "「" + text + "」は数値ではありません．", "'" + text + "' is not a number");
-}
-
-std::optional<double> Number(const std::string& text) {
-  const auto value = ParseReal(text);
-  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
-  return static_cast<double>(*value);
-}
 
 }  // namespace
 
@@ -63,30 +41,30 @@ TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts) {
     reading.commandLine = SunInputLine(sun.error);
     return reading;
   }
-  const auto start = Number(texts.start);
-  if (!start) return NotANumber(kStart, texts.start);
-  const auto end = Number(texts.end);
-  if (!end) return NotANumber(kEnd, texts.end);
-  const auto interval = Number(texts.interval);
-  if (!interval) return NotANumber(kInterval, texts.interval);
-  const auto plane = Number(texts.plane);
-  if (!plane) return NotANumber(kPlane, texts.plane);
-  if (!Number(texts.textHeight)) return NotANumber(kTextHeight, texts.textHeight);
+  const auto start = FiniteNumber(texts.start);
+  if (!start) return NotANumber(kStartField, texts.start);
+  const auto end = FiniteNumber(texts.end);
+  if (!end) return NotANumber(kEndField, texts.end);
+  const auto interval = FiniteNumber(texts.interval);
+  if (!interval) return NotANumber(kIntervalField, texts.interval);
+  const auto plane = FiniteNumber(texts.plane);
+  if (!plane) return NotANumber(kPlaneField, texts.plane);
+  if (!FiniteNumber(texts.textHeight)) return NotANumber(kTextHeightField, texts.textHeight);
 
   // The sun model has no sun before 8:00 or after 16:00, and a step that does not advance
   // never ends the run.
   if (!(*interval > 0))
-    return Refuse(kInterval, "0 より大きい値を入力してください．", "must be greater than 0");
+    return Refuse(kIntervalField, "0 より大きい値を入力してください．", "must be greater than 0");
   if (*start < kSunWindowStart || *start > kSunWindowEnd)
-    return Refuse(kStart, "8.0 から 16.0 までの時刻を入力してください．",
+    return Refuse(kStartField, "8.0 から 16.0 までの時刻を入力してください．",
                   "must lie between 8.0 and 16.0");
   if (*end < kSunWindowStart || *end > kSunWindowEnd)
-    return Refuse(kEnd, "8.0 から 16.0 までの時刻を入力してください．",
+    return Refuse(kEndField, "8.0 から 16.0 までの時刻を入力してください．",
                   "must lie between 8.0 and 16.0");
   if (*start > *end)
-    return Refuse(kStart, "終了時刻より後です．", "is after the end time");
+    return Refuse(kStartField, "終了時刻より後です．", "is after the end time");
   if ((*end - *start) / *interval >= static_cast<double>(INT_MAX - 1))
-    return Refuse(kInterval, "時刻の数が多すぎます．", "makes too many time steps");
+    return Refuse(kIntervalField, "時刻の数が多すぎます．", "makes too many time steps");
 
   TimeShadowReading reading;
   TimeShadowSetup setup;

@@ -1,0 +1,46 @@
+// shadow/input_field.h — naming the window field whose text a run cannot use, in the words
+// of the message box and of the command line.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "geom/text.h"
+
+namespace umbra {
+
+struct InputField {
+  const char* label;  // as the window names it
+  const char* word;   // as the command line names it
+};
+
+inline constexpr InputField kStartField{"開始時刻", "start time"};
+inline constexpr InputField kEndField{"終了時刻", "end time"};
+inline constexpr InputField kIntervalField{"間隔", "interval"};
+inline constexpr InputField kPlaneField{"測定面の高さ", "measurement plane height"};
+inline constexpr InputField kTextHeightField{"文字高さ", "text height"};
+
+// A reading (any result type with message and commandLine) that refuses the field.
+template <typename Reading>
+Reading Refused(const InputField& field, const std::string& why, const std::string& whyWords) {
+  Reading reading;
+  reading.message = std::string(field.label) + "：" + why;
+  reading.commandLine = std::string(field.word) + ": " + whyWords;
+  return reading;
+}
+
+template <typename Reading>
+Reading RefusedNotANumber(const InputField& field, const std::string& text) {
+  return Refused<Reading>(field, "「" + text + "」は数値ではありません．",
+                          "'" + text + "' is not a number");
+}
+
+// The text as a finite 64-bit number, or nothing.
+inline std::optional<double> FiniteNumber(const std::string& text) {
+  const auto value = ParseReal(text);
+  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
+  return static_cast<double>(*value);
+}
+
+}  // namespace umbra
