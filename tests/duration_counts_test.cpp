@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "box_edges.h"
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
 #include "duration_reference.h"
@@ -12,25 +13,15 @@
 namespace umbra {
 namespace {
 
+using test::Box;
+using test::Edge;
+
 SunSetup Sun(const std::string& latitude = "36", const std::string& north = "90.0", int season = 0) {
   SunInput input;
   input.latitudeDegrees = latitude;
   input.trueNorth = north;
   input.season = season;
   return *PrepareSun(input).setup;
-}
-
-TLineEnt Edge(double x1, double y1, double z1, double x2, double y2, double z2) {
-  TLineEnt e;
-  e.st = MakePoint(x1, y1, z1);
-  e.ed = MakePoint(x2, y2, z2);
-  return e;
-}
-
-// The four top edges of a box building.
-std::vector<TLineEnt> Box(double x, double y, double w, double d, double height) {
-  return {Edge(x, y, height, x + w, y, height), Edge(x + w, y, height, x + w, y + d, height),
-          Edge(x + w, y + d, height, x, y + d, height), Edge(x, y + d, height, x, y, height)};
 }
 
 struct Recorded : RunHooks {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "box_edges.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
@@ -18,17 +19,8 @@
 namespace umbra {
 namespace {
 
-TLineEnt Edge(double x1, double y1, double z1, double x2, double y2, double z2) {
-  TLineEnt e;
-  e.st = MakePoint(x1, y1, z1);
-  e.ed = MakePoint(x2, y2, z2);
-  return e;
-}
-
-std::vector<TLineEnt> Box(double x, double y, double w, double d, double height) {
-  return {Edge(x, y, height, x + w, y, height), Edge(x + w, y, height, x + w, y + d, height),
-          Edge(x + w, y + d, height, x, y + d, height), Edge(x, y + d, height, x, y, height)};
-}
+using test::Box;
+using test::Edge;
 
 EqualTimeSetup RunSetup(const std::string& start = "8.0", const std::string& end = "16.0",
                      int evaluation = 2, const std::string& plane = "0.0") {
