@@ -63,5 +63,6 @@ void AddEqualCommands(CLI::App& app, std::vector<Command>& commands);    // equa
 void AddWallCommands(CLI::App& app, std::vector<Command>& commands);     // wall, wall-equal
 void AddPointsCommands(CLI::App& app, std::vector<Command>& commands);   // points
 void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boundary
+void AddSkyCommands(CLI::App& app, std::vector<Command>& commands);      // sky
 
 }  // namespace umbra::cli

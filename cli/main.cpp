@@ -22,6 +22,7 @@ int Main(int argc, char** argv) {
   AddWallCommands(app, commands);
   AddPointsCommands(app, commands);
   AddBoundaryCommands(app, commands);
+  AddSkyCommands(app, commands);
 
   try {
     app.parse(argc, argv);
