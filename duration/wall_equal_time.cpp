@@ -1,0 +1,411 @@
+// duration/wall_equal_time.cpp — the wall's shadow trapezoids on the duration mesh, their
+// counting, the coarse pass and the run that traces and writes the wall's equal-time lines.
+#include "duration/wall_equal_time.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "dxf/number_format.h"
+#include "geom/text.h"
+#include "geom/tolerance.h"
+#include "shadow/time_text.h"
+
+namespace umbra {
+namespace {
+
+constexpr double kCoarseStepMinutes = 2.0;
+// The coarse pass keeps what is in shadow for an hour: 60 / 2.0 instants.
+constexpr double kCoarseThreshold = 60.0 / kCoarseStepMinutes;
+constexpr double kCountTolerance = 0.00001;
+// The coarse extent grows by this share of its width and height on every side.
+constexpr double kCoarseGrowth = 0.025;
+// Coarse cells of margin around what the coarse pass found.
+constexpr int kCoarseMargin = 10;
+
+std::string Elapsed(std::chrono::steady_clock::time_point since) {
+  const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::steady_clock::now() - since)
+                                       .count());
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+// The signed distance of p along the wall from W1: the plan distance W1-p turned onto the
+// wall direction.
+long double AlongWall(const TAcadPoint& w1, double wallAngle, const TAcadPoint& p) {
+  const TAcadPoint origin = MakePoint(0.0L, 0.0L);
+  return PolarPoint(origin, static_cast<double>(PointDistance(w1, p)),
+                    wallAngle - static_cast<double>(DirectionAngle(w1, p)))
+      .x;
+}
+
+// The sum of one thread's instants: per row a difference array over the columns, to which
+// each instant adds the union of its spans in the row once.
+class WallSpanCounter {
+ public:
+  explicit WallSpanCounter(int N)
+      : N_(N), diff_(static_cast<size_t>(N) * (N + 1), 0), rowEnd_(static_cast<size_t>(N) + 1) {}
+
+  void AddInstant(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                  const DurationMesh& mesh, const SunSetup& sun, double t) {
+    spans_.clear();
+    CellBox box;
+    if (!RasterizeWallShadows(buildings, wall, mesh, sun, t, spans_, box) || spans_.empty()) return;
+    // The spans by row (a counting sort), then by start within a row.
+    std::fill(rowEnd_.begin(), rowEnd_.end(), 0);
+    for (const CellSpan& s : spans_) ++rowEnd_[static_cast<size_t>(s.row) + 1];
+    for (int r = 0; r < N_; ++r) rowEnd_[r + 1] += rowEnd_[r];
+    sorted_.resize(spans_.size());
+    for (const CellSpan& s : spans_) sorted_[rowEnd_[s.row]++] = s;
+    size_t begin = 0;
+    while (begin < sorted_.size()) {
+      const int row = sorted_[begin].row;
+      const size_t end = static_cast<size_t>(rowEnd_[row]);
+      if (end - begin > 1)
+        std::sort(sorted_.begin() + static_cast<long>(begin), sorted_.begin() + static_cast<long>(end),
+                  [](const CellSpan& a, const CellSpan& b) { return a.lo < b.lo; });
+      std::int32_t* d = &diff_[static_cast<size_t>(row) * (N_ + 1)];
+      int lo = sorted_[begin].lo, hi = sorted_[begin].hi;
+      for (size_t i = begin + 1; i < end; ++i) {
+        if (sorted_[i].lo <= hi + 1) {
+          hi = std::max(hi, sorted_[i].hi);
+          continue;
+        }
+        ++d[lo];
+        --d[hi + 1];
+        lo = sorted_[i].lo;
+        hi = sorted_[i].hi;
+      }
+      ++d[lo];
+      --d[hi + 1];
+      begin = end;
+    }
+  }
+
+  void AddTo(ShadowCounts& counts) const {
+    for (int r = 0; r < N_; ++r) {
+      const std::int32_t* d = &diff_[static_cast<size_t>(r) * (N_ + 1)];
+      std::uint16_t* out = counts.row(r);
+      std::int32_t running = 0;
+      for (int c = 0; c < N_; ++c) {
+        running += d[c];
+        out[c] = static_cast<std::uint16_t>(out[c] + running);
+      }
+    }
+  }
+
+ private:
+  int N_;
+  std::vector<std::int32_t> diff_;
+  std::vector<int> rowEnd_;  // after sorting: where each row's run ends
+  std::vector<CellSpan> spans_;
+  std::vector<CellSpan> sorted_;
+};
+
+}  // namespace
+
+bool RasterizeWallShadows(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                          const DurationMesh& mesh, const SunSetup& sun, double t,
+                          std::vector<CellSpan>& spans, CellBox& box) {
+  if (buildings.empty() || !(mesh.c > 0.0)) return false;
+  const SunPositionResult position = SunPosition(sun, t);  // valid flag not consulted
+  const double direction = static_cast<double>(ShadowDirection(sun, position.azimuth));
+  const double factor = position.factor;
+  const double length = wall.length(), wallAngle = wall.angle();
+  const TAcadPoint e1 = PolarPoint(wall.w1, -100.0 * length, wallAngle);
+  const TAcadPoint e2 = PolarPoint(wall.w2, 100.0 * length, wallAngle);
+
+  bool drawn = false;
+  long double amin = 0, amax = 0, hmin = 0, hmax = 0;
+  auto widen = [&](long double a, long double h) {
+    amin = std::min(amin, a);
+    amax = std::max(amax, a);
+    hmin = std::min(hmin, h);
+    hmax = std::max(hmax, h);
+  };
+  for (const TLineEnt& edge : buildings) {
+    if (!(edge.st.z > 0 || edge.ed.z > 0)) continue;
+    // The full heights: the measurement plane plays no part on the wall.
+    const TAcadPoint st2 = PolarPoint(edge.st, static_cast<double>(edge.st.z) * factor, direction);
+    const TAcadPoint ed2 = PolarPoint(edge.ed, static_cast<double>(edge.ed.z) * factor, direction);
+    TAcadPoint qs, qe;
+    if (!SegmentIntersection(st2, edge.st, e1, e2, false, qs) ||
+        !SegmentIntersection(ed2, edge.ed, e1, e2, false, qe))
+      continue;
+    if (!IsOnSegment(qs, st2, edge.st) && !IsOnSegment(qe, ed2, edge.ed)) continue;
+    const long double as = AlongWall(wall.w1, wallAngle, qs);
+    const long double ae = AlongWall(wall.w1, wallAngle, qe);
+    const long double hs = edge.st.z - PointDistance(edge.st, qs) / factor;
+    const long double he = edge.ed.z - PointDistance(edge.ed, qe) / factor;
+    const long double fs = hs - edge.st.z, fe = he - edge.ed.z;
+    if (!drawn) {
+      amin = amax = as;
+      hmin = hmax = hs;
+      drawn = true;
+    }
+    widen(as, hs);
+    widen(ae, he);
+    widen(ae, fe);
+    widen(as, fs);
+    const CellPoint corners[4] = {CellOf(mesh, as, hs), CellOf(mesh, ae, he), CellOf(mesh, ae, fe),
+                                  CellOf(mesh, as, fs)};
+    QuadrilateralSpans(corners, mesh.N, spans);
+  }
+  if (drawn) {
+    box.colMin = std::max<std::int64_t>(RoundHalfAway((amin - mesh.X0) / mesh.c), 0);
+    box.colMax = std::min<std::int64_t>(RoundHalfAway((amax - mesh.X0) / mesh.c), mesh.N - 1);
+    box.rowTop = std::max<std::int64_t>(mesh.N - RoundHalfAway((hmax - mesh.Y0) / mesh.c), 0);
+    box.rowBottom =
+        std::min<std::int64_t>(mesh.N - RoundHalfAway((hmin - mesh.Y0) / mesh.c), mesh.N - 1);
+  }
+  return true;
+}
+
+AccumulateOutcome AccumulateWallShadowCounts(const std::vector<TLineEnt>& buildings,
+                                             const WallLine& wall, const DurationMesh& mesh,
+                                             double stepMinutes, double start, double end,
+                                             const SunSetup& sun, ShadowCounts& counts,
+                                             RunHooks& hooks, const AccumulateOptions& options) {
+  const long K = StepCount(start, end, stepMinutes);
+  if (K - 1 > kMaxSampledInstants) return AccumulateOutcome::kTooManyInstants;
+  hooks.setMaximum(static_cast<int>(K));
+  auto instant = [&](long k) { return start + static_cast<double>(k) * stepMinutes / 60.0; };
+  const bool drawing =
+      K >= 2 && mesh.N > 0 && mesh.N <= kMaxMeshCells && mesh.c > 0.0 && !buildings.empty();
+  // Two threads only where there is something to draw; the instants pass all the same.
+  const int threads = drawing ? std::clamp(options.threads, 1, 2) : 1;
+  std::unique_ptr<WallSpanCounter> mine, theirs;
+  if (drawing) mine = std::make_unique<WallSpanCounter>(mesh.N);
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  std::thread helper;
+  if (threads == 2) {
+    // The helper takes the even instants, this thread the odd ones with the progress.
+    theirs = std::make_unique<WallSpanCounter>(mesh.N);
+    helper = std::thread([&] {
+      try {
+        for (long k = 2; k < K && !stop.load(std::memory_order_relaxed); k += 2)
+          theirs->AddInstant(buildings, wall, mesh, sun, instant(k));
+      } catch (...) {
+        failure = std::current_exception();
+        stop = true;
+      }
+    });
+  }
+  bool stopped = false;
+  try {
+    for (long k = 1; k < K; k += threads) {
+      const double t = instant(k);
+      if (options.timeText) hooks.status("時刻：" + FormatHm(t));
+      hooks.setPosition(static_cast<int>(k + 1));
+      hooks.pump();
+      if ((options.stoppable && hooks.stopRequested()) || stop.load()) {
+        stopped = true;
+        break;
+      }
+      if (mine) mine->AddInstant(buildings, wall, mesh, sun, t);
+    }
+  } catch (...) {
+    stop = true;
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (stopped) stop = true;
+  if (helper.joinable()) helper.join();
+  if (failure) std::rethrow_exception(failure);
+  if (stopped) return AccumulateOutcome::kStopped;
+  if (mine) mine->AddTo(counts);
+  if (theirs) theirs->AddTo(counts);
+  return AccumulateOutcome::kDone;
+}
+
+DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                              const WallEqualTimeSetup& setup, ShadowCounts& counts,
+                              RunHooks& hooks, int threads) {
+  counts.Clear();
+  WallRect extent;  // starts at (0, 0, 0, 0) and is only widened
+  GetKabeHani(buildings, wall, setup.time, extent);
+  const double dx = extent.xmax - extent.xmin, dy = extent.ymax - extent.ymin;
+  const double xmin = extent.xmin - kCoarseGrowth * dx, xmax = extent.xmax + kCoarseGrowth * dx;
+  const double ymin = extent.ymin - kCoarseGrowth * dy, ymax = extent.ymax + kCoarseGrowth * dy;
+  const int N = kCoarseMeshCells;
+  const double c0 = std::max(ymax - ymin, xmax - xmin) / N;
+
+  AccumulateOptions options;
+  options.threads = threads;
+  AccumulateWallShadowCounts(buildings, wall, DurationMesh{N, c0, xmin, ymin}, kCoarseStepMinutes,
+                             setup.time.start, setup.time.end, setup.time.sun, counts, hooks,
+                             options);
+
+  int colMax = 0, rowMax = 0, colMin = N - 1, rowMin = N - 1;
+  for (int r = 0; r < N; ++r) {
+    const std::uint16_t* row = counts.row(r);
+    for (int col = 0; col < N; ++col) {
+      if (row[col] >= kCoarseThreshold - kCountTolerance) {
+        colMin = std::min(colMin, col);
+        colMax = std::max(colMax, col);
+        rowMin = std::min(rowMin, r);
+        rowMax = std::max(rowMax, r);
+      }
+    }
+  }
+  DurationRect rect;
+  rect.txmin = (colMin - kCoarseMargin) * c0 + xmin;
+  rect.txmax = (colMax + kCoarseMargin) * c0 + xmin;
+  rect.tymin = (N - rowMax - kCoarseMargin - 1) * c0 + ymin;
+  rect.tymax = (N - rowMin + kCoarseMargin - 1) * c0 + ymin;
+  hooks.setPosition(0);
+  return rect;
+}
+
+std::vector<WallEqualLine> WallContourLines(const std::vector<TAcadPoint>& contour, int hours,
+                                            double length, double height, double labelOffset) {
+  const size_t n = contour.size();
+  std::vector<TLineEnt> sides;
+  sides.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    TLineEnt side;
+    side.st = contour[i];
+    side.ed = contour[(i + 1) % n];
+    sides.push_back(side);
+  }
+  // Coincident ends are dropped first; the frame cuts h, then a.
+  const std::vector<TLineEnt> kept = ClipToWallFrame(sides, length, height);
+
+  std::vector<WallEqualLine> lines;
+  const double eighth = static_cast<double>(kPi) / 4.0;
+  size_t i = 0;
+  while (i < kept.size()) {
+    size_t j = i + 1;
+    while (j < kept.size() && SamePoint(kept[j].st, kept[j - 1].ed, kSamePoint)) ++j;
+    WallEqualLine line;
+    line.hours = hours;
+    line.points.push_back(kept[i].st);
+    for (size_t k = i; k < j; ++k) line.points.push_back(kept[k].ed);
+    // The contour's first piece is labelled at its end, read backwards along its last side;
+    // the others at their start, along their first side.
+    const bool first = lines.empty();
+    const TAcadPoint& anchor = first ? kept[j - 1].ed : kept[i].st;
+    const double direction = static_cast<double>(
+        first ? DirectionAngle(kept[j - 1].ed, kept[j - 1].st) : DirectionAngle(kept[i].st, kept[i].ed));
+    line.label = PolarPoint(anchor, labelOffset, direction + eighth);
+    line.rotation = direction * kRadToDeg;
+    lines.push_back(std::move(line));
+    i = j;
+  }
+  return lines;
+}
+
+namespace {
+
+void WriteLine(const WallEqualLine& line, const std::string& layer, const std::string& textHeight,
+               DxfItems& items) {
+  AddPolyline(items, {.layer = layer, .color = line.hours});
+  for (const TAcadPoint& p : line.points) AddVertex(items, VertexAt(layer, p));
+  AddSeqend(items);
+  // The label's colour follows its position here, not the usual template order.
+  items.push_back(EntityStart("TEXT", layer));
+  items.push_back(Pair(10, FormatGeneral(line.label.x)));
+  items.push_back(Pair(20, FormatGeneral(line.label.y)));
+  items.push_back(Pair(62, FormatInt(line.hours)));
+  items.push_back(Pair(40, textHeight));
+  items.push_back(Pair(1, FormatFixed(line.hours, 1) + "Hr"));
+  items.push_back(Pair(41, "0.8"));
+  items.push_back(Pair(50, FormatFixed(line.rotation, 4)));
+  items.push_back(Pair(72, "0"));
+  items.push_back(Pair(73, "0"));
+}
+
+}  // namespace
+
+WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                                  const WallEqualTimeSetup& setup,
+                                  const std::vector<std::string>& exported, ShadowCounts& counts,
+                                  RunHooks& hooks, MessageSink* messages, int threads) {
+  WallEqualTimeResult result;
+  if (buildings.empty()) return result;
+  const auto started = std::chrono::steady_clock::now();
+  result.rect = GetKabeToujiHani(buildings, wall, setup, counts, hooks, threads);
+  const int N = setup.meshCells();
+  const double stepMinutes = setup.stepMinutes();
+  counts.Clear();
+  const double c =
+      std::max(result.rect.tymax - result.rect.tymin, result.rect.txmax - result.rect.txmin) / N;
+  result.mesh = DurationMesh{N, c, result.rect.txmin, result.rect.tymin};
+  hooks.status("");
+  if (!(c > 0.0)) {  // also a NaN
+    result.refused = true;
+    if (messages) messages->message(kWallEqualTimeRefusal, kEqualTimeCaption);
+    return result;
+  }
+  result.instants = std::max(StepCount(setup.time.start, setup.time.end, stepMinutes) - 1, 0L);
+
+  AccumulateOptions options;
+  options.timeText = true;
+  options.stoppable = true;
+  options.threads = threads;
+  const AccumulateOutcome outcome =
+      AccumulateWallShadowCounts(buildings, wall, result.mesh, stepMinutes, setup.time.start,
+                                 setup.time.end, setup.time.sun, counts, hooks, options);
+  hooks.setPosition(0);
+  if (outcome == AccumulateOutcome::kStopped) {
+    result.stopped = true;
+    return result;
+  }
+  // The window's times lie within 8 h to 16 h, so no run reaches the counters' limit; a
+  // caller that did not read its inputs gets nothing rather than wrapped counts.
+  if (outcome == AccumulateOutcome::kTooManyInstants) return result;
+
+  DxfItems items;
+  BeginDxfWithCopiedLineTypes(items, exported);
+  ContourStyle style;  // only the tracing is taken from it: the lines are written here
+  style.smoothing = true;
+  style.smoothingFactor = setup.smoothingFactor;
+  style.window = setup.time.end - setup.time.start;
+  const double length = wall.length(), height = wall.height();
+  const auto textHeight = ParseReal(setup.time.textHeight);
+  const double labelOffset = 0.2 * (textHeight ? static_cast<double>(*textHeight) : 0.0);
+  for (int d = kWallLongestHours; d >= 1; --d) {
+    hooks.status("時間：" + std::to_string(d) + ".0Hr");
+    hooks.pump();
+    if (hooks.stopRequested()) {
+      result.stopped = true;
+      break;
+    }
+    const double A = d * 60.0 / stepMinutes;  // no instant less, even for the whole window
+    // A walk reaching the mesh's border band ends the duration silently: no message sink,
+    // and what the tracer reports goes nowhere.
+    DxfItems groundItems;
+    std::vector<std::string> silenced;
+    std::vector<std::vector<TAcadPoint>> contours;
+    const ContourOutcome traced = TraceContours(counts, result.mesh, A, 0, style, groundItems,
+                                                hooks, nullptr, silenced, &contours);
+    for (const std::vector<TAcadPoint>& contour : contours) {
+      for (WallEqualLine& line : WallContourLines(contour, d, length, height, labelOffset)) {
+        WriteLine(line, setup.layer, setup.time.textHeight, items);
+        result.lines.push_back(std::move(line));
+        result.written = true;
+      }
+    }
+    if (traced.stopped) {
+      result.stopped = true;
+      break;
+    }
+  }
+  hooks.status("所要時間 : " + Elapsed(started));
+  if (result.stopped || !result.written) {
+    result.lines.clear();
+    return result;
+  }
+  EndDxf(items);
+  result.items = std::move(items);
+  return result;
+}
+
+}  // namespace umbra

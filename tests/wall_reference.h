@@ -1,0 +1,85 @@
+// tests/wall_reference.h — the wall's shadow-duration counts the plain way: per instant, each
+// edge's trapezoid on the wall plane found with vectors (the ray from each end along the
+// shadow direction meets the wall line at a signed distance s; the hit stands s / factor
+// below the end's top), and every cell of its box tested on its own against it. Written
+// apart from the span counter so that the two can be compared.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "duration_reference.h"
+#include "shadow/wall_shadow.h"
+
+namespace umbra::test {
+
+// Counts of an N x N mesh on the wall plane (a for x, h for y), row by row, for the instants
+// 1 .. K - 1 of the window.
+inline std::vector<std::uint32_t> ReferenceWallCounts(const std::vector<TLineEnt>& buildings,
+                                                      const WallLine& wall, const DurationMesh& mesh,
+                                                      double stepMinutes, double start, double end,
+                                                      const SunSetup& sun) {
+  const int N = mesh.N;
+  std::vector<std::uint32_t> counts(static_cast<size_t>(N) * N, 0);
+  std::vector<std::uint8_t> picture(static_cast<size_t>(N) * N);
+  const double steps = (end - start) * 60.0 / stepMinutes;
+  const long K = steps >= 1.0 ? static_cast<long>(steps) : 0;
+  auto cell = [&](long double a, long double h) {
+    return CellPoint{RoundHalfAway((a - mesh.X0) / mesh.c), N - RoundHalfAway((h - mesh.Y0) / mesh.c)};
+  };
+  const long double wx = wall.w2.x - wall.w1.x, wy = wall.w2.y - wall.w1.y;
+  const long double wlen = std::hypot(wx, wy);
+  const long double ux = wx / wlen, uy = wy / wlen;  // along the wall
+  for (long k = 1; k <= K - 1; ++k) {
+    const double t = start + static_cast<double>(k) * stepMinutes / 60.0;
+    std::fill(picture.begin(), picture.end(), 0);
+    const SunPositionResult position = SunPosition(sun, t);
+    const long double direction = ShadowDirection(sun, position.azimuth);
+    const long double dx = std::cos(direction), dy = std::sin(direction);
+    const long double factor = position.factor;
+    // Where the ray p + s (dx, dy) meets the wall line: s, and the distance along the wall.
+    const long double den = dx * uy - dy * ux;
+    if (std::fabs(den) < 1e-9L) continue;  // shadows along the wall never reach it
+    struct Hit {
+      long double s, a;
+    };
+    auto hit = [&](const TAcadPoint& p) {
+      const long double px = p.x - wall.w1.x, py = p.y - wall.w1.y;
+      const long double s = (py * ux - px * uy) / den;
+      return Hit{s, (px + s * dx) * ux + (py + s * dy) * uy};
+    };
+    for (const TLineEnt& e : buildings) {
+      if (!(e.st.z > 0 || e.ed.z > 0)) continue;
+      // An end on the ground has no shadow to follow to the wall: its edge casts nothing
+      // there, as on the ground an edge with an end at the plane casts nothing.
+      if (e.st.z * factor == 0 || e.ed.z * factor == 0) continue;
+      const Hit hs = hit(e.st), he = hit(e.ed);
+      // Some end's ground shadow, of length z x factor, reaches the wall.
+      const bool reaches = (hs.s >= 0 && hs.s <= e.st.z * factor) || (he.s >= 0 && he.s <= e.ed.z * factor);
+      if (!reaches) continue;
+      const long double tops = e.st.z - std::fabs(hs.s) / factor;
+      const long double tope = e.ed.z - std::fabs(he.s) / factor;
+      const CellPoint q[4] = {cell(hs.a, tops), cell(he.a, tope), cell(he.a, tope - e.ed.z),
+                              cell(hs.a, tops - e.st.z)};
+      std::int64_t c0 = q[0].col, c1 = q[0].col, r0 = q[0].row, r1 = q[0].row;
+      for (const CellPoint& p : q) {
+        c0 = std::min(c0, p.col);
+        c1 = std::max(c1, p.col);
+        r0 = std::min(r0, p.row);
+        r1 = std::max(r1, p.row);
+      }
+      c0 = std::max<std::int64_t>(c0, 0);
+      r0 = std::max<std::int64_t>(r0, 0);
+      c1 = std::min<std::int64_t>(c1, N - 1);
+      r1 = std::min<std::int64_t>(r1, N - 1);
+      for (std::int64_t r = r0; r <= r1; ++r)
+        for (std::int64_t c = c0; c <= c1; ++c)
+          if (SquareMeetsHull(q, c, r)) picture[static_cast<size_t>(r * N + c)] = 1;
+    }
+    for (size_t i = 0; i < picture.size(); ++i) counts[i] += picture[i];
+  }
+  return counts;
+}
+
+}  // namespace umbra::test
