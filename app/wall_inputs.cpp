@@ -1,4 +1,5 @@
-// app/wall_inputs.cpp — which control feeds which input of the wall shadow lines.
+// app/wall_inputs.cpp — which control feeds which input of the wall shadow lines and of the
+// wall equal-time diagram.
 #include "app/wall_inputs.h"
 
 #include "app/run_inputs.h"
@@ -17,6 +18,16 @@ WallShadowSetup WallShadowSetupFrom(const SettingsValues& values, const TimeShad
   setup.wallLayer = values.layer.hekimen;
   setup.frameLayer = values.layer.hwaku;
   setup.onWall = values.senjou;
+  return setup;
+}
+
+WallEqualTimeSetup WallEqualTimeSetupFrom(const SettingsValues& values, const TimeShadowSetup& time) {
+  WallEqualTimeSetup setup;
+  setup.time = time;
+  setup.layer = values.layer.hekimen;
+  setup.evaluation = values.kankaku3;
+  setup.tenth = false;
+  setup.smoothingFactor = values.tyokusen;
   return setup;
 }
 

@@ -1,10 +1,11 @@
-// app/wall_inputs.h — the inputs of the wall shadow lines taken from the window's values,
-// the same for the window and for the command line.
+// app/wall_inputs.h — the inputs of the wall shadow lines and of the wall equal-time diagram
+// taken from the window's values, the same for the window and for the command line.
 #pragma once
 
 #include <string>
 
 #include "app/settings.h"
+#include "duration/wall_equal_time.h"
 #include "shadow/time_shadow.h"
 #include "shadow/wall_shadow.h"
 
@@ -15,5 +16,11 @@ TimeShadowTexts WallTimeTextsFrom(const SettingsValues& values);
 
 // The wall page's choices around a read time setup: layers and "壁線上に描く".
 WallShadowSetup WallShadowSetupFrom(const SettingsValues& values, const TimeShadowSetup& time);
+
+// The wall equal-time diagram's choices around a read time setup: the wall layer, the wall
+// group's evaluation choice (kankaku3) and the smoothing factor (tyokusen), which applies
+// whether or not its check box is ticked. "評価時間を 1/10 に" is not kept between runs: it
+// starts cleared.
+WallEqualTimeSetup WallEqualTimeSetupFrom(const SettingsValues& values, const TimeShadowSetup& time);
 
 }  // namespace umbra
