@@ -1,11 +1,18 @@
-// cli/wall_commands.cpp — wall: the wall shadow lines of one wall line as an elevation.
+// cli/wall_commands.cpp — wall: the wall shadow lines of one wall line as an elevation;
+// wall-equal: the wall equal-time diagram of one wall line.
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
+#include <thread>
 
+#include "app/exported_text.h"
 #include "app/wall_inputs.h"
 #include "cli/command.h"
 #include "cli/progress.h"
 #include "geom/text.h"
+#include "duration/wall_equal_time.h"
 #include "shadow/wall_shadow.h"
 
 namespace umbra::cli {
@@ -52,8 +59,10 @@ struct WallRun {
   WallLine wall;
 };
 
+// With keepZeroLength a wall line whose ends coincide is taken as it stands (its zero
+// heights raised as OrientWall raises them), for the computation to refuse it.
 int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::string& wallText,
-                WallRun& out) {
+                WallRun& out, bool keepZeroLength = false) {
   TAcadPoint p1, p2;
   if (int status = ParseWallLine(wallText, p1, p2)) return status;
   if (int status = RunValues(run, out.values)) return status;
@@ -62,6 +71,12 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
   out.time = *reading.setup;
   if (int status = ReadBuildings(input, out.buildings)) return status;
   const WallOrientation oriented = OrientWall(p1, p2, out.buildings);
+  if (!oriented.wall && oriented.error == WallLineError::kZeroLength && keepZeroLength) {
+    for (TAcadPoint* p : {&p1, &p2})
+      if (p->z == 0) p->z = kWallHeightForZero;
+    out.wall = WallLine{p1, p2};
+    return kExitOk;
+  }
   if (!oriented.wall) {
     const int status =
         oriented.error == WallLineError::kNoBuildings ? kExitNothing : kExitBadInput;
@@ -102,11 +117,70 @@ void AddWall(CLI::App& app, std::vector<Command>& commands) {
   commands.push_back({wallApp, [wall] { return RunWall(*wall); }});
 }
 
+struct WallEqualOptions {
+  InputOptions input;
+  RunOptions run;
+  std::string wall;
+  std::string output;
+  int eval = 0;  // seconds; 0: the settings' choice
+  bool tenth = false;
+};
+
+int RunWallEqual(const WallEqualOptions& options) {
+  WallRun run;
+  if (int status = ReadWallRun(options.input, options.run, options.wall, run, true)) return status;
+  WallEqualTimeSetup setup = WallEqualTimeSetupFrom(run.values, run.time);
+  if (options.eval != 0) setup.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
+  setup.tenth = options.tenth;
+  // The drawing's own text stands for the exported selection: its line types are copied.
+  std::ifstream file(options.input.path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
+
+  TerminalProgress progress(options.input.quiet);
+  progress.status("wall equal-time lines");
+  auto counts = std::make_unique<ShadowCounts>();
+  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  // The only message a run shows is its refusal, printed below as the reason.
+  const WallEqualTimeResult result = DrawKabeTouji(run.buildings, run.wall, setup,
+                                                   ExportedLines(bytes), *counts, progress,
+                                                   nullptr, threads);
+  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.refused)
+    return Fail(kExitNothing, std::string(kWallEqualTimeRefusal) +
+                                  " no part of the wall plane is in shadow for an hour; nothing written");
+  if (!result.written)
+    return Fail(kExitNothing, "no equal-time line lies on the wall; nothing written");
+  if (!options.input.quiet)
+    Fail(0, std::to_string(result.lines.size()) + " lines, " + MeshSizeLabel(result.mesh.c) +
+                " mm/mesh, " + std::to_string(result.instants) + " instants");
+  return SaveResult(options.output, result.items);
+}
+
+void AddWallEqual(CLI::App& app, std::vector<Command>& commands) {
+  auto equal = std::make_shared<WallEqualOptions>();
+  CLI::App* command = app.add_subcommand(
+      "wall-equal", "draw the wall equal-time diagram of a wall line, in wall coordinates");
+  AddInputOptions(*command, equal->input);
+  AddRunOptions(*command, equal->run);
+  command->add_option("--wall", equal->wall, "the wall line: its two ends, z = wall height")
+      ->required()
+      ->allow_extra_args(false)
+      ->type_name("X1,Y1[,Z1],X2,Y2[,Z2]");
+  command->add_option("-o,--output", equal->output, "result DXF file")->required()->type_name("FILE");
+  command->add_option("--wall-eval", equal->eval,
+                      "evaluation step on the wall in seconds (10: 2000 cells, 30: 1600, 60: 1200)")
+      ->check(CLI::IsMember({10, 30, 60}))
+      ->type_name("10|30|60");
+  command->add_flag("--tenth", equal->tenth, "divide the evaluation step by 10");
+  commands.push_back({command, [equal] { return RunWallEqual(*equal); }});
+}
+
 }  // namespace
 
 void AddWallCommands(CLI::App& app, std::vector<Command>& commands) {
   AddWall(app, commands);
-  // wall-equal joins here with a function of its own, reading its inputs with ReadWallRun.
+  AddWallEqual(app, commands);
 }
 
 }  // namespace umbra::cli

@@ -69,6 +69,23 @@ lines1=$(grep -c $'^LINE\r$' "$scratch/w1.dxf") lines2=$(grep -c $'^LINE\r$' "$s
 [ "$lines2" -eq $((lines1 + 1)) ] && passed=$((passed + 1)) ||
   { echo "FAIL: wall --off-wall drew $lines2 frame lines against $lines1"; failed=$((failed + 1)); }
 
+# wall-equal: the golden file's inputs give its bytes; a wall of no length, a wall no shadow
+# reaches and a drawing without buildings refuse with exit 1; bad options with exit 2; none
+# of them writes a file.
+expect 0 "" "$umbrafell" wall-equal "$yard" --wall=12000,20000,10000,0,20000,10000 -o "$scratch/q.dxf" \
+  --start 8 --end 16 --text-height 300 --wall-eval 60 --quiet
+if cmp -s "$scratch/q.dxf" "$source/tests/golden/wall_equal_yard.dxf"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: wall-equal differs from tests/golden/wall_equal_yard.dxf"; failed=$((failed + 1))
+fi
+expect 1 "壁面等時間は作成できません．" "$umbrafell" wall-equal "$yard" --wall 5,5,5,5 -o "$scratch/q1.dxf"
+expect 1 "壁面等時間は作成できません．" "$umbrafell" wall-equal "$yard" --wall 12000,-5000,0,-5000 -o "$scratch/q1.dxf"
+expect 1 "no building edges" "$umbrafell" wall-equal "$yard" --layer NOSUCHLAYER --wall 0,20000,12000,20000 -o "$scratch/q1.dxf"
+expect 2 "--wall-eval" "$umbrafell" wall-equal "$yard" --wall 0,20000,12000,20000 --wall-eval 20 -o "$scratch/q1.dxf"
+expect 2 "--wall takes" "$umbrafell" wall-equal "$yard" --wall 0,20000 -o "$scratch/q1.dxf"
+[ -e "$scratch/q1.dxf" ] && { echo "FAIL: a wall-equal run that drew nothing wrote a file"; failed=$((failed + 1)); }
+
 # points: a point needs buildings and a place; marks come from circles on their layer.
 marks="$source/tests/fixtures/points_marks.dxf"
 expect 2 "--point or --marks is required" "$umbrafell" points "$marks" -o "$scratch/p.dxf"
