@@ -151,11 +151,9 @@ class SpanCounter {
   explicit SpanCounter(int N)
       : N_(N), diff_(static_cast<size_t>(N) * (N + 1), 0), rowFill_(static_cast<size_t>(N) + 1) {}
 
-  void AddInstant(const std::vector<TLineEnt>& buildings, const DurationMesh& mesh,
-                  double planeHeight, const SunSetup& sun, double t) {
+  void AddInstant(const InstantSpans& rasterize, double t) {
     spans_.clear();
-    CellBox box;
-    if (!RasterizeShadows(buildings, mesh, planeHeight, sun, t, spans_, box)) return;
+    rasterize(t, spans_);
     if (spans_.empty()) return;
     // Sort the spans by row (counting sort), then by start within the row, and add the
     // union of each row once.
@@ -213,32 +211,22 @@ class SpanCounter {
 
 }  // namespace
 
-AccumulateOutcome AccumulateShadowCounts(const std::vector<TLineEnt>& buildings,
-                                         const DurationMesh& mesh, double stepMinutes,
-                                         double start, double end, double planeHeight,
-                                         const SunSetup& sun, ShadowCounts& counts,
-                                         RunHooks& hooks, const AccumulateOptions& options) {
+AccumulateOutcome AccumulateCounts(const InstantSpans& rasterize, bool anything,
+                                   const DurationMesh& mesh, double stepMinutes, double start,
+                                   double end, ShadowCounts& counts, RunHooks& hooks,
+                                   const AccumulateOptions& options) {
   const long K = StepCount(start, end, stepMinutes);
   if (K - 1 > kMaxSampledInstants) return AccumulateOutcome::kTooManyInstants;
   hooks.setMaximum(static_cast<int>(K));
-  if (K < 2 || mesh.N <= 0 || mesh.N > kMaxMeshCells || !(mesh.c > 0.0) || buildings.empty()) {
-    // Nothing is drawn, but the instants still pass as the window shows them.
-    for (long k = 1; k < K; ++k) {
-      const double t = start + static_cast<double>(k) * stepMinutes / 60.0;
-      if (options.timeText) hooks.status("時刻：" + FormatHm(t));
-      hooks.setPosition(static_cast<int>(k + 1));
-      hooks.pump();
-      if (options.stoppable && hooks.stopRequested()) return AccumulateOutcome::kStopped;
-    }
-    return AccumulateOutcome::kDone;
-  }
   auto instant = [&](long k) { return start + static_cast<double>(k) * stepMinutes / 60.0; };
-
-  const int threads = std::clamp(options.threads, 1, 2);
-  SpanCounter mine(mesh.N);
+  const bool drawing =
+      anything && K >= 2 && mesh.N > 0 && mesh.N <= kMaxMeshCells && mesh.c > 0.0;
+  // Two threads only where there is something to draw; the instants pass all the same.
+  const int threads = drawing ? std::clamp(options.threads, 1, 2) : 1;
+  std::unique_ptr<SpanCounter> mine, theirs;
+  if (drawing) mine = std::make_unique<SpanCounter>(mesh.N);
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
-  std::unique_ptr<SpanCounter> theirs;
   std::thread helper;
   if (threads == 2) {
     // The helper takes the even instants, this thread the odd ones with the progress.
@@ -246,7 +234,7 @@ AccumulateOutcome AccumulateShadowCounts(const std::vector<TLineEnt>& buildings,
     helper = std::thread([&] {
       try {
         for (long k = 2; k < K && !stop.load(std::memory_order_relaxed); k += 2)
-          theirs->AddInstant(buildings, mesh, planeHeight, sun, instant(k));
+          theirs->AddInstant(rasterize, instant(k));
       } catch (...) {
         failure = std::current_exception();
         stop = true;
@@ -264,7 +252,7 @@ AccumulateOutcome AccumulateShadowCounts(const std::vector<TLineEnt>& buildings,
         stopped = true;
         break;
       }
-      mine.AddInstant(buildings, mesh, planeHeight, sun, t);
+      if (mine) mine->AddInstant(rasterize, t);
     }
   } catch (...) {
     stop = true;
@@ -275,9 +263,22 @@ AccumulateOutcome AccumulateShadowCounts(const std::vector<TLineEnt>& buildings,
   if (helper.joinable()) helper.join();
   if (failure) std::rethrow_exception(failure);
   if (stopped) return AccumulateOutcome::kStopped;
-  mine.AddTo(counts);
+  if (mine) mine->AddTo(counts);
   if (theirs) theirs->AddTo(counts);
   return AccumulateOutcome::kDone;
+}
+
+AccumulateOutcome AccumulateShadowCounts(const std::vector<TLineEnt>& buildings,
+                                         const DurationMesh& mesh, double stepMinutes,
+                                         double start, double end, double planeHeight,
+                                         const SunSetup& sun, ShadowCounts& counts,
+                                         RunHooks& hooks, const AccumulateOptions& options) {
+  const InstantSpans ground = [&](double t, std::vector<CellSpan>& spans) {
+    CellBox box;
+    RasterizeShadows(buildings, mesh, planeHeight, sun, t, spans, box);
+  };
+  return AccumulateCounts(ground, !buildings.empty(), mesh, stepMinutes, start, end, counts,
+                          hooks, options);
 }
 
 }  // namespace umbra

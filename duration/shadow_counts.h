@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geom/point.h"
@@ -114,6 +115,21 @@ struct AccumulateOptions {
 };
 
 enum class AccumulateOutcome { kDone, kStopped, kTooManyInstants };
+
+// One instant's shadows at time t (hours) as spans of the mesh, appended. With two threads
+// it is called from both at once.
+using InstantSpans = std::function<void(double t, std::vector<CellSpan>& spans)>;
+
+// The counting of any shadows: runs the instants start + k x step / 60 for k = 1 .. K - 1 and
+// adds one to the counter of every cell that the instant's spans cover, once however many
+// spans cover it. Progress: maximum K, position k + 1 per instant, with pump(). Without
+// anything to draw (or an unusable mesh) the instants pass with their progress only. A
+// window of more than kMaxSampledInstants instants is refused before anything is counted.
+// After a stop the counts are incomplete.
+AccumulateOutcome AccumulateCounts(const InstantSpans& rasterize, bool anything,
+                                   const DurationMesh& mesh, double stepMinutes, double start,
+                                   double end, ShadowCounts& counts, RunHooks& hooks,
+                                   const AccumulateOptions& options = {});
 
 // AccumulateShadowCounts: runs the instants start + k x step / 60 for k = 1 .. K - 1 and adds
 // one to the counter of every cell in shadow at each. Progress: maximum K, position k + 1 per

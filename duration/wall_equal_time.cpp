@@ -3,12 +3,8 @@
 #include "duration/wall_equal_time.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <exception>
-#include <memory>
-#include <thread>
 
 #include "dxf/number_format.h"
 #include "geom/text.h"
@@ -44,69 +40,6 @@ long double AlongWall(const TAcadPoint& w1, double wallAngle, const TAcadPoint& 
                     wallAngle - static_cast<double>(DirectionAngle(w1, p)))
       .x;
 }
-
-// The sum of one thread's instants: per row a difference array over the columns, to which
-// each instant adds the union of its spans in the row once.
-class WallSpanCounter {
- public:
-  explicit WallSpanCounter(int N)
-      : N_(N), diff_(static_cast<size_t>(N) * (N + 1), 0), rowEnd_(static_cast<size_t>(N) + 1) {}
-
-  void AddInstant(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                  const DurationMesh& mesh, const SunSetup& sun, double t) {
-    spans_.clear();
-    CellBox box;
-    if (!RasterizeWallShadows(buildings, wall, mesh, sun, t, spans_, box) || spans_.empty()) return;
-    // The spans by row (a counting sort), then by start within a row.
-    std::fill(rowEnd_.begin(), rowEnd_.end(), 0);
-    for (const CellSpan& s : spans_) ++rowEnd_[static_cast<size_t>(s.row) + 1];
-    for (int r = 0; r < N_; ++r) rowEnd_[r + 1] += rowEnd_[r];
-    sorted_.resize(spans_.size());
-    for (const CellSpan& s : spans_) sorted_[rowEnd_[s.row]++] = s;
-    size_t begin = 0;
-    while (begin < sorted_.size()) {
-      const int row = sorted_[begin].row;
-      const size_t end = static_cast<size_t>(rowEnd_[row]);
-      if (end - begin > 1)
-        std::sort(sorted_.begin() + static_cast<long>(begin), sorted_.begin() + static_cast<long>(end),
-                  [](const CellSpan& a, const CellSpan& b) { return a.lo < b.lo; });
-      std::int32_t* d = &diff_[static_cast<size_t>(row) * (N_ + 1)];
-      int lo = sorted_[begin].lo, hi = sorted_[begin].hi;
-      for (size_t i = begin + 1; i < end; ++i) {
-        if (sorted_[i].lo <= hi + 1) {
-          hi = std::max(hi, sorted_[i].hi);
-          continue;
-        }
-        ++d[lo];
-        --d[hi + 1];
-        lo = sorted_[i].lo;
-        hi = sorted_[i].hi;
-      }
-      ++d[lo];
-      --d[hi + 1];
-      begin = end;
-    }
-  }
-
-  void AddTo(ShadowCounts& counts) const {
-    for (int r = 0; r < N_; ++r) {
-      const std::int32_t* d = &diff_[static_cast<size_t>(r) * (N_ + 1)];
-      std::uint16_t* out = counts.row(r);
-      std::int32_t running = 0;
-      for (int c = 0; c < N_; ++c) {
-        running += d[c];
-        out[c] = static_cast<std::uint16_t>(out[c] + running);
-      }
-    }
-  }
-
- private:
-  int N_;
-  std::vector<std::int32_t> diff_;
-  std::vector<int> rowEnd_;  // after sorting: where each row's run ends
-  std::vector<CellSpan> spans_;
-  std::vector<CellSpan> sorted_;
-};
 
 }  // namespace
 
@@ -172,57 +105,12 @@ AccumulateOutcome AccumulateWallShadowCounts(const std::vector<TLineEnt>& buildi
                                              double stepMinutes, double start, double end,
                                              const SunSetup& sun, ShadowCounts& counts,
                                              RunHooks& hooks, const AccumulateOptions& options) {
-  const long K = StepCount(start, end, stepMinutes);
-  if (K - 1 > kMaxSampledInstants) return AccumulateOutcome::kTooManyInstants;
-  hooks.setMaximum(static_cast<int>(K));
-  auto instant = [&](long k) { return start + static_cast<double>(k) * stepMinutes / 60.0; };
-  const bool drawing =
-      K >= 2 && mesh.N > 0 && mesh.N <= kMaxMeshCells && mesh.c > 0.0 && !buildings.empty();
-  // Two threads only where there is something to draw; the instants pass all the same.
-  const int threads = drawing ? std::clamp(options.threads, 1, 2) : 1;
-  std::unique_ptr<WallSpanCounter> mine, theirs;
-  if (drawing) mine = std::make_unique<WallSpanCounter>(mesh.N);
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::thread helper;
-  if (threads == 2) {
-    // The helper takes the even instants, this thread the odd ones with the progress.
-    theirs = std::make_unique<WallSpanCounter>(mesh.N);
-    helper = std::thread([&] {
-      try {
-        for (long k = 2; k < K && !stop.load(std::memory_order_relaxed); k += 2)
-          theirs->AddInstant(buildings, wall, mesh, sun, instant(k));
-      } catch (...) {
-        failure = std::current_exception();
-        stop = true;
-      }
-    });
-  }
-  bool stopped = false;
-  try {
-    for (long k = 1; k < K; k += threads) {
-      const double t = instant(k);
-      if (options.timeText) hooks.status("時刻：" + FormatHm(t));
-      hooks.setPosition(static_cast<int>(k + 1));
-      hooks.pump();
-      if ((options.stoppable && hooks.stopRequested()) || stop.load()) {
-        stopped = true;
-        break;
-      }
-      if (mine) mine->AddInstant(buildings, wall, mesh, sun, t);
-    }
-  } catch (...) {
-    stop = true;
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (stopped) stop = true;
-  if (helper.joinable()) helper.join();
-  if (failure) std::rethrow_exception(failure);
-  if (stopped) return AccumulateOutcome::kStopped;
-  if (mine) mine->AddTo(counts);
-  if (theirs) theirs->AddTo(counts);
-  return AccumulateOutcome::kDone;
+  const InstantSpans onWall = [&](double t, std::vector<CellSpan>& spans) {
+    CellBox box;
+    RasterizeWallShadows(buildings, wall, mesh, sun, t, spans, box);
+  };
+  return AccumulateCounts(onWall, !buildings.empty(), mesh, stepMinutes, start, end, counts,
+                          hooks, options);
 }
 
 DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
