@@ -697,4 +697,22 @@ DxfItems DrawTateiti(const std::vector<TTateiti>& rows, const SkyMapStyle& style
   return items;
 }
 
+SkyPointFiles SkyTriangleModeFiles(const SkyProjection& projection,
+                                   const std::vector<TLineEnt>& outline,
+                                   const SkyFactorResult& result, const SkyMapStyle& style,
+                                   bool drawings, const std::vector<std::string>& exported,
+                                   const std::optional<TAcadPoint>& base) {
+  SkyPointFiles files;
+  files.map = SkyMapFile(projection, style, base ? MapPlacement(*base, style) : SkyPlacement{});
+  if (!result.computed) return files;
+  const bool positions = drawings && style.positionTable;
+  if (positions) files.positions = MatchPositionRows(projection.positionRows, result.corners, style);
+  files.results = SkyResultFile(outline, result, files.positions, style, drawings, exported,
+                                base ? ResultPlacement(*base) : SkyPlacement{});
+  if (drawings && style.triangleTable)
+    files.triangleTable = SkyTriangleTableFile(result, style, exported);
+  if (positions) files.positionTable = DrawTateiti(files.positions.rows, style, exported);
+  return files;
+}
+
 }  // namespace umbra

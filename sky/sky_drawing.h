@@ -10,6 +10,7 @@
 // writes exactly the exchange file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,5 +140,24 @@ double MapAzimuth(double houido, double trueNorth);
 // origin at the point the user picks. Empty when no row is numbered.
 DxfItems DrawTateiti(const std::vector<TTateiti>& rows, const SkyMapStyle& style,
                      const std::vector<std::string>& exported, const SkyPlacement& at = {});
+
+// The files of one measurement point in a triangle mode, in the order they are inserted.
+struct SkyPointFiles {
+  DxfItems map;            // at the map's insertion point, turned by the map turn
+  DxfItems results;        // at the same point, unturned; empty without triangles
+  DxfItems triangleTable;  // with drawings and the triangle table wanted; origin at a pick
+  DxfItems positionTable;  // with drawings and the position table wanted; origin at a pick
+  PositionMatch positions; // the position rows as numbered for the marks and the table
+};
+
+// The map, the result file and the tables of one point: the rows are matched to the
+// corners and the tables drawn only with drawings (a single map drawn on request); nothing
+// but the map without triangles. With a base, the map and the result file are written
+// placed there as the host CAD inserts them; the tables are left at their own origin.
+SkyPointFiles SkyTriangleModeFiles(const SkyProjection& projection,
+                                   const std::vector<TLineEnt>& outline,
+                                   const SkyFactorResult& result, const SkyMapStyle& style,
+                                   bool drawings, const std::vector<std::string>& exported,
+                                   const std::optional<TAcadPoint>& base = std::nullopt);
 
 }  // namespace umbra

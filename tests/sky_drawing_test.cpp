@@ -584,5 +584,47 @@ TEST(golden, SkyDrawings) {
   test::ExpectGolden("sky_batch.dxf", DxfFileBytes(batch));
 }
 
+// Which files a point gets, and what its result file holds, by the boxes and the run.
+TEST(SkyTriangleModeFiles, FilesByBoxesAndRun) {
+  struct Case {
+    const char* name;
+    bool drawings, triangles, positions, computed;
+    bool triangleTable, positionTable;
+    size_t marks, triangleEntities;
+  };
+  const Case cases[] = {
+      {"single map, both boxes", true, true, true, true, true, true, 3, 12},
+      {"single map, triangle table only", true, true, false, true, true, false, 0, 12},
+      {"single map, position table only", true, false, true, true, false, true, 3, 0},
+      {"batch run", false, true, true, true, false, false, 0, 0},
+      {"no triangle", true, true, true, false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkyMapStyle s = GoldenStyle();
+    s.triangleTable = c.triangles;
+    s.positionTable = c.positions;
+    SkyProjection projection = SmallProjection();
+    projection.positionRows = {Row(345, 4242.64, 4000), Row(30, 3000, 6000),
+                               Row(75, 4242.64, 4000)};
+    SkyFactorResult result = TwoTriangles();
+    result.computed = c.computed;
+    const SkyPointFiles f = SkyTriangleModeFiles(projection, WallOutline(), result, s,
+                                                 c.drawings, Export(), MakePoint(1000, 2000));
+    const std::vector<Entity> map = Entities(f.map);
+    ASSERT_FALSE(map.empty());
+    EXPECT_EQ(map[0].text(10) + "," + map[0].text(20), "1000,2000");
+    EXPECT_EQ(f.results.empty(), !c.computed);
+    EXPECT_EQ(!f.triangleTable.empty(), c.triangleTable);
+    EXPECT_EQ(!f.positionTable.empty(), c.positionTable);
+    const std::vector<Entity> results = Entities(f.results);
+    EXPECT_EQ(OfType(results, "CIRCLE", "KAGE_TTATEITI").size(), c.marks);
+    EXPECT_EQ(OfType(results, "LINE", "KAGE_TSANSYA").size() +
+                  OfType(results, "CIRCLE", "KAGE_TSANSYA").size() +
+                  OfType(results, "TEXT", "KAGE_TSANSYA").size(),
+              c.triangleEntities);
+  }
+}
+
 }  // namespace
 }  // namespace umbra
