@@ -1,0 +1,406 @@
+// sky/projection.cpp — edge list, subdivision and orthographic projection of the buildings
+// onto the sky map, the horizon arc, the turn to true north, and the outline tracing.
+#include "sky/projection.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "geom/tolerance.h"
+
+namespace umbra {
+namespace {
+
+// An edge end at or below this height is no building height (strict: a height of exactly
+// this is below it too).
+constexpr long double kLowestHeight = 1e-5L;
+// Rows not longer than this are not projected.
+constexpr long double kShortestRow = 1e-5L;
+// A plan length below this makes a row vertical: it is divided in thirds.
+constexpr long double kVerticalPlan = 1e-5L;
+// Subdivision step of the edges, drawing units.
+constexpr long double kStep = 250.0L;
+// Coordinates and heights below this snap to 0.
+constexpr long double kSnap = 1e-5L;
+// Repeated rows agree this closely in every coordinate.
+constexpr long double kSameRowEnd = 1e-5L;
+// The horizon arc advances in quarter degrees.
+constexpr long double kArcStep = kPi / 720.0L;
+// Horizon ends whose two ways round differ by no more than this (radians) lie opposite.
+constexpr double kOppositeEnds = 1e-9;
+
+const TAcadPoint kCentre{0.0L, 0.0L, 0.0L};
+
+// Counterclockwise angle from a to b seen from the map centre, [0, 2pi), a 64-bit real.
+double CcwFromCentre(const TAcadPoint& a, const TAcadPoint& b) { return TurnAngle(a, kCentre, b, false); }
+
+// The smaller way round: an angle above pi becomes 2pi minus it.
+double Folded(double angle) { return angle > kPi ? static_cast<double>(kTwoPi - angle) : angle; }
+
+// Progress over the edge list: at most 100 steps.
+class EdgeProgress {
+ public:
+  EdgeProgress(RunHooks& hooks, size_t rows) : hooks_(hooks) {
+    step_ = rows <= 100 ? 1 : rows / 100;
+    hooks_.setMaximum(static_cast<int>(rows <= 100 ? rows : 100));
+    hooks_.setPosition(0);
+  }
+  ~EdgeProgress() { hooks_.setPosition(0); }
+  void before(size_t row) {
+    if (row % step_ != 0) return;
+    hooks_.step();
+    hooks_.pump();
+  }
+
+ private:
+  RunHooks& hooks_;
+  size_t step_ = 1;
+};
+
+// Grid cell of a point for the repeated-row search: cells wider than the tolerance, so
+// that a matching end lies in the same cell or a neighbour.
+struct CellKey {
+  std::int64_t x, y, z;
+  bool operator==(const CellKey&) const = default;
+};
+struct CellHash {
+  size_t operator()(const CellKey& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ULL;
+    h ^= static_cast<std::uint64_t>(k.y) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.z) + 0x85EBCA77C2B2AE63ULL + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h);
+  }
+};
+constexpr long double kCell = 1e-3L;  // far wider than kSameRowEnd
+CellKey CellOf(const TAcadPoint& p) {
+  return {static_cast<std::int64_t>(std::floor(p.x / kCell)),
+          static_cast<std::int64_t>(std::floor(p.y / kCell)),
+          static_cast<std::int64_t>(std::floor(p.z / kCell))};
+}
+
+bool SameRow(const TLineEnt& a, const TLineEnt& b) {
+  return (SamePoint3D(a.st, b.st, kSameRowEnd) && SamePoint3D(a.ed, b.ed, kSameRowEnd)) ||
+         (SamePoint3D(a.st, b.ed, kSameRowEnd) && SamePoint3D(a.ed, b.st, kSameRowEnd));
+}
+
+// The two horizon points farthest apart in angle (the smaller way round), the first such
+// pair of the list in pair order; ordered so that the arc runs counterclockwise from first
+// to second. Points at equal places make equal pairs, so only the first of them is tried.
+std::pair<TAcadPoint, TAcadPoint> ArcEnds(const std::vector<TAcadPoint>& points) {
+  std::vector<TAcadPoint> distinct;
+  std::vector<long double> direction;
+  {
+    std::unordered_map<CellKey, std::vector<size_t>, CellHash> seen;
+    for (const TAcadPoint& p : points) {
+      bool repeated = false;
+      const CellKey cell = CellOf({p.x, p.y, 0});
+      auto it = seen.find(cell);
+      if (it != seen.end())
+        for (size_t k : it->second)
+          if (distinct[k].x == p.x && distinct[k].y == p.y) {
+            repeated = true;
+            break;
+          }
+      if (repeated) continue;
+      seen[cell].push_back(distinct.size());
+      distinct.push_back(p);
+      direction.push_back(DirectionAngle(kCentre, p));
+    }
+  }
+  size_t bestA = 0, bestB = 0;
+  double best = -1.0;
+  for (size_t a = 0; a < distinct.size(); ++a)
+    for (size_t b = 0; b < distinct.size(); ++b) {
+      if (a == b) continue;
+      // As TurnAngle computes it, from the stored directions.
+      double angle = static_cast<double>(direction[b] - direction[a]);
+      if (angle < 0) angle = static_cast<double>(angle + kTwoPi);
+      if (angle >= kTwoPi) angle = static_cast<double>(angle - kTwoPi);
+      angle = Folded(angle);
+      if (angle > best) {  // strictly larger: the first of equal pairs stays
+        best = angle;
+        bestA = a;
+        bestB = b;
+      }
+    }
+  TAcadPoint a = distinct[bestA], b = distinct[bestB];
+  if (distinct.size() < 2) b = a;
+  const double forward = CcwFromCentre(a, b), backward = CcwFromCentre(b, a);
+  if (std::fabs(forward - backward) <= kOppositeEnds) {
+    // Ends exactly opposite (a wall whose line passes through the point): both ways round
+    // are half the circle and the last bit of rounding would choose. The arc runs on the
+    // side where the other feet stand, so that it closes the buildings' side of the map.
+    int ahead = 0, behind = 0;
+    for (const TAcadPoint& p : distinct) {
+      const double from = CcwFromCentre(a, p), to = CcwFromCentre(p, b);
+      if (from <= kOppositeEnds || to <= kOppositeEnds) continue;  // an end itself
+      if (from < forward) ++ahead;
+      else ++behind;
+    }
+    if (behind > ahead) std::swap(a, b);
+  } else if (backward < forward) {
+    std::swap(a, b);
+  }
+  return {a, b};
+}
+
+}  // namespace
+
+std::vector<TLineEnt> SkyEdgeList(const std::vector<TLineEnt>& buildings, double planeHeight) {
+  const long double P = planeHeight;
+  // Both comparisons are strict: an end exactly at the plane or at height 0 drops the edge.
+  auto rises = [&](const TLineEnt& e) {
+    return e.st.z > P && e.ed.z > P && e.st.z > kLowestHeight && e.ed.z > kLowestHeight;
+  };
+  std::vector<TLineEnt> list;
+  for (const TLineEnt& e : buildings)
+    if (rises(e)) list.push_back({kSkyEdgeTop, e.st, e.ed, 0.0, {}});
+  for (const TLineEnt& e : buildings)
+    if (rises(e))
+      list.push_back({kSkyEdgeFoot, {e.st.x, e.st.y, P}, {e.ed.x, e.ed.y, P}, 0.0, {}});
+  for (const TLineEnt& e : buildings)
+    if (rises(e)) {
+      list.push_back({kSkyEdgeVertical, e.st, {e.st.x, e.st.y, P}, 0.0, {}});
+      list.push_back({kSkyEdgeVertical, e.ed, {e.ed.x, e.ed.y, P}, 0.0, {}});
+    }
+  return list;
+}
+
+void DropRepeatedEdges(std::vector<TLineEnt>& edges) {
+  // Every row is filed under the cells of both its ends; a later row that repeats row i has
+  // an end within the tolerance of i's start, so it is filed in a neighbour of that cell.
+  std::unordered_map<CellKey, std::vector<std::uint32_t>, CellHash> cells;
+  cells.reserve(edges.size() * 2);
+  for (size_t j = 0; j < edges.size(); ++j) {
+    const CellKey a = CellOf(edges[j].st), b = CellOf(edges[j].ed);
+    cells[a].push_back(static_cast<std::uint32_t>(j));
+    if (!(b == a)) cells[b].push_back(static_cast<std::uint32_t>(j));
+  }
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const CellKey c = CellOf(edges[i].st);
+    bool repeated = false;
+    for (std::int64_t dx = -1; dx <= 1 && !repeated; ++dx)
+      for (std::int64_t dy = -1; dy <= 1 && !repeated; ++dy)
+        for (std::int64_t dz = -1; dz <= 1 && !repeated; ++dz) {
+          auto it = cells.find({c.x + dx, c.y + dy, c.z + dz});
+          if (it == cells.end()) continue;
+          for (std::uint32_t j : it->second)
+            if (j > i && SameRow(edges[i], edges[j])) {
+              repeated = true;
+              break;
+            }
+        }
+    if (repeated) edges[i].id = kSkyEdgeDropped;
+  }
+}
+
+double SkyMapRotation(double trueNorthDegrees) {
+  const double north = static_cast<double>(trueNorthDegrees * kDegToRad);
+  return static_cast<double>(kHalfPi - north);
+}
+
+TAcadPoint TurnMapPoint(const TAcadPoint& p, double rho) {
+  TAcadPoint q = PolarPoint(kCentre, static_cast<double>(PointDistance(kCentre, p)),
+                            static_cast<double>(DirectionAngle(kCentre, p) + rho));
+  q.z = 0.0L;
+  return q;
+}
+
+SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
+                         RunHooks& hooks) {
+  SkyProjection out;
+  if (buildings.empty()) return out;
+  const TAcadPoint M{input.point.x, input.point.y, 0.0L};
+  const long double P = input.planeHeight;
+  const long double R = input.radius;
+  const double rho = SkyMapRotation(input.trueNorthDegrees);
+
+  std::vector<TLineEnt> edges = SkyEdgeList(buildings, input.planeHeight);
+  DropRepeatedEdges(edges);
+
+  std::vector<TAcadPoint> horizon;
+  std::vector<TAcadPoint> chain;
+  {
+    EdgeProgress progress(hooks, edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+      progress.before(i);
+      const TLineEnt& row = edges[i];
+      if (row.id == kSkyEdgeDropped) continue;
+      const TAcadPoint& st = row.st;
+      const TAcadPoint& ed = row.ed;
+      const long double Lh = PointDistance(st, ed);
+      const long double dz = st.z - ed.z;
+      const long double L = std::sqrt(Lh * Lh + dz * dz);
+      if (L <= kShortestRow) continue;
+      long double alpha;
+      if (Lh > kVerticalPlan) alpha = std::atan(dz / Lh);
+      else alpha = st.z <= ed.z ? kHalfPi : kThreeHalfPi;
+      const double beta = static_cast<double>(DirectionAngle(st, ed));
+
+      // Feet on the plane are not projected: they only mark where the horizon is hidden.
+      if (st.z - P <= 0 && ed.z - P <= 0) {
+        horizon.push_back(PolarPoint(kCentre, static_cast<double>(R),
+                                     static_cast<double>(DirectionAngle(M, st))));
+        horizon.push_back(PolarPoint(kCentre, static_cast<double>(R),
+                                     static_cast<double>(DirectionAngle(M, ed))));
+        continue;
+      }
+
+      long double s = Lh < kVerticalPlan ? L / 3.0L : kStep;
+      const long long whole = static_cast<long long>(std::trunc(L / s));
+      long long n = whole + 1;
+      if (whole == 0) {  // shorter than a step: split at one third
+        n = 2;
+        s = L / 3.0L;
+      }
+      const long double cosAlpha = std::cos(alpha), sinAlpha = std::sin(alpha);
+
+      chain.clear();
+      for (long long v = 0; v <= n; ++v) {
+        TAcadPoint pv;
+        if (v == n) {
+          pv = ed;
+        } else {
+          const long double along = static_cast<long double>(v) * s;
+          pv = PolarPoint(st, static_cast<double>(cosAlpha * along), beta);
+          const long double rise = std::fabs(sinAlpha * along);
+          pv.z = dz >= 0 ? st.z - rise : st.z + rise;
+        }
+        if (std::fabs(pv.x) < kSnap) pv.x = 0.0L;
+        if (std::fabs(pv.y) < kSnap) pv.y = 0.0L;
+        long double z = pv.z < kSnap ? 0.0L : pv.z;
+        // With a plane below 0 a point at height 0 stays at 0.
+        if (P >= 0 || z > 0) {
+          z -= P;
+          if (z < 0) z = 0.0L;
+        }
+
+        const long double d = PointDistance(pv, M);
+        const long double az = DirectionAngle(M, pv);
+        TAcadPoint Q;
+        long double h = 0.0L;
+        if (z > 0) {
+          if (d == 0.0L) {
+            // Straight above the point: the zenith, the centre of the map.
+            h = kHalfPi;
+            Q = {M.x, M.y, R};
+          } else {
+            h = std::atan(z / d);
+            Q = PolarPoint(M, static_cast<double>(R * std::cos(h)), static_cast<double>(az));
+            Q.z = R * std::sin(h);
+          }
+        } else {
+          Q = PolarPoint(M, static_cast<double>(R), static_cast<double>(az));
+          Q.z = 0.0L;
+        }
+        const TAcadPoint q{Q.x - M.x, Q.y - M.y, Q.z};
+
+        if (v > 0) out.segments.back().ed = q;
+        if (v < n) out.segments.push_back({0, q, q, 0.0, {}});
+
+        if (input.drawing) {
+          if ((v == 0 || v == n) && z > 0) {
+            TTateiti row;
+            row.kyori = static_cast<double>(d);
+            row.takasa = static_cast<double>(z);
+            row.houido = static_cast<double>(az * kRadToDeg);
+            row.miagedo = static_cast<double>(h * kRadToDeg);
+            row.rcosh = static_cast<double>(R * std::cos(h));
+            if (d == 0.0L) row.rcosh = 0.0;
+            out.positionRows.push_back(row);
+          }
+          chain.push_back(TurnMapPoint(q, rho));
+        }
+      }
+      if (input.drawing) out.polylines.push_back(chain);
+    }
+  }
+
+  if (horizon.size() > 1) {
+    const auto [a, b] = ArcEnds(horizon);
+    const double phi = Folded(CcwFromCentre(a, b));
+    const long long m = static_cast<long long>(std::trunc(phi / kArcStep));
+    const long double from = DirectionAngle(kCentre, a);
+    std::vector<TAcadPoint> arc;
+    arc.reserve(static_cast<size_t>(m) + 2);
+    arc.push_back(a);
+    for (long long u = 1; u <= m; ++u)
+      arc.push_back(PolarPoint(kCentre, static_cast<double>(R),
+                               static_cast<double>(from + static_cast<long double>(u) * kArcStep)));
+    arc.push_back(b);
+    for (size_t k = 0; k + 1 < arc.size(); ++k) out.segments.push_back({0, arc[k], arc[k + 1], 0.0, {}});
+    if (input.drawing) {
+      std::vector<TAcadPoint> turned;
+      turned.reserve(arc.size());
+      for (const TAcadPoint& p : arc) turned.push_back(TurnMapPoint(p, rho));
+      out.polylines.push_back(std::move(turned));
+      out.hasHorizonArc = true;
+    }
+  }
+
+  for (TLineEnt& s : out.segments) {
+    s.st = TurnMapPoint(s.st, rho);
+    s.ed = TurnMapPoint(s.ed, rho);
+  }
+  return out;
+}
+
+double SkyOutlineScale(int type, double radiusA, double radiusB) {
+  if (type == 0 && radiusA < radiusB) return radiusB / radiusA;
+  if (type != 0 && radiusA > radiusB) return radiusA / radiusB;
+  return 1.0;
+}
+
+bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks) {
+  if (model.work.size() < 3) return false;
+  model.OutlineProgress = true;
+  model.hooks = &hooks;
+  if (k > 1.0)
+    for (TLineEnt& s : model.work) {
+      s.st.x *= k;
+      s.st.y *= k;
+      s.ed.x *= k;
+      s.ed.y *= k;
+    }
+  model.MergeCollinear(false);
+  model.ClearPool();
+  model.SplitAtIntersections();
+  model.RemoveDuplicates();
+  model.LowerLeftCorner();
+  // The walk arrives at the start vertex from straight below.
+  constexpr long double kDropBelowCorner = 1000.0L;
+  model.previous = OffsetPoint(model.corner, 0.0L, -kDropBelowCorner, 0.0L);
+  model.StartVertex();
+  const bool traced = model.TraceOutline();
+  if (drawingRun) model.RemoveReversedPairs();
+  if (k > 1.0) {
+    const double back = 1.0 / k;
+    for (TLineEnt& s : model.work) {
+      s.st.x *= back;
+      s.st.y *= back;
+      s.ed.x *= back;
+      s.ed.y *= back;
+    }
+  }
+  model.OutlineProgress = false;
+  model.hooks = nullptr;
+  return traced;
+}
+
+bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, double radiusB,
+                  OutlineModel& model, RunHooks& hooks) {
+  model.work = projection.segments;
+  if (model.work.size() < 3) return false;
+  return TraceSkyOutline(model, SkyOutlineScale(type, radiusA, radiusB), true, hooks);
+}
+
+bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
+                  OutlineModel& model, RunHooks& hooks) {
+  SkyProjectionInput plain = input;
+  plain.drawing = false;
+  model.work = ProjectSky(buildings, plain, hooks).segments;
+  if (model.work.size() < 3) return false;
+  return TraceSkyOutline(model, 1.0, false, hooks);
+}
+
+}  // namespace umbra

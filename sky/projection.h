@@ -1,0 +1,72 @@
+// sky/projection.h — the buildings seen from a measurement point, projected orthographically
+// onto the sky map, and the outline of the hidden region traced on the projected segments.
+#pragma once
+
+#include <vector>
+
+#include "geom/outline.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+#include "sky/sky_types.h"
+
+namespace umbra {
+
+// Kinds of the rows of the edge list (the id field).
+enum SkyEdgeKind : int {
+  kSkyEdgeDropped = -1,  // repeated by a later row
+  kSkyEdgeTop = 0,       // a building edge as it is
+  kSkyEdgeFoot = 1,      // the same edge lowered to the plane
+  kSkyEdgeVertical = 2,  // from an edge end straight down to the plane
+};
+
+struct SkyProjectionInput {
+  TAcadPoint point;               // the measurement point; its z is not read
+  double planeHeight = 0.0;       // the measurement plane, drawing units
+  double radius = 0.0;            // the map radius R in drawing units (paper radius x scale)
+  double trueNorthDegrees = 90.0; // counterclockwise from the drawing's +X
+  // The drawing run: one polyline per projected edge and the horizon arc, and the position
+  // rows. Without it only the segments are made.
+  bool drawing = false;
+};
+
+// The edge list: the edges with both ends above the plane (and above 1e-5) as they are, then
+// lowered to the plane, then the vertical edges from each end down, in pairs.
+std::vector<TLineEnt> SkyEdgeList(const std::vector<TLineEnt>& buildings, double planeHeight);
+
+// Marks as dropped every row that a later row repeats (the same two points within 1e-5 in
+// all three coordinates, in either direction): of coinciding rows the last one stays.
+void DropRepeatedEdges(std::vector<TLineEnt>& edges);
+
+// The map rotation that turns true north to +Y, radians.
+double SkyMapRotation(double trueNorthDegrees);
+
+// A map point turned about the centre by rho, z set to 0.
+TAcadPoint TurnMapPoint(const TAcadPoint& p, double rho);
+
+// The projection of one measurement point: the projected segments of every edge and the
+// horizon arc, turned to true north; with input.drawing also the polylines and the position
+// rows. Progress through hooks, one step per hundredth of the edge list.
+SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
+                         RunHooks& hooks);
+
+// The working scale of the tracing: the outline is traced at the size of the larger map.
+// type 0 is type A, any other type B; radii in paper millimetres.
+double SkyOutlineScale(int type, double radiusA, double radiusB);
+
+// Traces the outline of the hidden region from the segments in model.work at the working
+// scale k (x and y multiplied by k first, the outline divided by it again). The drawing
+// run also removes the pairs of outline segments that run there and back along the same
+// line. Fewer than three segments: false without tracing. The outline is left in model.work.
+bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks);
+
+// The drawing run's outline (TenkuRinkaku): the projection's segments traced at the working
+// scale of the type, reversed pairs removed. model.work holds the outline afterwards.
+bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, double radiusB,
+                  OutlineModel& model, RunHooks& hooks);
+
+// The drawing-free run (GetTenkuLine): projection without polylines or rows, traced as it
+// stands; false when fewer than three segments were projected or the trace did not close.
+bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
+                  OutlineModel& model, RunHooks& hooks);
+
+}  // namespace umbra
