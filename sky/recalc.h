@@ -1,0 +1,60 @@
+// sky/recalc.h — the sky factors of every row of the measurement-point grid, computed
+// without drawing ("再計算").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+
+namespace umbra {
+
+// The measurement-point grid as the window shows it: row 0 the headers, then one point per
+// row; every row has kSkyGridColumns cells.
+using SkyGrid = std::vector<std::vector<std::string>>;
+
+enum SkyGridColumn : int {
+  kSkyNumber = 0,
+  kSkyX = 1,
+  kSkyY = 2,
+  kSkyName = 3,
+  kSkyPlane = 4,         // measurement plane height, metres
+  kSkyInscribed = 5,     // "%.3f"
+  kSkyCircumscribed = 6, // "%.3f"
+  kSkyGridColumns = 7
+};
+
+// The measurement-point grid with its header row only.
+SkyGrid NewSkyGrid();
+
+// The values a recalculation reads besides the grid.
+struct SkyRecalcInput {
+  double radiusA = 25.0;   // "半径" of type A, paper millimetres
+  double radiusB = 250.0;  // of type B
+  double scale = 200.0;    // "図面の尺度"
+  double trueNorthDegrees = 90.0;
+  // The plane height in metres that holds until a row brings its own ("測定面高さ").
+  std::string planeHeight = "0";
+};
+
+// The type a recalculation computes with: the larger map (type B when the radii are equal).
+int SkyRecalcType(double radiusA, double radiusB);
+
+struct SkyRecalcResult {
+  bool ran = false;      // false without buildings
+  int type = 1;          // 0: type A, 1: type B
+  int computed = 0;      // rows that received both values
+  int selectedRow = 0;   // the last row computed, 0 for none
+  bool stopped = false;  // a stop request ended the loop
+};
+
+// For every data row: columns 5 and 6 emptied, a height cell holding ":" set to "0", the
+// point's inscribed and circumscribed sky factors written with 3 decimals when both were
+// computed. A row without a coordinate ends the loop with a message, as do missing
+// buildings before it starts. Progress: one position per row.
+SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
+                                   const SkyRecalcInput& input, SkyGrid& grid, RunHooks& hooks,
+                                   MessageSink* messages);
+
+}  // namespace umbra
