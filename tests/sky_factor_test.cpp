@@ -1,0 +1,439 @@
+// tests/sky_factor_test.cpp — corners, fan, apexes, triangles and the rounded areas of the
+// sky factor; the area reply of the host CAD; the recalculation of the grid; and the values
+// against the open sky found by sweeping the azimuths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/sky_reference.h"
+#include "geom/outline.h"
+#include "geom/tolerance.h"
+#include "sky/projection.h"
+#include "sky/recalc.h"
+#include "sky/sky_factor.h"
+
+namespace umbra {
+namespace {
+
+using bench::SkyPrism;
+
+SkyPrism Box(long double x0, long double y0, long double x1, long double y1, long double h) {
+  return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, h};
+}
+
+struct Scene {
+  std::string name;
+  std::vector<SkyPrism> prisms;
+  TAcadPoint point;
+  double plane = 0.0;
+};
+
+std::vector<Scene> Scenes() {
+  std::vector<Scene> scenes;
+  scenes.push_back({"single box outside", {Box(8000, -5000, 18000, 15000, 15000)}, {0, 0, 0}});
+  scenes.push_back({"L-shaped building",
+                    {{{{5000, 5000, 0}, {25000, 5000, 0}, {25000, 12000, 0}, {12000, 12000, 0},
+                       {12000, 30000, 0}, {5000, 30000, 0}},
+                      20000}},
+                    {0, 0, 0}});
+  scenes.push_back({"box seen from a raised plane", {Box(-4000, 6000, 9000, 16000, 21000)},
+                    {1000, -500, 0}, 4000.0});
+  std::mt19937 random(20240605);
+  std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI), distance(6000.0, 40000.0),
+      size(4000.0, 20000.0), storeys(2, 11);
+  for (int s = 0; s < 12; ++s) {
+    // One building, or two of different heights sharing a wall: one group on the map.
+    Scene scene{"random group " + std::to_string(s), {}, {0, 0, 0}};
+    const double a = angle(random), d = distance(random);
+    const double w = size(random), l = size(random);
+    const double cx = d * std::cos(a), cy = d * std::sin(a);
+    if (std::fabs(cx) < w / 2 + 1000 && std::fabs(cy) < l / 2 + 1000) continue;
+    const double x0 = std::round(cx - w / 2), y0 = std::round(cy - l / 2);
+    const double x1 = std::round(cx + w / 2), y1 = std::round(cy + l / 2);
+    const double h = 3000.0 * std::floor(storeys(random));
+    if (s % 2 == 0) {
+      scene.prisms.push_back(Box(x0, y0, x1, y1, h));
+    } else {
+      const double xm = std::round((x0 + x1) / 2);
+      scene.prisms.push_back(Box(x0, y0, xm, y1, h));
+      scene.prisms.push_back(Box(xm, y0, x1, y1, h + 3000.0 * std::floor(storeys(random) / 2)));
+    }
+    scenes.push_back(scene);
+  }
+  return scenes;
+}
+
+// Scenes that the sky map method covers: the buildings seen from the point form one group
+// (their feet one stretch of the horizon, less than half round).
+TEST(SkyFactorCheck, InscribedBelowAndCircumscribedAboveTheSweptSky) {
+  for (const Scene& scene : Scenes()) {
+    const std::vector<TLineEnt> edges = bench::PrismEdges(scene.prisms);
+    const double truth = bench::ReferenceSkyFactor(scene.prisms, scene.point, scene.plane);
+    for (double paperRadius : {25.0, 100.0}) {
+      SCOPED_TRACE(scene.name + ", radius " + std::to_string(paperRadius));
+      const double scale = 200.0;
+      SkyProjectionInput input;
+      input.point = scene.point;
+      input.planeHeight = scene.plane;
+      input.radius = paperRadius * scale;
+      OutlineModel model;
+      RunHooks hooks;
+      ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks));
+      double inscribed = -1, circumscribed = -1;
+      ASSERT_TRUE(GetTenkuRitu(model.work, {input.radius, scale}, inscribed, circumscribed));
+      EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
+      EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
+      EXPECT_NEAR(inscribed, truth, 1.0);
+      EXPECT_NEAR(circumscribed, truth, 1.0);
+
+      // The drawing run traces at the size of the larger map (type A at 10 times) and
+      // measures one kind at a time.
+      input.drawing = true;
+      const SkyProjection projection = ProjectSky(edges, input, hooks);
+      for (SkyTriangleMode mode : {SkyTriangleMode::kChord, SkyTriangleMode::kTangent}) {
+        ASSERT_TRUE(TenkuRinkaku(projection, 0, paperRadius, 250.0, model, hooks));
+        const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, scale}, mode);
+        ASSERT_TRUE(result.computed);
+        if (mode == SkyTriangleMode::kChord) EXPECT_LE(result.values.factor, truth + 0.05);
+        else EXPECT_GE(result.values.factor, truth - 0.05);
+        EXPECT_NEAR(result.values.factor, truth, 1.0);
+      }
+    }
+  }
+}
+
+// Outside what the method covers: buildings on both sides of the point. The horizon arc
+// spans at most half the circle, so the feet of one side stay open and the trace cannot
+// close; the point gets no value rather than a wrong one.
+TEST(SkyFactorLimits, BuildingsOnBothSidesGiveNoValue) {
+  const std::vector<SkyPrism> prisms = {Box(6000, -8000, 16000, 8000, 12000),
+                                        Box(-20000, -5000, -7000, 10000, 18000)};
+  SkyProjectionInput input;
+  input.radius = 100.0 * 200.0;
+  OutlineModel model;
+  RunHooks hooks;
+  EXPECT_FALSE(GetTenkuLine(bench::PrismEdges(prisms), input, model, hooks));
+}
+
+// A wall whose line passes through the point: its feet lie exactly opposite on the horizon,
+// and the arc must close the side the building stands on (found by the other feet, not by
+// the last bit of rounding). The hidden region is then the half circle on that side. Its
+// skyline is one straight diameter without corners, so no triangle can be set up: no value.
+TEST(SkyFactorLimits, EdgeStraightAboveThePointHidesTheBuildingsHalf) {
+  struct Case {
+    const char* name;
+    SkyPrism prism;
+    long double sideX, sideY;  // a direction into the building
+  };
+  const Case cases[] = {
+      {"building to the east", Box(0, -5000, 10000, 5000, 10000), 1, 0},
+      {"building to the west", Box(-10000, -5000, 0, 5000, 10000), -1, 0},
+      {"building to the north", Box(-6000, 0, 7000, 9000, 12000), 0, 1},
+      {"building to the south", Box(-6000, -9000, 7000, 0, 12000), 0, -1},
+  };
+  const double R = 5000.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkyProjectionInput input;
+    input.radius = R;
+    OutlineModel model;
+    RunHooks hooks;
+    ASSERT_TRUE(GetTenkuLine(bench::PrismEdges({c.prism}), input, model, hooks));
+    long double twiceArea = 0, sideMoment = 0;
+    for (const TLineEnt& s : model.work) {
+      ASSERT_TRUE(std::isfinite(static_cast<double>(s.st.x)) && std::isfinite(static_cast<double>(s.st.y)));
+      twiceArea += s.st.x * s.ed.y - s.ed.x * s.st.y;
+      sideMoment += (s.st.x + s.ed.x) * c.sideX + (s.st.y + s.ed.y) * c.sideY;
+    }
+    // Counterclockwise, half the circle (the arc's chords take a little off), on the side of
+    // the building.
+    EXPECT_NEAR(static_cast<double>(twiceArea / 2), M_PI * R * R / 2, 2e-5 * M_PI * R * R);
+    EXPECT_GT(sideMoment, 0);
+    double inscribed = -1, circumscribed = -1;
+    EXPECT_FALSE(GetTenkuRitu(model.work, {R, 200.0}, inscribed, circumscribed));
+    EXPECT_EQ(inscribed, -1);
+  }
+}
+
+// A closed outline from points: the hidden region, counterclockwise.
+std::vector<TLineEnt> Ring(const std::vector<TAcadPoint>& points) {
+  std::vector<TLineEnt> ring;
+  for (size_t i = 0; i < points.size(); ++i)
+    ring.push_back({0, points[i], points[(i + 1) % points.size()], 0.0, {}});
+  return ring;
+}
+
+TAcadPoint At(double r, double degrees) {
+  return PolarPoint({0, 0, 0}, r, degrees * static_cast<double>(kDegToRad));
+}
+
+// The hidden region between a straight skyline from c1 to c2 and the circle: counterclockwise
+// round the region the skyline runs from c2 back to c1.
+std::vector<TLineEnt> SkylineOutline(double R, const TAcadPoint& c1, const TAcadPoint& c2) {
+  const double a1 = static_cast<double>(DirectionAngle({0, 0, 0}, c1) / kDegToRad);
+  double a2 = static_cast<double>(DirectionAngle({0, 0, 0}, c2) / kDegToRad);
+  if (a2 < a1) a2 += 360.0;
+  std::vector<TAcadPoint> points = {c1, At(R, a1)};
+  // The horizon arc's quarter-degree chords stay within the circle's tolerance.
+  for (double a = a1 + 0.25; a < a2; a += 0.25) points.push_back(At(R, a));
+  points.push_back(At(R, a2));
+  points.push_back(c2);
+  return Ring(points);
+}
+
+TEST(SkyFactorApexes, IntermediateRaysKeepEveryTriangleBelowTenDegrees) {
+  struct Case {
+    double spread;  // degrees between the two corners
+    std::vector<double> rays;
+  };
+  const Case cases[] = {{25.0, {25.0 / 3, 50.0 / 3}}, {15.0, {7.5}}, {5.0, {}}};
+  const double R = 5000.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spread);
+    const TAcadPoint c1 = At(2000, 40.0), c2 = At(2000, 40.0 + c.spread);
+    const std::vector<TLineEnt> outline = SkylineOutline(R, c1, c2);
+    const std::vector<TAcadPoint> corners = SkyCorners(outline, R, true);
+    ASSERT_EQ(corners.size(), 2u);
+    const SkyFan fan = SkyFanOf(corners);
+    ASSERT_EQ(fan.corners.size(), 2u);
+    EXPECT_TRUE(SamePoint(fan.corners[0], c1, 1e-9L));  // counterclockwise from c1 to c2
+    EXPECT_DOUBLE_EQ(fan.span, RoundD3(c.spread));
+    const std::vector<TAcadPoint> apexes = SkyApexes(fan.corners, outline, R);
+    ASSERT_EQ(apexes.size(), c.rays.size() + 2);
+    for (size_t j = 0; j < c.rays.size(); ++j) {
+      const double direction = static_cast<double>(DirectionAngle({0, 0, 0}, apexes[j + 1]) / kDegToRad);
+      EXPECT_NEAR(direction, 40.0 + c.rays[j], 1e-9);
+      // On the skyline.
+      EXPECT_TRUE(IsOnSegment(apexes[j + 1], c1, c2));
+    }
+  }
+}
+
+TEST(SkyFactorTriangles, ApexesOnOneRayMakeNoTriangleAndTakeNoNumber) {
+  const double R = 5000.0;
+  const std::vector<TAcadPoint> apexes = {At(1000, 30), At(3000, 30), At(3000, 35), At(3000.05, 35.0005)};
+  const std::vector<SkyTriangle> triangles =
+      SkyTriangles(apexes, {}, R, SkyTriangleMode::kChord);
+  ASSERT_EQ(triangles.size(), 1u);
+  EXPECT_EQ(triangles[0].row.no, 1);
+  EXPECT_NEAR(triangles[0].row.teihen, 3000.0, 1e-9);
+  EXPECT_NEAR(triangles[0].row.takasa, 3000.0 * std::sin(5.0 * M_PI / 180), 1e-6);
+}
+
+// A straight skyline seen square-on: the chord already touches it, so both kinds agree, and
+// the values follow the rounded areas.
+TEST(SkyFactorTriangles, StraightSkylineSeenSquareOnGivesEqualKinds) {
+  const double R = 25.0 * 200.0, S = 200.0;
+  const TAcadPoint c1{3000, -2000, 0}, c2{3000, 2000, 0};
+  const std::vector<TLineEnt> outline = SkylineOutline(R, c1, c2);
+  double inscribed = -1, circumscribed = -1;
+  ASSERT_TRUE(GetTenkuRitu(outline, {R, S}, inscribed, circumscribed));
+  EXPECT_DOUBLE_EQ(inscribed, circumscribed);
+  // Sector minus the triangle O c1 c2, in paper square millimetres.
+  const double span = RoundD3(2 * std::atan(2.0 / 3.0) * 180 / M_PI);
+  const double circle = M_PI * 25.0 * 25.0;
+  const SkyFactorResult chord = MeasureSkyFactor(outline, {R, S}, SkyTriangleMode::kChord);
+  ASSERT_TRUE(chord.computed);
+  EXPECT_EQ(chord.values.span, span);
+  EXPECT_NEAR(chord.values.triangleSum, 15.0 * 20.0 / 2, 0.002 * chord.triangles.size());
+  EXPECT_EQ(chord.values.projected3, RoundD3(circle * span / 360 - chord.values.triangleSum));
+  EXPECT_DOUBLE_EQ(chord.values.factor,
+                   (RoundD3(circle) - chord.values.projected3) / RoundD3(circle) * 100);
+  EXPECT_DOUBLE_EQ(chord.values.factor, inscribed);
+}
+
+// On a skyline curving round the centre (as the projection of a horizontal edge does) chord
+// triangles stay inside the sky and tangent triangles reach beyond it: the sky factors
+// bracket the sector's own.
+TEST(SkyFactorTriangles, ChordAndTangentTrianglesBracketACurvedSkyline) {
+  const double R = 5000.0, S = 200.0;
+  std::vector<TAcadPoint> points;
+  // 123 steps of 0.29 degrees: no intermediate ray passes exactly through a vertex.
+  const double to = 10 + 123 * 0.29;
+  for (int i = 0; i <= 123; ++i) points.push_back(At(3000, 10 + 0.29 * i));
+  points.push_back(At(R, to));
+  for (double a = to - 0.25; a > 10; a -= 0.25) points.push_back(At(R, a));
+  points.push_back(At(R, 10));
+  std::reverse(points.begin(), points.end());  // counterclockwise round the hidden region
+  const std::vector<TLineEnt> outline = Ring(points);
+  double inscribed = -1, circumscribed = -1;
+  ASSERT_TRUE(GetTenkuRitu(outline, {R, S}, inscribed, circumscribed));
+  // Open: the circle less the ring sector from 3000 to R.
+  const double open = 100.0 * (1.0 - (R * R - 3000.0 * 3000.0) / (R * R) * (to - 10) / 360.0);
+  EXPECT_LT(inscribed, open);
+  EXPECT_GT(circumscribed, open);
+  EXPECT_NEAR(inscribed, open, 0.1);
+  EXPECT_NEAR(circumscribed, open, 0.1);
+}
+
+TEST(SkyFactorCorners, VertexWithinTheToleranceOfTheCircleIsNoCorner) {
+  const double R = 5000.0, l = R * 5e-6;
+  struct Case {
+    double r;
+    bool corner;
+  };
+  const Case cases[] = {{R - 0.5 * l, false}, {R - l, false}, {R - 2 * l, true}, {R - 1000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r);
+    const std::vector<TLineEnt> outline =
+        Ring({At(R, 0), At(R, 90), At(c.r, 45)});  // a triangle with one vertex inside
+    const std::vector<TAcadPoint> corners = SkyCorners(outline, R, true);
+    const bool found = std::any_of(corners.begin(), corners.end(),
+                                   [&](const TAcadPoint& p) { return SamePoint(p, At(c.r, 45), 1e-9L); });
+    EXPECT_EQ(found, c.corner);
+    EXPECT_EQ(corners.size(), c.corner ? 1u : 0u);
+  }
+}
+
+TEST(SkyFactorValues, CircleOfRadius25IsPiTimes625ToThreeDecimals) {
+  for (double S : {1.0, 100.0, 200.0, 300.0, 500.0}) {
+    SCOPED_TRACE(S);
+    SkyTriangle t;
+    t.row.teihen = 10 * S;
+    t.row.takasa = 4 * S;
+    const SkyFactorValues v = SkyValues(90.0, {t}, {25.0 * S, S});
+    EXPECT_EQ(v.circle3, 1963.495);
+    EXPECT_EQ(v.triangleSum, 20.0);
+    EXPECT_EQ(v.projected3, RoundD3(v.circle * 0.25 - 20.0));
+  }
+}
+
+TEST(SkyFactorValues, RoundingPrintsAndReadsBack) {
+  struct Case {
+    double x, d5, d3;
+  };
+  const Case cases[] = {{1.2345671, 1.23457, 1.235}, {0.00049, 0.00049, 0.0}, {-2.71828182, -2.71828, -2.718},
+                        {1963.4954084936207, 1963.49541, 1963.495}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(RoundD5(c.x), c.d5);
+    EXPECT_EQ(RoundD3(c.x), c.d3);
+  }
+}
+
+TEST(SkyAreaReply, NumberAfterTheLastAreaCommand) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<double> want;
+  };
+  const Case cases[] = {
+      {"area", "コマンド: \x1b" "aREa O LAST 面積 = 1963.4954, 周長 = 157.0796", 1963.4954},
+      {"region", "aREa O LAST 領域 = 12.5, 周長 = 3", 12.5},
+      {"last command counts", "aREa 面積 = 1.0, x aREa 面積 = 2.0, y", 2.0},
+      {"no command", "面積 = 1.0, 周長 = 2", std::nullopt},
+      {"no area text", "aREa O LAST *無効*", std::nullopt},
+      {"no comma", "aREa 面積 = 5.5", std::nullopt},
+      {"not a number", "aREa 面積 = 12.3 mm2, 周長 = 1", std::nullopt},
+      {"empty value", "aREa 面積 = , 周長 = 1", std::nullopt},
+      {"words", "aREa 面積 = nan, 周長", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseAreaReply(c.text), c.want);
+  }
+}
+
+class RecordingSink : public MessageSink {
+ public:
+  void message(std::string_view text, std::string_view caption) override {
+    texts.emplace_back(text);
+    captions.emplace_back(caption);
+  }
+  std::vector<std::string> texts, captions;
+};
+
+class RecordingHooks : public RunHooks {
+ public:
+  void setMaximum(int m) override { maximum.push_back(m); }
+  void setPosition(int p) override { positions.push_back(p); }
+  std::vector<int> maximum, positions;
+};
+
+TEST(SkyRecalc, TypeOfTheLargerMap) {
+  struct Case {
+    double a, b;
+    int type;
+  };
+  const Case cases[] = {{25, 250, 1}, {300, 250, 0}, {250, 250, 1}, {100, 25, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+    EXPECT_EQ(SkyRecalcType(c.a, c.b), c.type);
+  }
+}
+
+TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
+  const std::vector<SkyPrism> prisms = {Box(8000, -5000, 18000, 15000, 15000)};
+  const std::vector<TLineEnt> edges = bench::PrismEdges(prisms);
+  SkyGrid grid = NewSkyGrid();
+  grid.push_back({"1", "0", "0", "P1", "12:30", "old", "old"});  // a time: taken as 0 m
+  grid.push_back({"2", "-3000", "1000", "P2", "", "", ""});       // keeps the plane of row 1
+  grid.push_back({"3", "1000", "2000", "P3", "4.5", "", ""});
+  grid.push_back({"4", "", "2000", "P4", "", "x", "y"});
+  grid.push_back({"5", "0", "0", "P5", "", "", ""});  // not reached
+  SkyRecalcInput input;
+  input.radiusA = 25;
+  input.radiusB = 100;
+  input.scale = 200;
+  input.planeHeight = "2.0";
+  RecordingSink sink;
+  RecordingHooks hooks;
+  const SkyRecalcResult result = RecalculateSkyGrid(edges, input, grid, hooks, &sink);
+  EXPECT_TRUE(result.ran);
+  EXPECT_EQ(result.type, 1);
+  EXPECT_EQ(result.computed, 3);
+  EXPECT_EQ(result.selectedRow, 3);
+  EXPECT_EQ(grid[1][4], "0");
+  ASSERT_EQ(sink.texts.size(), 1u);
+  EXPECT_EQ(sink.texts[0], "測定点データがありません．");
+  EXPECT_EQ(sink.captions[0], "Penumbrix");
+  EXPECT_EQ(grid[4][5], "");
+  EXPECT_EQ(grid[4][6], "");
+  EXPECT_EQ(grid[5][5], "");
+  ASSERT_FALSE(hooks.maximum.empty());
+  EXPECT_EQ(hooks.maximum.front(), 5);
+
+  struct Row {
+    int row;
+    TAcadPoint point;
+    double plane;
+  };
+  for (const Row& r : {Row{1, {0, 0, 0}, 0.0}, Row{2, {-3000, 1000, 0}, 0.0}, Row{3, {1000, 2000, 0}, 4500.0}}) {
+    SCOPED_TRACE(r.row);
+    SkyProjectionInput p;
+    p.point = r.point;
+    p.planeHeight = r.plane;
+    p.radius = 100 * 200;
+    OutlineModel model;
+    RunHooks plain;
+    ASSERT_TRUE(GetTenkuLine(edges, p, model, plain));
+    double inscribed = 0, circumscribed = 0;
+    ASSERT_TRUE(GetTenkuRitu(model.work, {p.radius, 200}, inscribed, circumscribed));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", inscribed);
+    EXPECT_EQ(grid[r.row][5], text);
+    std::snprintf(text, sizeof text, "%.3f", circumscribed);
+    EXPECT_EQ(grid[r.row][6], text);
+  }
+}
+
+TEST(SkyRecalc, NoBuildingsNoRun) {
+  SkyGrid grid = NewSkyGrid();
+  grid.push_back({"1", "0", "0", "P1", "0", "1.000", "2.000"});
+  RecordingSink sink;
+  RunHooks hooks;
+  const SkyRecalcResult result = RecalculateSkyGrid({}, SkyRecalcInput{}, grid, hooks, &sink);
+  EXPECT_FALSE(result.ran);
+  ASSERT_EQ(sink.texts.size(), 1u);
+  EXPECT_EQ(sink.texts[0], "建物データがありません．");
+  EXPECT_EQ(grid[1][5], "1.000");
+}
+
+}  // namespace
+}  // namespace umbra
