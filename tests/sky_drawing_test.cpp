@@ -558,14 +558,20 @@ TEST(golden, SkyDrawings) {
   const SkyMapStyle s = GoldenStyle();
   const PositionMatch positions = GoldenPositions(s);
   ASSERT_EQ(positions.marks.size(), 3u);
-  test::ExpectGolden("sky_map.dxf", DxfFileBytes(SkyMapFile(SmallProjection(), s)));
-  test::ExpectGolden("sky_result.dxf", DxfFileBytes(SkyResultFile(WallOutline(), TwoTriangles(),
-                                                                  positions, s, true, Export())));
-  test::ExpectGolden("sky_area.dxf", DxfFileBytes(SkyAreaOutlineFile(WallOutline(), s, Export())));
-  test::ExpectGolden("sky_triangle_table.dxf",
-                     DxfFileBytes(SkyTriangleTableFile(TwoTriangles(), s, Export())));
-  test::ExpectGolden("sky_position_table.dxf",
-                     DxfFileBytes(DrawTateiti(positions.rows, s, Export())));
+  // Beside each file with Japanese texts, the list of its texts as written (UTF-8), which
+  // the ezdxf read-back compares with what it decodes from the Shift-JIS file.
+  auto golden = [](const std::string& name, const DxfItems& items) {
+    test::ExpectGolden(name, DxfFileBytes(items));
+    std::string texts;
+    for (const std::string& t : Texts(Entities(items))) texts += t + "\n";
+    if (!texts.empty()) test::ExpectGolden(name + ".texts", texts);
+  };
+  golden("sky_map.dxf", SkyMapFile(SmallProjection(), s));
+  golden("sky_result.dxf", SkyResultFile(WallOutline(), TwoTriangles(), positions, s, true, Export()));
+  golden("sky_area.dxf", SkyAreaOutlineFile(WallOutline(), s, Export()));
+  golden("sky_triangle_table.dxf", SkyTriangleTableFile(TwoTriangles(), s, Export()));
+  golden("sky_position_table.dxf", DrawTateiti(positions.rows, s, Export()));
+  golden("sky_tenku_text.dxf", DrawTenkuText(1000000, s, Export()));
 
   // Two maps 75 mm apart at 1:200, each turned by the map turn, with their results.
   DxfItems batch;
@@ -581,7 +587,7 @@ TEST(golden, SkyDrawings) {
     }
   }
   EndDxf(batch);
-  test::ExpectGolden("sky_batch.dxf", DxfFileBytes(batch));
+  golden("sky_batch.dxf", batch);
 }
 
 // Which files a point gets, and what its result file holds, by the boxes and the run.
