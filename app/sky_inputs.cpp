@@ -99,4 +99,32 @@ std::optional<double> SkyBatchPitch(const SettingsValues& values, int type) {
   return *pitch * *scale;
 }
 
+std::optional<SkyRecalcInput> SkyRecalcInputFrom(const SettingsValues& values) {
+  const auto a = FiniteNumber(values.hankei);
+  const auto b = FiniteNumber(values.hankeiB);
+  const auto scale = FiniteNumber(values.syakudo);
+  if (!a || !b || !scale) return std::nullopt;
+  SkyRecalcInput input;
+  input.radiusA = *a;
+  input.radiusB = *b;
+  input.scale = *scale;
+  input.trueNorthDegrees = SkyTrueNorth(values);
+  input.planeHeight = values.tenkuTakasa;
+  return input;
+}
+
+SkyProjectionInput SkyProjectionInputFor(const SkyMapStyle& style, const TAcadPoint& point,
+                                         bool drawing) {
+  SkyProjectionInput input;
+  input.point = point;
+  const auto metres = ParseReal(style.planeHeight);
+  input.planeHeight = metres ? static_cast<double>(*metres * 1000.0L) : 0.0;
+  input.radius = style.R();
+  input.trueNorthDegrees = style.trueNorth;
+  input.drawing = drawing;
+  return input;
+}
+
+SkyMeasureInput SkyMeasureInputFor(const SkyMapStyle& style) { return {style.R(), style.scale}; }
+
 }  // namespace umbra

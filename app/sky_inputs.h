@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/settings.h"
+#include "sky/projection.h"
+#include "sky/recalc.h"
+#include "sky/sky_factor.h"
 #include "sky/sky_drawing.h"
 
 namespace umbra {
@@ -35,5 +38,18 @@ SkyStyleReading SkyMapStyleFrom(const SettingsValues& values, int type);
 // The spacing of the maps of a batch run in drawing units: the type's "一括作図のXピッチ"
 // (paper millimetres) times the drawing scale; nothing when either is not a number.
 std::optional<double> SkyBatchPitch(const SettingsValues& values, int type);
+
+// The radii, drawing scale, true north and plane height of a recalculation ("再計算");
+// nothing when a radius or the drawing scale is not a number.
+std::optional<SkyRecalcInput> SkyRecalcInputFrom(const SettingsValues& values);
+
+// The projection of a map of this style at point: its radius, its plane height in drawing
+// units (metres x 1000, 0 when the text is not a number) and its true north, so that the
+// map, its outline and its drawings agree.
+SkyProjectionInput SkyProjectionInputFor(const SkyMapStyle& style, const TAcadPoint& point,
+                                         bool drawing);
+
+// The measurement of a map of this style: its radius in drawing units and the drawing scale.
+SkyMeasureInput SkyMeasureInputFor(const SkyMapStyle& style);
 
 }  // namespace umbra

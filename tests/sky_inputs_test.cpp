@@ -105,5 +105,40 @@ TEST(SkyMapStyleFrom, RefusesTextsItCannotUse) {
   }
 }
 
+TEST(SkyInputs, RecalculationProjectionAndMeasurementAgreeWithTheStyle) {
+  SettingsValues v;
+  v.makita = "120";
+  v.tenkuTakasa = "1.5";
+  const auto recalc = SkyRecalcInputFrom(v);
+  ASSERT_TRUE(recalc);
+  EXPECT_EQ(recalc->radiusA, 25);
+  EXPECT_EQ(recalc->radiusB, 100);
+  EXPECT_EQ(recalc->scale, 200);
+  EXPECT_EQ(recalc->trueNorthDegrees, 120);
+  EXPECT_EQ(recalc->planeHeight, "1.5");
+  v.hankeiB = "x";
+  EXPECT_FALSE(SkyRecalcInputFrom(v));
+
+  struct Case {
+    const char* plane;
+    double drawingUnits;
+  };
+  for (const Case& c : {Case{"1.5", 1500}, Case{"-0.5", -500}, Case{"高さ", 0}}) {
+    SCOPED_TRACE(c.plane);
+    SkyMapStyle s = *SkyMapStyleFrom(SettingsValues{}, kSkyTypeB).style;
+    s.planeHeight = c.plane;
+    s.trueNorth = 120;
+    const SkyProjectionInput p = SkyProjectionInputFor(s, MakePoint(10, 20, 30), true);
+    EXPECT_EQ(p.point, MakePoint(10, 20, 30));
+    EXPECT_EQ(p.planeHeight, c.drawingUnits);
+    EXPECT_EQ(p.radius, 100 * 200);
+    EXPECT_EQ(p.trueNorthDegrees, 120);
+    EXPECT_TRUE(p.drawing);
+    const SkyMeasureInput m = SkyMeasureInputFor(s);
+    EXPECT_EQ(m.radius, 100 * 200);
+    EXPECT_EQ(m.scale, 200);
+  }
+}
+
 }  // namespace
 }  // namespace umbra
