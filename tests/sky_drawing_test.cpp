@@ -8,10 +8,15 @@
 #include <map>
 #include <sstream>
 
+#include "app/sky_inputs.h"
+#include "box_edges.h"
 #include "dxf/number_format.h"
+#include "geom/outline.h"
 #include "geom/tolerance.h"
 #include "golden.h"
+#include "sky/projection.h"
 #include "sky/sky_drawing.h"
+#include "sky/sky_factor.h"
 
 namespace umbra {
 namespace {
@@ -629,6 +634,43 @@ TEST(SkyTriangleModeFiles, FilesByBoxesAndRun) {
                   OfType(results, "CIRCLE", "KAGE_TSANSYA").size() +
                   OfType(results, "TEXT", "KAGE_TSANSYA").size(),
               c.triangleEntities);
+  }
+}
+
+// A box building seen from outside through the whole run: projection, outline at the
+// tracing size of either map, triangles, matching. Only the two near top corners that end
+// the skyline are listed, once each although three edges meet at each, in the
+// counterclockwise order of the skyline; the far corners behind the skyline are not.
+TEST(PositionTable, BoxSeenFromOutsideListsItsNearCornersOnce) {
+  struct Case {
+    const char* name;
+    int type;
+    double radiusA, radiusB;
+  };
+  const Case cases[] = {{"traced at its own size", kSkyTypeB, 25, 25},
+                        {"traced ten times larger and scaled back", kSkyTypeA, 25, 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SkyMapStyle s = Style();
+    s.planeHeight = "0";
+    const std::vector<TLineEnt> box = test::Box(8000, -5000, 10000, 20000, 15000);
+    RunHooks hooks;
+    const SkyProjection projection =
+        ProjectSky(box, SkyProjectionInputFor(s, MakePoint(0, 0), true), hooks);
+    OutlineModel model;
+    ASSERT_TRUE(TenkuRinkaku(projection, c.type, c.radiusA, c.radiusB, model, hooks));
+    const SkyFactorResult result =
+        MeasureSkyFactor(model.work, SkyMeasureInputFor(s), SkyTriangleMode::kChord);
+    ASSERT_TRUE(result.computed);
+    const PositionMatch m = MatchPositionRows(projection.positionRows, result.corners, s);
+    ASSERT_EQ(m.marks.size(), 2u);
+    const std::vector<std::string> texts = Texts(Entities(DrawTateiti(m.rows, s, {})));
+    ASSERT_EQ(texts.size(), 18u + 2u * 6u);
+    // The corner south of the point's line of sight first, then the northern one.
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 19, texts.begin() + 22),
+              (std::vector<std::string>{"9.434", "15.000", "-32.005"}));
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 25, texts.begin() + 28),
+              (std::vector<std::string>{"17.000", "15.000", "61.928"}));
   }
 }
 
