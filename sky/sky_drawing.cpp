@@ -327,6 +327,17 @@ DxfItems SkyEntities(const DxfItems& file) {
   return DxfItems(start + 1, file.end() - 1);
 }
 
+DxfItems GatherSkyFiles(const std::vector<DxfItems>& files) {
+  DxfItems out;
+  BeginDxfWithHidden2(out);
+  for (const DxfItems& file : files) {
+    const DxfItems entities = SkyEntities(file);
+    out.insert(out.end(), entities.begin(), entities.end());
+  }
+  EndDxf(out);
+  return out;
+}
+
 DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
                     const SkyPlacement& at) {
   DxfItems items;

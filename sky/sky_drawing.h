@@ -80,6 +80,10 @@ inline SkyPlacement ResultPlacement(const TAcadPoint& base) { return {base, 0.0}
 // to gather several placed files into one.
 DxfItems SkyEntities(const DxfItems& file);
 
+// One file holding the entities of the given files in order, with the HIDDEN2 line type
+// that the maps name (the result files name no line type); empty files add nothing.
+DxfItems GatherSkyFiles(const std::vector<DxfItems>& files);
+
 // The sky map: circle, compass ticks and letters, scale lines and elevation rings, one open
 // polyline per projected edge and the horizon arc, at the plane height x 1000. Line types:
 // the fixed HIDDEN2 table.

@@ -578,20 +578,19 @@ TEST(golden, SkyDrawings) {
   golden("sky_position_table.dxf", DrawTateiti(positions.rows, s, Export()));
   golden("sky_tenku_text.dxf", DrawTenkuText(1000000, s, Export()));
 
-  // Two maps 75 mm apart at 1:200, each turned by the map turn, with their results.
-  DxfItems batch;
-  BeginDxfWithHidden2(batch);
+  // Two maps 75 mm apart at 1:200, each turned by the map turn, with their results; the
+  // second point has no triangles and brings its map only.
+  std::vector<DxfItems> files;
   for (int k = 0; k < 2; ++k) {
     const TAcadPoint base = MakePoint(20000 + 15000.0L * k, 10000);
-    for (const DxfItems& file :
-         {SkyMapFile(SmallProjection(), s, MapPlacement(base, s)),
-          SkyResultFile(WallOutline(), TwoTriangles(), positions, s, false, Export(),
-                        ResultPlacement(base))}) {
-      const DxfItems entities = SkyEntities(file);
-      batch.insert(batch.end(), entities.begin(), entities.end());
-    }
+    SkyFactorResult result = TwoTriangles();
+    result.computed = k == 0;
+    const SkyPointFiles point =
+        SkyTriangleModeFiles(SmallProjection(), WallOutline(), result, s, false, Export(), base);
+    files.push_back(point.map);
+    files.push_back(point.results);
   }
-  EndDxf(batch);
+  const DxfItems batch = GatherSkyFiles(files);
   golden("sky_batch.dxf", batch);
 }
 
