@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "geom/tolerance.h"
+#include "geom/trig.h"
 
 namespace umbra {
 namespace {
@@ -221,6 +222,13 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
   std::vector<TAcadPoint> horizon;
   std::vector<TAcadPoint> chain;
   {
+    // Room for every chain (about one segment per step) and a half-circle arc at once.
+    long double steps = 0;
+    for (const TLineEnt& row : edges)
+      if (row.id != kSkyEdgeDropped) steps += PointDistance(row.st, row.ed) / kStep + 4;
+    out.segments.reserve(static_cast<size_t>(steps) + 724);
+  }
+  {
     EdgeProgress progress(hooks, edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
       progress.before(i);
@@ -253,7 +261,7 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
         n = 2;
         s = L / 3.0L;
       }
-      const long double cosAlpha = std::cos(alpha), sinAlpha = std::sin(alpha);
+      const long double cosAlpha = CosL(alpha), sinAlpha = SinL(alpha);
 
       chain.clear();
       for (long long v = 0; v <= n; ++v) {
@@ -286,17 +294,20 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
             Q = {M.x, M.y, R};
           } else {
             h = std::atan(z / d);
-            Q = PolarPoint(M, static_cast<double>(R * std::cos(h)), static_cast<double>(az));
-            Q.z = R * std::sin(h);
+            Q = PolarPoint(M, static_cast<double>(R * CosL(h)), static_cast<double>(az));
+            Q.z = R * SinL(h);
           }
         } else {
           Q = PolarPoint(M, static_cast<double>(R), static_cast<double>(az));
           Q.z = 0.0L;
         }
         const TAcadPoint q{Q.x - M.x, Q.y - M.y, Q.z};
+        // Every end of the work table is turned to true north (z becomes 0); a point shared
+        // by two segments is turned once.
+        const TAcadPoint turned = TurnMapPoint(q, rho);
 
-        if (v > 0) out.segments.back().ed = q;
-        if (v < n) out.segments.push_back({0, q, q, 0.0, {}});
+        if (v > 0) out.segments.back().ed = turned;
+        if (v < n) out.segments.push_back({0, turned, turned, 0.0, {}});
 
         if (input.drawing) {
           if ((v == 0 || v == n) && z > 0) {
@@ -305,11 +316,11 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
             row.takasa = static_cast<double>(z);
             row.houido = static_cast<double>(az * kRadToDeg);
             row.miagedo = static_cast<double>(h * kRadToDeg);
-            row.rcosh = static_cast<double>(R * std::cos(h));
+            row.rcosh = static_cast<double>(R * CosL(h));
             if (d == 0.0L) row.rcosh = 0.0;
             out.positionRows.push_back(row);
           }
-          chain.push_back(TurnMapPoint(q, rho));
+          chain.push_back(turned);
         }
       }
       if (input.drawing) out.polylines.push_back(chain);
@@ -328,19 +339,12 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
       arc.push_back(PolarPoint(kCentre, static_cast<double>(R),
                                static_cast<double>(from + static_cast<long double>(u) * kArcStep)));
     arc.push_back(b);
+    for (TAcadPoint& p : arc) p = TurnMapPoint(p, rho);
     for (size_t k = 0; k + 1 < arc.size(); ++k) out.segments.push_back({0, arc[k], arc[k + 1], 0.0, {}});
     if (input.drawing) {
-      std::vector<TAcadPoint> turned;
-      turned.reserve(arc.size());
-      for (const TAcadPoint& p : arc) turned.push_back(TurnMapPoint(p, rho));
-      out.polylines.push_back(std::move(turned));
+      out.polylines.push_back(std::move(arc));
       out.hasHorizonArc = true;
     }
-  }
-
-  for (TLineEnt& s : out.segments) {
-    s.st = TurnMapPoint(s.st, rho);
-    s.ed = TurnMapPoint(s.ed, rho);
   }
   return out;
 }
