@@ -2,9 +2,13 @@
 #include "cli/command.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <set>
+#include <sstream>
 
 #include "cli/progress.h"
+#include "dxf/codec.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
@@ -130,6 +134,42 @@ int SaveResult(const std::string& path, const std::vector<std::string>& items) {
   const FileResult saved = SaveDxf(path, items);
   if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
   return kExitOk;
+}
+
+// The lines of the drawing as the window keeps its export's text: the line types of the
+// result file are copied from it.
+std::vector<std::string> DrawingLines(const std::string& path, const std::string& version) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  // Drawings before AC1021 are in the code page; later ones in UTF-8.
+  const std::string text =
+      version >= "AC1021" ? SanitizeUtf8(bytes.str()) : Cp932ToUtf8(bytes.str());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Every layer an entity of the drawing stands on, but one.
+std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) {
+  std::set<std::string> names;
+  for (const auto& e : t.EntityLines) names.insert(e.layer);
+  for (const auto& e : t.EntityCircles) names.insert(e.layer);
+  for (const auto& e : t.EntityArcs) names.insert(e.layer);
+  for (const auto& e : t.EntityPolylines) names.insert(e.layer);
+  for (const auto& e : t.EntityTexts) names.insert(e.layer);
+  for (const auto& e : t.EntityInserts) names.insert(e.layer);
+  for (const auto& e : t.EntityEllipses) names.insert(e.layer);
+  names.erase(left);
+  return {names.begin(), names.end()};
 }
 
 }  // namespace umbra::cli

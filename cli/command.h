@@ -11,6 +11,7 @@
 
 #include "app/settings.h"
 #include "dxf/tables.h"
+#include "geom/run_hooks.h"
 #include "geom/point.h"
 
 namespace umbra::cli {
@@ -21,6 +22,12 @@ inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot 
 
 // Prints "umbrafell: message" on stderr and returns status.
 int Fail(int status, const std::string& message);
+
+// Prints the messages of a run (the window's message boxes) as they happen.
+class StderrMessages : public MessageSink {
+ public:
+  void message(std::string_view text, std::string_view) override { Fail(0, std::string(text)); }
+};
 
 // A subcommand and what runs it once the command line has been parsed.
 struct Command {
@@ -53,6 +60,13 @@ void AddRunOptions(CLI::App& command, RunOptions& run);
 
 // The window's values: the settings file's, with the options applied. 0 or an exit status.
 int RunValues(const RunOptions& run, SettingsValues& values);
+
+// The lines of the drawing as the window keeps its export's text, decoded (UTF-8 from
+// AC1021 on, the code page before): result files copy their line types from it.
+std::vector<std::string> DrawingLines(const std::string& path, const std::string& version);
+
+// Every layer an entity of the drawing stands on, but one.
+std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left);
 
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);

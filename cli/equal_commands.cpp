@@ -13,11 +13,6 @@
 namespace umbra::cli {
 namespace {
 
-class StderrMessages : public MessageSink {
- public:
-  void message(std::string_view text, std::string_view) override { Fail(0, std::string(text)); }
-};
-
 struct EqualOptions {
   InputOptions input;
   RunOptions run;

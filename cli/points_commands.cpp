@@ -1,14 +1,10 @@
 // cli/points_commands.cpp — points: shadow time with entry and exit times at chosen points.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "app/points_inputs.h"
 #include "cli/command.h"
 #include "cli/progress.h"
-#include "dxf/codec.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/selection.h"
@@ -42,42 +38,6 @@ bool ParsePointOption(const std::string& text, TAcadPoint& point, std::string& n
   point = {*x, *y, 0.0L};
   name = second == std::string::npos ? "" : text.substr(second + 1);
   return true;
-}
-
-// The lines of the drawing as the window keeps its export's text: the line types of the
-// result file are copied from it.
-std::vector<std::string> DrawingLines(const std::string& path, const std::string& version) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  // Drawings before AC1021 are in the code page; later ones in UTF-8.
-  const std::string text =
-      version >= "AC1021" ? SanitizeUtf8(bytes.str()) : Cp932ToUtf8(bytes.str());
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Every layer an entity of the drawing stands on, but one.
-std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) {
-  std::set<std::string> names;
-  for (const auto& e : t.EntityLines) names.insert(e.layer);
-  for (const auto& e : t.EntityCircles) names.insert(e.layer);
-  for (const auto& e : t.EntityArcs) names.insert(e.layer);
-  for (const auto& e : t.EntityPolylines) names.insert(e.layer);
-  for (const auto& e : t.EntityTexts) names.insert(e.layer);
-  for (const auto& e : t.EntityInserts) names.insert(e.layer);
-  for (const auto& e : t.EntityEllipses) names.insert(e.layer);
-  names.erase(left);
-  return {names.begin(), names.end()};
 }
 
 int RunPoints(const PointsOptions& options) {

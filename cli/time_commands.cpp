@@ -13,14 +13,6 @@
 namespace umbra::cli {
 namespace {
 
-// Prints the failures of a run as they happen.
-class StderrMessages : public MessageSink {
- public:
-  void message(std::string_view text, std::string_view) override {
-    Fail(0, std::string(text));
-  }
-};
-
 struct SunOptions {
   RunOptions run;
   std::vector<std::string> at;
