@@ -1,8 +1,179 @@
-// cli/sky_commands.cpp — sky: the sky factor of measurement points and their sky maps.
+// cli/sky_commands.cpp — sky: the sky factor of measurement points, and their sky maps side by
+// side as the window's batch run lays them out.
+#include <cmath>
+#include <cstdio>
+
+#include "app/sky_batch.h"
+#include "app/sky_inputs.h"
 #include "cli/command.h"
+#include "cli/progress.h"
+#include "dxf/flatten.h"
+#include "dxf/number_format.h"
+#include "dxf/selection.h"
+#include "duration/points.h"
+#include "geom/text.h"
+#include "sky/recalc.h"
 
 namespace umbra::cli {
+namespace {
 
-void AddSkyCommands(CLI::App&, std::vector<Command>&) {}
+struct SkyOptions {
+  InputOptions input;
+  RunOptions run;
+  std::vector<std::string> points;
+  std::string marks;
+  std::string type = "A";
+  std::string scale;
+  std::string mode;
+  std::string output;
+};
+
+// "X,Y", "X,Y,NAME" or "X,Y,NAME,HEIGHT" (HEIGHT in metres; NAME may be empty).
+bool ParseSkyPoint(const std::string& text, TAcadPoint& point, std::string& name,
+                   std::string& height) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (parts.size() < 2 || parts.size() > 4) return false;
+  const auto x = ParseReal(parts[0]);
+  const auto y = ParseReal(parts[1]);
+  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
+    return false;
+  point = {*x, *y, 0.0L};
+  name = parts.size() > 2 ? parts[2] : "";
+  height = parts.size() > 3 ? Trim(parts[3]) : "";
+  if (!height.empty()) {
+    const auto metres = ParseReal(height);
+    if (!metres || !std::isfinite(static_cast<double>(*metres))) return false;
+  }
+  return true;
+}
+
+// The maps of the grid's rows as "一括(A)" / "一括(B)" draws them from the origin.
+int WriteBatch(const std::string& output, const SettingsValues& values, int type,
+               const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
+               const std::vector<std::string>& exported, RunHooks& hooks) {
+  const SkyBatchResult batch =
+      SkyBatchFiles(buildings, grid, values, type, TAcadPoint{}, exported, hooks);
+  for (const std::string& failure : batch.failures) Fail(0, failure);
+  if (batch.items.empty())
+    return Fail(batch.refused ? kExitBadInput : kExitNothing, batch.commandLine + "; nothing written");
+  return SaveResult(output, batch.items);
+}
+
+int RunSky(const SkyOptions& options) {
+  SettingsValues values;
+  if (int status = RunValues(options.run, values)) return status;
+  // The sky pages have their own plane height; --plane stands for it here.
+  if (!options.run.plane.empty()) values.tenkuTakasa = options.run.plane;
+  if (!options.scale.empty()) values.syakudo = options.scale;
+  if (options.mode == "area") values.menseki = 0;
+  if (options.mode == "plan") values.menseki = 1;
+  if (options.mode == "conform") values.menseki = 2;
+  const int type = options.type == "B" || options.type == "b" ? kSkyTypeB : kSkyTypeA;
+  const std::optional<SkyRecalcInput> recalc = SkyRecalcInputFrom(values);
+  if (!recalc) return Fail(kExitBadInput, "a map radius or the drawing scale is not a number");
+  if (!(recalc->scale > 0)) return Fail(kExitBadInput, "the drawing scale must be above 0");
+
+  struct Given {
+    TAcadPoint point;
+    std::string name, height;
+  };
+  std::vector<Given> given;
+  for (const std::string& text : options.points) {
+    Given g;
+    if (!ParseSkyPoint(text, g.point, g.name, g.height))
+      return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y[,NAME[,HEIGHT]]");
+    given.push_back(g);
+  }
+
+  DxfTables tables;
+  std::string version;
+  if (int status = ReadInput(options.input, tables, &version)) return status;
+  SkyGrid grid = NewSkyGrid();
+  if (!options.marks.empty()) {
+    // The marks are what the person would select for the batch intake; the buildings are
+    // the rest of the drawing.
+    std::vector<TCircleBlk> circles;
+    std::vector<TTextBlk> texts;
+    for (const TCircleBlk& c : tables.EntityCircles)
+      if (c.layer == options.marks) circles.push_back(c);
+    for (const TTextBlk& t : tables.EntityTexts)
+      if (t.layer == options.marks) texts.push_back(t);
+    if (circles.empty())
+      return Fail(kExitNothing, "no CIRCLE on layer '" + options.marks + "': no measurement points");
+    std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
+    TempPointsToSG(marked, grid);
+    const std::vector<std::string> others = LayersBut(tables, options.marks);
+    if (others.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
+    KeepEntitiesOnLayers(tables, others);
+  } else {
+    // Points given one by one stand in the grid in the order given, at their own plane
+    // height or else the sky page's.
+    for (size_t q = 0; q < given.size(); ++q) {
+      std::vector<std::string> row(kSkyGridColumns);
+      row[kSkyNumber] = FormatInt(static_cast<long>(q + 1));
+      row[kSkyX] = FormatGeneral(given[q].point.x);
+      row[kSkyY] = FormatGeneral(given[q].point.y);
+      row[kSkyName] = given[q].name.empty() ? row[kSkyNumber] : given[q].name;
+      row[kSkyPlane] = given[q].height.empty() ? values.tenkuTakasa : given[q].height;
+      grid.push_back(std::move(row));
+    }
+  }
+  FlattenEntities(tables, kChordsPerTurn, true);
+  const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);
+  if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
+
+  TerminalProgress progress(options.input.quiet);
+  progress.status("sky factor");
+  StderrMessages messages;
+  const SkyRecalcResult result = RecalculateSkyGrid(buildings, *recalc, grid, progress, &messages);
+  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
+  if (options.output.empty()) return result.computed > 0 ? kExitOk : kExitNothing;
+  return WriteBatch(options.output, values, type, buildings, grid,
+                    DrawingLines(options.input.path, version), progress);
+}
+
+}  // namespace
+
+void AddSkyCommands(CLI::App& app, std::vector<Command>& commands) {
+  auto sky = std::make_shared<SkyOptions>();
+  CLI::App* skyApp = app.add_subcommand(
+      "sky",
+      "sky factor of measurement points (inscribed and circumscribed, the larger map's type); "
+      "prints the measurement-point grid, -o also writes the sky maps side by side as the batch "
+      "run lays them out");
+  AddInputOptions(*skyApp, sky->input);
+  AddRunOptions(*skyApp, sky->run);
+  auto* point = skyApp->add_option("--point", sky->points,
+                                   "a measurement point, in the order given (repeatable); HEIGHT "
+                                   "is its plane height in metres, else the sky page's (--plane)")
+                    ->type_name("X,Y[,NAME[,HEIGHT]]");
+  auto* marks = skyApp->add_option(
+      "--marks", sky->marks,
+      "one point per CIRCLE on this layer, named by the first TEXT of the layer within 1000 of its "
+      "centre in x and y; the buildings are the entities on the other layers")
+                    ->type_name("LAYER");
+  point->excludes(marks);
+  marks->excludes(point);
+  skyApp->add_option("--type", sky->type, "map type of the maps written with -o (default A)")
+      ->check(CLI::IsMember({"A", "B", "a", "b"}));
+  skyApp->add_option("--scale", sky->scale, "drawing scale (図面の尺度)")->type_name("S");
+  skyApp->add_option("--mode", sky->mode,
+                     "area: the outline measured as a polygon; plan: chord triangles; conform: "
+                     "tangent triangles (default: the settings' choice)")
+      ->check(CLI::IsMember({"area", "plan", "conform"}));
+  skyApp->add_option("-o,--output", sky->output, "DXF file for the sky maps")->type_name("MAPS.dxf");
+  skyApp->callback([point, marks] {
+    if (point->count() == 0 && marks->count() == 0) throw CLI::RequiredError("--point or --marks");
+  });
+  commands.push_back({skyApp, [sky] { return RunSky(*sky); }});
+}
 
 }  // namespace umbra::cli

@@ -1,0 +1,88 @@
+// app/sky_batch.cpp — the batch run's maps gathered into one file.
+#include "app/sky_batch.h"
+
+#include <cmath>
+
+#include "app/sky_inputs.h"
+#include "geom/outline.h"
+#include "geom/text.h"
+#include "sky/projection.h"
+#include "sky/sky_drawing.h"
+#include "sky/sky_factor.h"
+
+namespace umbra {
+
+double OutlineArea(const std::vector<TLineEnt>& outline) {
+  long double twice = 0;
+  for (const TLineEnt& s : outline) twice += s.st.x * s.ed.y - s.ed.x * s.st.y;
+  return static_cast<double>(std::fabs(twice) / 2);
+}
+
+SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
+                             const SettingsValues& values, int type, const TAcadPoint& start,
+                             const std::vector<std::string>& exported, RunHooks& hooks) {
+  SkyBatchResult batch;
+  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  if (!reading.style) {
+    batch.refused = true;
+    batch.commandLine = reading.commandLine;
+    return batch;
+  }
+  const auto pitch = SkyBatchPitch(values, type);
+  if (!pitch) {
+    batch.refused = true;
+    batch.commandLine = "the batch pitch or the drawing scale is not a number";
+    return batch;
+  }
+  if (*pitch == 0) {
+    batch.commandLine = "the batch pitch is 0: no maps laid out";
+    return batch;
+  }
+  const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
+  if (!radii) {
+    batch.refused = true;
+    batch.commandLine = "a map radius or the drawing scale is not a number";
+    return batch;
+  }
+
+  std::vector<DxfItems> files;
+  TAcadPoint base = start;
+  for (size_t r = 1; r < grid.size(); ++r) {
+    const std::vector<std::string>& row = grid[r];
+    if (row[kSkyX].empty() || row[kSkyY].empty()) break;
+    const auto x = ParseReal(row[kSkyX]);
+    const auto y = ParseReal(row[kSkyY]);
+    if (!x || !y) break;
+    SkyMapStyle style = *reading.style;
+    style.pointName = row[kSkyName];
+    if (!row[kSkyPlane].empty()) style.planeHeight = row[kSkyPlane];
+    const SkyProjection projection =
+        ProjectSky(buildings, SkyProjectionInputFor(style, {*x, *y, 0}, true), hooks);
+    files.push_back(SkyMapFile(projection, style, MapPlacement(base, style)));
+    ++batch.maps;
+    OutlineModel model;
+    if (!TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks)) {
+      // Fewer than three segments (nothing above the plane) ends quietly.
+      if (projection.segments.size() >= 3)
+        batch.failures.push_back("天空率の計算に失敗しました. (" + row[kSkyName] + ")");
+    } else if (values.menseki == 0) {
+      files.push_back(SkyAreaOutlineFile(model.work, style, exported, ResultPlacement(base)));
+      files.push_back(DrawTenkuText(OutlineArea(model.work), style, exported, ResultPlacement(base)));
+    } else {
+      const SkyFactorResult result = MeasureSkyFactor(
+          model.work, SkyMeasureInputFor(style),
+          values.menseki == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord);
+      files.push_back(SkyResultFile(model.work, result, PositionMatch{}, style, false, exported,
+                                    ResultPlacement(base)));
+    }
+    base.x += *pitch;
+  }
+  if (batch.maps == 0) {
+    batch.commandLine = "no measurement point to draw";
+    return batch;
+  }
+  batch.items = GatherSkyFiles(files);
+  return batch;
+}
+
+}  // namespace umbra

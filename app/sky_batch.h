@@ -1,0 +1,37 @@
+// app/sky_batch.h — the maps of every measurement point laid side by side, as the batch run
+// ("一括(A)" / "一括(B)") places them, gathered into one file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "dxf/writer.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+#include "sky/recalc.h"
+
+namespace umbra {
+
+struct SkyBatchResult {
+  DxfItems items;            // empty when refused or when no row could be drawn
+  int maps = 0;              // rows drawn
+  std::vector<std::string> failures;  // per row whose outline could not be traced
+  bool refused = false;      // a setting the run cannot use (commandLine names it)
+  std::string commandLine;   // why nothing was laid out
+};
+
+// For each grid row from the first, up to the first without coordinates: the map of the
+// type at the base point turned to true north, then its results at the same point, the base
+// moving along x by the type's pitch. In the triangle modes the results are the hatch and
+// the texts below the map; in the AREA mode the hatch, the outline polyline and the texts
+// from the area it encloses, which is what the CAD's AREA command reports for it. exported:
+// the lines of the drawing, whose line types the result files copy.
+SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
+                             const SettingsValues& values, int type, const TAcadPoint& base,
+                             const std::vector<std::string>& exported, RunHooks& hooks);
+
+// The area a closed outline encloses, square drawing units.
+double OutlineArea(const std::vector<TLineEnt>& outline);
+
+}  // namespace umbra
