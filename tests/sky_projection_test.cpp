@@ -284,6 +284,12 @@ TEST(SkyOutline, TracedAtTheSizeOfTheLargerMap) {
     EXPECT_LE(static_cast<double>(PointDistance({0, 0, 0}, s.st)), kR * (1 + 1e-12));
   OutlineModel empty;
   EXPECT_FALSE(TenkuRinkaku(SkyProjection{}, 0, 25, 250, empty, hooks));
+  // Nothing above the plane: no segments, no outline.
+  SkyProjectionInput input;
+  input.radius = kR;
+  input.planeHeight = 20000.0;
+  EXPECT_FALSE(GetTenkuLine(edges, input, empty, hooks));
+  EXPECT_TRUE(empty.work.empty());
 }
 
 }  // namespace
