@@ -135,6 +135,29 @@ SkyFan SkyFanOf(const std::vector<TAcadPoint>& corners) {
   return fan;
 }
 
+bool SkyFanIsOneSkyline(const SkyFan& fan, const std::vector<TLineEnt>& outline, double radius) {
+  if (fan.corners.size() < 2) return true;
+  // A neighbour this little clockwise of a corner is rounding on one ray, not a turn back.
+  constexpr double kBackwards = 1e-9;
+  const double inner = radius - radius * kCircleTolerance;
+  long double steps = 0;
+  for (size_t i = 0; i + 1 < fan.corners.size(); ++i) {
+    const TAcadPoint& c = fan.corners[i];
+    const double step = CcwFromCentre(c, fan.corners[i + 1]);
+    if (step > kPi) {
+      if (kTwoPi - step > kBackwards) return false;
+      continue;
+    }
+    steps += step;
+    if (step <= kBackwards) continue;
+    const TAcadPoint halfway =
+        PolarPoint(kCentre, inner, static_cast<double>(DirectionAngle(kCentre, c) + step / 2.0L));
+    if (!FirstCrossing(halfway, outline)) return false;
+  }
+  // The span is quoted to 3 decimals of a degree.
+  return std::fabs(static_cast<double>(steps * kRadToDeg) - fan.span) <= 0.0015;
+}
+
 std::vector<TAcadPoint> SkyApexes(const std::vector<TAcadPoint>& fanCorners,
                                   const std::vector<TLineEnt>& outline, double radius) {
   std::vector<TAcadPoint> apexes;
@@ -212,7 +235,7 @@ SkyFactorResult MeasureSkyFactor(const std::vector<TLineEnt>& outline, const Sky
                                  SkyTriangleMode mode) {
   SkyFactorResult result;
   const SkyFan fan = SkyFanOf(SkyCorners(outline, input.radius, true));
-  if (fan.corners.size() < 2) return result;
+  if (fan.corners.size() < 2 || !SkyFanIsOneSkyline(fan, outline, input.radius)) return result;
   result.corners = fan.corners;
   result.triangles = SkyTriangles(SkyApexes(fan.corners, outline, input.radius), outline,
                                   input.radius, mode);
@@ -229,7 +252,7 @@ SkyFactorResult MeasureSkyFactor(const std::vector<TLineEnt>& outline, const Sky
 bool GetTenkuRitu(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
                   double& inscribed, double& circumscribed) {
   const SkyFan fan = SkyFanOf(SkyCorners(outline, input.radius, false));
-  if (fan.corners.size() < 2) return false;
+  if (fan.corners.size() < 2 || !SkyFanIsOneSkyline(fan, outline, input.radius)) return false;
   const std::vector<TAcadPoint> apexes = SkyApexes(fan.corners, outline, input.radius);
   const auto chord = SkyTriangles(apexes, outline, input.radius, SkyTriangleMode::kChord);
   if (!chord.empty()) inscribed = SkyValues(fan.span, chord, input).factor;

@@ -41,6 +41,14 @@ struct SkyFan {
 };
 SkyFan SkyFanOf(const std::vector<TAcadPoint>& corners);
 
+// Whether the fan's corners form one skyline, the only case the triangle method measures:
+// they run counterclockwise from E to F without turning back (their steps add up to the
+// span), and the direction halfway between any two neighbours meets the outline inside the
+// circle. Corners that go round the centre (buildings on several sides of the point) or a
+// stretch of open horizon between two groups of buildings (which the fan would count as
+// built) fail; the method's values would be wrong there, above 100 % or far too low.
+bool SkyFanIsOneSkyline(const SkyFan& fan, const std::vector<TLineEnt>& outline, double radius);
+
 // The apexes of the fan: the corners with the skyline points between them, so that no
 // triangle spans 10 degrees or more.
 std::vector<TAcadPoint> SkyApexes(const std::vector<TAcadPoint>& fanCorners,
@@ -57,13 +65,15 @@ SkyFactorValues SkyValues(double span, const std::vector<SkyTriangle>& triangles
                           const SkyMeasureInput& input);
 
 // One measurement in the chosen mode, as the drawing run makes it (corners with an angle
-// above 0). computed is false with fewer than two corners or without any triangle.
+// above 0). computed is false with fewer than two corners, when they do not form one
+// skyline, or without any triangle.
 SkyFactorResult MeasureSkyFactor(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
                                  SkyTriangleMode mode);
 
 // The drawing-free measurement of the recalculation (GetTenkuRitu): both the inscribed and
 // the circumscribed sky factor over one apex list. True when both passes gave triangles;
-// each output is set only when its pass gave triangles.
+// each output is set only when its pass gave triangles. Corners that do not form one
+// skyline give neither.
 bool GetTenkuRitu(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
                   double& inscribed, double& circumscribed);
 

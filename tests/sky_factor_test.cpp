@@ -121,6 +121,45 @@ TEST(SkyFactorLimits, BuildingsOnBothSidesGiveNoValue) {
   EXPECT_FALSE(GetTenkuLine(bench::PrismEdges(prisms), input, model, hooks));
 }
 
+// Outside what the method covers, where the trace does close: two groups with open sky
+// between them, and buildings round three or four sides of the point. Unchecked, the fan
+// counts the gap as built (83.9 % against the swept 88.1 %) or runs its corners round the
+// centre (100.8 % against 34.3 %, 81.1 % against 16.8 %). Neither run gives a value.
+TEST(SkyFactorLimits, CornersThatAreNotOneSkylineGiveNoValue) {
+  struct Case {
+    const char* name;
+    std::vector<SkyPrism> prisms;
+  };
+  const Case cases[] = {
+      {"open sky between two buildings",
+       {Box(-3000, 8000, 3000, 14000, 12000), Box(15000, 10000, 21000, 16000, 30000)}},
+      {"buildings on three sides",
+       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
+        Box(-8000, -12000, 8000, -6000, 15000)}},
+      {"buildings all round",
+       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
+        Box(-8000, -12000, 8000, -6000, 15000), Box(-12000, -8000, -6000, 8000, 15000)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TLineEnt> edges = bench::PrismEdges(c.prisms);
+    SkyProjectionInput input;
+    input.radius = 100.0 * 200.0;
+    OutlineModel model;
+    RunHooks hooks;
+    ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks));
+    EXPECT_FALSE(SkyFanIsOneSkyline(SkyFanOf(SkyCorners(model.work, input.radius, false)),
+                                    model.work, input.radius));
+    double inscribed = -1, circumscribed = -1;
+    EXPECT_FALSE(GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed));
+    EXPECT_EQ(inscribed, -1);
+    EXPECT_EQ(circumscribed, -1);
+    input.drawing = true;
+    ASSERT_TRUE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks));
+    EXPECT_FALSE(MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord).computed);
+  }
+}
+
 // A wall whose line passes through the point: its feet lie exactly opposite on the horizon,
 // and the arc must close the side the building stands on (found by the other feet, not by
 // the last bit of rounding). The hidden region is then the half circle on that side. Its
