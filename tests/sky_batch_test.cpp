@@ -1,0 +1,101 @@
+// tests/sky_batch_test.cpp — the maps of measurement points laid out as the batch run places
+// them, through projection, outline, measurement and drawing, on small scenes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sky_batch.h"
+#include "bench/sky_reference.h"
+#include "dxf/codec.h"
+#include "dxf/number_format.h"
+#include "golden.h"
+
+namespace umbra {
+namespace {
+
+using bench::SkyPrism;
+
+SkyPrism Box(long double x0, long double y0, long double x1, long double y1, long double h) {
+  return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, h};
+}
+
+SkyGrid GridOf(const std::vector<TAcadPoint>& points) {
+  SkyGrid grid = NewSkyGrid();
+  for (size_t i = 0; i < points.size(); ++i)
+    grid.push_back({FormatInt(static_cast<long>(i + 1)), FormatGeneral(points[i].x),
+                    FormatGeneral(points[i].y), "P" + std::to_string(i + 1), "0", "", ""});
+  return grid;
+}
+
+// Each scene's maps as one file, in the mode the file name gives; type B, whose default
+// settings draw the scale and the hatch. A box and an L seen from outside give their values;
+// buildings on both sides of the point leave the trace open (the map alone, with the failure
+// message); an edge straight above the point hides half the sky with a straight skyline
+// through the centre, which has no corner to set triangles on (the map and its hatch-free
+// outline alone).
+TEST(golden, SkyBatchScenes) {
+  struct Case {
+    const char* file;
+    std::vector<SkyPrism> prisms;
+    int mode;  // 0 AREA, 1 chord triangles, 2 tangent triangles
+    bool results;
+    bool failure;
+  };
+  const Case cases[] = {
+      {"sky_scene_box.dxf", {Box(8000, -5000, 26000, 10000, 15000)}, 1, true, false},
+      {"sky_scene_box_area.dxf", {Box(8000, -5000, 26000, 10000, 15000)}, 0, true, false},
+      {"sky_scene_l_shape.dxf",
+       {{{{6000, 4000, 0}, {20000, 4000, 0}, {20000, 10000, 0}, {12000, 10000, 0}, {12000, 22000, 0},
+          {6000, 22000, 0}},
+         18000}},
+       2, true, false},
+      {"sky_scene_both_sides.dxf",
+       {Box(6000, -8000, 16000, 8000, 12000), Box(-20000, -5000, -7000, 10000, 18000)}, 1, false,
+       true},
+      {"sky_scene_edge_above.dxf", {Box(0, -5000, 10000, 5000, 10000)}, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SettingsValues values;
+    values.menseki = c.mode;
+    RunHooks hooks;
+    const SkyBatchResult batch = SkyBatchFiles(bench::PrismEdges(c.prisms), GridOf({{0, 0, 0}}),
+                                               values, 1, {0, 0, 0}, {}, hooks);
+    ASSERT_FALSE(batch.items.empty()) << batch.commandLine;
+    EXPECT_EQ(batch.maps, 1);
+    EXPECT_EQ(batch.failures.size(), c.failure ? 1u : 0u);
+    const std::string bytes = DxfFileBytes(batch.items);
+    EXPECT_EQ(bytes.find(Utf8ToCp932("天空率 =")) != std::string::npos, c.results);
+    test::ExpectGolden(c.file, bytes);
+  }
+}
+
+// The maps stand along x at the type's pitch (paper millimetres x the drawing scale) from
+// the base point, up to the first row without coordinates; a pitch of 0 lays out nothing.
+TEST(SkyBatch, MapsAlongXAtThePitchUpToAnEmptyRow) {
+  SettingsValues values;
+  values.menseki = 1;
+  values.ikkatsuB = "50";
+  values.syakudo = "200";
+  SkyGrid grid = GridOf({{0, 0, 0}, {0, -3000, 0}, {0, -6000, 0}});
+  grid[3][kSkyX].clear();
+  RunHooks hooks;
+  const std::vector<TLineEnt> edges = bench::PrismEdges({Box(8000, -5000, 26000, 10000, 15000)});
+  const SkyBatchResult batch = SkyBatchFiles(edges, grid, values, 1, {1000, 2000, 0}, {}, hooks);
+  EXPECT_EQ(batch.maps, 2);
+  const std::string bytes = DxfFileBytes(batch.items);
+  // The map circles' centres: the base, then 10000 along x.
+  EXPECT_NE(bytes.find("CIRCLE\r\n  8\r\nKAGE_TENKU\r\n 10\r\n1000\r\n 20\r\n2000"), std::string::npos);
+  EXPECT_NE(bytes.find("CIRCLE\r\n  8\r\nKAGE_TENKU\r\n 10\r\n11000\r\n 20\r\n2000"), std::string::npos);
+
+  values.ikkatsuB = "0";
+  const SkyBatchResult none = SkyBatchFiles(edges, grid, values, 1, {0, 0, 0}, {}, hooks);
+  EXPECT_TRUE(none.items.empty());
+  EXPECT_FALSE(none.refused);
+  values.ikkatsuB = "x";
+  EXPECT_TRUE(SkyBatchFiles(edges, grid, values, 1, {0, 0, 0}, {}, hooks).refused);
+}
+
+}  // namespace
+}  // namespace umbra
