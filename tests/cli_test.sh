@@ -128,5 +128,24 @@ expect 1 "do not close" "$umbrafell" boundary "$source/tests/fixtures/boundary_o
 expect 1 "fewer than three lines" "$umbrafell" boundary "$site" --layer NOSUCHLAYER -o "$scratch/k3.dxf"
 [ -e "$scratch/k3.dxf" ] && { echo "FAIL: a boundary run that drew nothing wrote a file"; failed=$((failed + 1)); }
 
+# sky: measurement points from the example's marks, the buildings on the other layers; a
+# point the triangle method cannot measure is named and left empty.
+example="$source/examples/town.dxf"
+expect 2 "--point or --marks is required" "$umbrafell" sky "$example" -o "$scratch/s.dxf"
+expect 2 "--point: '1,2,A,high' is not X,Y[,NAME[,HEIGHT]]" "$umbrafell" sky "$example" --point 1,2,A,high -o "$scratch/s.dxf"
+expect 2 "--type" "$umbrafell" sky "$example" --point 1,2 --type C -o "$scratch/s.dxf"
+expect 1 "no CIRCLE on layer 'NOSUCHLAYER'" "$umbrafell" sky "$example" --marks NOSUCHLAYER -o "$scratch/s.dxf"
+expect 1 "point P1: no sky factor" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --quiet
+[ -e "$scratch/s.dxf" ] && { echo "FAIL: a refused sky run wrote a file"; failed=$((failed + 1)); }
+grid=$("$umbrafell" sky "$example" --marks 測定点 --quiet -o "$scratch/s.dxf" 2>/dev/null)
+[ "$grid" = $'番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\n1\t16000\t66000\tA1\t0\t88.590\t88.643\n2\t40000\t66000\tA2\t0\t\t\n3\t58000\t62000\tA3\t0\t97.336\t97.437' ] &&
+  passed=$((passed + 1)) || { echo "FAIL: sky --marks printed '$grid'"; failed=$((failed + 1)); }
+mkdir -p "$scratch/sky" && cp "$scratch/s.dxf" "$scratch/sky/"
+if /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/sky" >/dev/null; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: sky wrote no file that ezdxf reads"; failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
