@@ -52,9 +52,12 @@ struct SkyRecalcResult {
 // For every data row: columns 5 and 6 emptied, a height cell holding ":" set to "0", the
 // point's inscribed and circumscribed sky factors written with 3 decimals when both were
 // computed. A row without a coordinate ends the loop with a message, as do missing
-// buildings before it starts. Progress: one position per row.
+// buildings before it starts. Progress: the number of points measured, with pump() during
+// each. threads: how many threads share the points (0: as many as the machine has, at most
+// 2); the grid is the same for any number. After a stop the points measured keep their
+// values.
 SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
                                    const SkyRecalcInput& input, SkyGrid& grid, RunHooks& hooks,
-                                   MessageSink* messages);
+                                   MessageSink* messages, int threads = 0);
 
 }  // namespace umbra

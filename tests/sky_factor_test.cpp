@@ -423,7 +423,12 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   input.planeHeight = "2.0";
   RecordingSink sink;
   RecordingHooks hooks;
-  const SkyRecalcResult result = RecalculateSkyGrid(edges, input, grid, hooks, &sink);
+  SkyGrid oneThread = grid;
+  const SkyRecalcResult result = RecalculateSkyGrid(edges, input, grid, hooks, &sink, 2);
+  // Two threads measure the points the way one does.
+  RecordingHooks quiet;
+  RecalculateSkyGrid(edges, input, oneThread, quiet, nullptr, 1);
+  EXPECT_EQ(oneThread, grid);
   EXPECT_TRUE(result.ran);
   EXPECT_EQ(result.type, 1);
   EXPECT_EQ(result.computed, 3);
