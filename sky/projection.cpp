@@ -3,10 +3,13 @@
 #include "sky/projection.h"
 
 #include <cmath>
+#include <algorithm>
+#include <limits>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 
+#include "geom/point_in_outline.h"
 #include "geom/tolerance.h"
 #include "geom/trig.h"
 
@@ -356,6 +359,53 @@ double SkyOutlineScale(int type, double radiusA, double radiusB) {
   return 1.0;
 }
 
+namespace {
+
+// A piece of the split figure this far outside the traced outline is a part of its own;
+// nearer, it is the outline's own segments moved by merging (0.01) or rounding.
+constexpr long double kApart = 1.0L;
+
+long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  const long double length2 = dx * dx + dy * dy;
+  long double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+  t = std::clamp(t, 0.0L, 1.0L);
+  return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// Whether some segment of the split figure left in the pool lies outside the traced outline
+// in model.work by more than kApart.
+bool HiddenPartsApart(const OutlineModel& model) {
+  const std::vector<TLineEnt> pool = model.Pool();
+  if (pool.empty() || model.work.empty()) return false;
+  long double minX = model.work.front().st.x, maxX = minX;
+  long double minY = model.work.front().st.y, maxY = minY;
+  auto widen = [&](const TAcadPoint& p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  };
+  for (const TLineEnt& s : pool) {
+    widen(s.st);
+    widen(s.ed);
+  }
+  // A ray just long enough to leave the figure from any point of it (its length is given in
+  // thousands).
+  const double length = static_cast<double>((2 * std::hypot(maxX - minX, maxY - minY) + 1000) / 1000);
+  OutlineInsideTest inside(model.work, length);
+  for (const TLineEnt& s : pool) {
+    const TAcadPoint middle{(s.st.x + s.ed.x) / 2, (s.st.y + s.ed.y) / 2, 0};
+    if (inside.contains(middle)) continue;
+    long double nearest = std::numeric_limits<long double>::infinity();
+    for (const TLineEnt& o : model.work) nearest = std::min(nearest, DistanceToSegment(middle, o.st, o.ed));
+    if (nearest > kApart) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks) {
   if (model.work.size() < 3) return false;
   model.OutlineProgress = true;
@@ -376,7 +426,14 @@ bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& h
   constexpr long double kDropBelowCorner = 1000.0L;
   model.previous = OffsetPoint(model.corner, 0.0L, -kDropBelowCorner, 0.0L);
   model.StartVertex();
-  const bool traced = model.TraceOutline();
+  bool traced = model.TraceOutline();
+  // The measurement reads this one outline. Hidden parts that lie apart from it (buildings
+  // round the point that the horizon arc does not join) would be left out, and the sky
+  // factor would come out near 100 %: such a map has no outline to measure.
+  // The measurement reads this one outline. Hidden parts that lie apart from it (buildings
+  // round the point that the horizon arc does not join) would be left out of it, and the
+  // sky factor would come out near 100 %: such a map has no outline to measure.
+  if (traced && HiddenPartsApart(model)) traced = false;
   if (drawingRun) model.RemoveReversedPairs();
   if (k > 1.0) {
     const double back = 1.0 / k;

@@ -57,6 +57,8 @@ double SkyOutlineScale(int type, double radiusA, double radiusB);
 // scale k (x and y multiplied by k first, the outline divided by it again). The drawing
 // run also removes the pairs of outline segments that run there and back along the same
 // line. Fewer than three segments: false without tracing. The outline is left in model.work.
+// False as well when hidden parts lie apart from the traced outline: it would not hold all
+// that the buildings hide.
 bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks);
 
 // The drawing run's outline (TenkuRinkaku): the projection's segments traced at the working

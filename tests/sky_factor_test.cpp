@@ -147,17 +147,38 @@ TEST(SkyFactorLimits, CornersThatAreNotOneSkylineGiveNoValue) {
     input.radius = 100.0 * 200.0;
     OutlineModel model;
     RunHooks hooks;
-    ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks));
-    EXPECT_FALSE(SkyFanIsOneSkyline(SkyFanOf(SkyCorners(model.work, input.radius, false)),
-                                    model.work, input.radius));
     double inscribed = -1, circumscribed = -1;
-    EXPECT_FALSE(GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed));
+    const bool traced = GetTenkuLine(edges, input, model, hooks);
+    if (traced) {
+      EXPECT_FALSE(SkyFanIsOneSkyline(SkyFanOf(SkyCorners(model.work, input.radius, false)),
+                                      model.work, input.radius));
+      EXPECT_FALSE(GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed));
+    }
     EXPECT_EQ(inscribed, -1);
     EXPECT_EQ(circumscribed, -1);
     input.drawing = true;
-    ASSERT_TRUE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks));
-    EXPECT_FALSE(MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord).computed);
+    if (TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks))
+      EXPECT_FALSE(MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord).computed);
   }
+}
+
+// Buildings on two sides of the point whose hidden parts the horizon arc does not join: the
+// traced outline holds one of them, and measured alone it leaves the other's sky open. The
+// trace is refused instead.
+TEST(SkyFactorLimits, HiddenPartsApartFromTheOutlineRefuseTheTrace) {
+  // Unchecked, the outline of one of them gives 96.1 % against the swept 89.8 %.
+  const std::vector<SkyPrism> prisms = {Box(-14000, 9000, -9000, 16000, 30000),
+                                        Box(-13000, -20000, -7000, -16000, 30000)};
+  const std::vector<TLineEnt> edges = bench::PrismEdges(prisms);
+  SkyProjectionInput input;
+  input.radius = 100.0 * 200.0;
+  OutlineModel model;
+  RunHooks hooks;
+  EXPECT_FALSE(GetTenkuLine(edges, input, model, hooks));
+  input.drawing = true;
+  EXPECT_FALSE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks));
+  // One of the buildings alone is measured as usual.
+  EXPECT_TRUE(GetTenkuLine(bench::PrismEdges({prisms[0]}), input, model, hooks));
 }
 
 // A wall whose line passes through the point: its feet lie exactly opposite on the horizon,
