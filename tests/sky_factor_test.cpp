@@ -157,8 +157,9 @@ TEST(SkyFactorLimits, CornersThatAreNotOneSkylineGiveNoValue) {
     EXPECT_EQ(inscribed, -1);
     EXPECT_EQ(circumscribed, -1);
     input.drawing = true;
-    if (TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks))
+    if (TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks)) {
       EXPECT_FALSE(MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord).computed);
+    }
   }
 }
 
