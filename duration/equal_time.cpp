@@ -164,11 +164,19 @@ std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
   AccumulateShadowCounts(buildings, mesh, kCoarseStepMinutes, setup.start, setup.end,
                          setup.planeHeight, setup.sun, counts, hooks, options);
 
+  const DurationRect rect = CoarseRectangle(counts, mesh, A0);
+  hooks.setPosition(0);
+  return rect;
+}
+
+DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
+                             double threshold) {
+  const int N = mesh.N;
   int colMax = 0, rowMax = 0, colMin = N - 1, rowMin = N - 1;
   for (int r = 0; r < N; ++r) {
     const std::uint16_t* row = counts.row(r);
     for (int col = 0; col < N; ++col) {
-      if (row[col] >= A0 - kCountTolerance) {
+      if (row[col] >= threshold - kCountTolerance) {
         colMin = std::min(colMin, col);
         colMax = std::max(colMax, col);
         rowMin = std::min(rowMin, r);
@@ -177,11 +185,10 @@ std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
     }
   }
   DurationRect rect;
-  rect.txmin = (colMin - 10) * c0 + xmin;
-  rect.txmax = (colMax + 10) * c0 + xmin;
-  rect.tymin = (N - rowMax - 11) * c0 + ymin;
-  rect.tymax = (N - rowMin + 9) * c0 + ymin;
-  hooks.setPosition(0);
+  rect.txmin = (colMin - 10) * mesh.c + mesh.X0;
+  rect.txmax = (colMax + 10) * mesh.c + mesh.X0;
+  rect.tymin = (N - rowMax - 11) * mesh.c + mesh.Y0;
+  rect.tymax = (N - rowMin + 9) * mesh.c + mesh.Y0;
   return rect;
 }
 

@@ -99,6 +99,11 @@ struct DurationRect {
 // long as the window or longer (its start and end instants are never sampled).
 double DurationThreshold(double d, double stepMinutes, double start, double end);
 
+// The rectangle of the cells of a coarse count on mesh whose count reaches threshold (within
+// 0.00001), with ten coarse cells around, shifted down one cell; empty when none reaches it.
+DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
+                             double threshold);
+
 // GetToujiHani, the coarse pass: clears the counts, counts on the 480-cell mesh laid over the
 // day's shadow extent (enlarged by 2.5 % low and 2.44 % high) at a 2-minute step, and returns
 // the rectangle of the cells that reach the shortest checked duration (1.5 h when none is

@@ -17,11 +17,8 @@ namespace {
 constexpr double kCoarseStepMinutes = 2.0;
 // The coarse pass keeps what is in shadow for an hour: 60 / 2.0 instants.
 constexpr double kCoarseThreshold = 60.0 / kCoarseStepMinutes;
-constexpr double kCountTolerance = 0.00001;
 // The coarse extent grows by this share of its width and height on every side.
 constexpr double kCoarseGrowth = 0.025;
-// Coarse cells of margin around what the coarse pass found.
-constexpr int kCoarseMargin = 10;
 
 std::string Elapsed(std::chrono::steady_clock::time_point since) {
   const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
@@ -127,27 +124,10 @@ DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const Wall
 
   AccumulateOptions options;
   options.threads = threads;
-  AccumulateWallShadowCounts(buildings, wall, DurationMesh{N, c0, xmin, ymin}, kCoarseStepMinutes,
-                             setup.time.start, setup.time.end, setup.time.sun, counts, hooks,
-                             options);
-
-  int colMax = 0, rowMax = 0, colMin = N - 1, rowMin = N - 1;
-  for (int r = 0; r < N; ++r) {
-    const std::uint16_t* row = counts.row(r);
-    for (int col = 0; col < N; ++col) {
-      if (row[col] >= kCoarseThreshold - kCountTolerance) {
-        colMin = std::min(colMin, col);
-        colMax = std::max(colMax, col);
-        rowMin = std::min(rowMin, r);
-        rowMax = std::max(rowMax, r);
-      }
-    }
-  }
-  DurationRect rect;
-  rect.txmin = (colMin - kCoarseMargin) * c0 + xmin;
-  rect.txmax = (colMax + kCoarseMargin) * c0 + xmin;
-  rect.tymin = (N - rowMax - kCoarseMargin - 1) * c0 + ymin;
-  rect.tymax = (N - rowMin + kCoarseMargin - 1) * c0 + ymin;
+  const DurationMesh mesh{N, c0, xmin, ymin};
+  AccumulateWallShadowCounts(buildings, wall, mesh, kCoarseStepMinutes, setup.time.start,
+                             setup.time.end, setup.time.sun, counts, hooks, options);
+  const DurationRect rect = CoarseRectangle(counts, mesh, kCoarseThreshold);
   hooks.setPosition(0);
   return rect;
 }
