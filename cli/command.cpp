@@ -13,6 +13,7 @@
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "dxf/selection.h"
+#include "duration/points.h"
 
 namespace umbra::cli {
 
@@ -158,6 +159,9 @@ std::vector<std::string> DrawingLines(const std::string& path, const std::string
   return lines;
 }
 
+
+namespace {
+
 // Every layer an entity of the drawing stands on, but one.
 std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) {
   std::set<std::string> names;
@@ -170,6 +174,28 @@ std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) 
   for (const auto& e : t.EntityEllipses) names.insert(e.layer);
   names.erase(left);
   return {names.begin(), names.end()};
+}
+
+}  // namespace
+
+int TakeMarks(const std::string& inputPath, const std::string& layer, DxfTables& tables,
+              std::vector<std::vector<std::string>>& grid) {
+  // The marks are what the person would select for the batch intake; the buildings are the
+  // rest of the drawing.
+  std::vector<TCircleBlk> circles;
+  std::vector<TTextBlk> texts;
+  for (const TCircleBlk& c : tables.EntityCircles)
+    if (c.layer == layer) circles.push_back(c);
+  for (const TTextBlk& t : tables.EntityTexts)
+    if (t.layer == layer) texts.push_back(t);
+  if (circles.empty())
+    return Fail(kExitNothing, "no CIRCLE on layer '" + layer + "': no measurement points");
+  std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
+  TempPointsToSG(marked, grid);
+  const std::vector<std::string> others = LayersBut(tables, layer);
+  if (others.empty()) return Fail(kExitNothing, "'" + inputPath + "' holds no building edges");
+  KeepEntitiesOnLayers(tables, others);
+  return kExitOk;
 }
 
 }  // namespace umbra::cli

@@ -65,8 +65,12 @@ int RunValues(const RunOptions& run, SettingsValues& values);
 // AC1021 on, the code page before): result files copy their line types from it.
 std::vector<std::string> DrawingLines(const std::string& path, const std::string& version);
 
-// Every layer an entity of the drawing stands on, but one.
-std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left);
+// The batch intake from marks, as the window's: one point per CIRCLE on the layer, named by
+// the first TEXT of the layer within 1000 of it, moved into grid (the specific-points or the
+// measurement-point grid); the buildings are then the entities on the other layers.
+// 0, or the exit status of a drawing without such circles or without other entities.
+int TakeMarks(const std::string& inputPath, const std::string& layer, DxfTables& tables,
+              std::vector<std::vector<std::string>>& grid);
 
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);

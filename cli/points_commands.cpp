@@ -7,7 +7,6 @@
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
-#include "dxf/selection.h"
 #include "duration/points.h"
 #include "geom/text.h"
 
@@ -63,21 +62,7 @@ int RunPoints(const PointsOptions& options) {
   if (int status = ReadInput(options.input, tables, &version)) return status;
   TextGrid grid = NewPointsGrid();
   if (!options.marks.empty()) {
-    // The marks are what the person would select for the batch intake; the buildings are
-    // the rest of the drawing.
-    std::vector<TCircleBlk> circles;
-    std::vector<TTextBlk> texts;
-    for (const TCircleBlk& c : tables.EntityCircles)
-      if (c.layer == options.marks) circles.push_back(c);
-    for (const TTextBlk& t : tables.EntityTexts)
-      if (t.layer == options.marks) texts.push_back(t);
-    if (circles.empty())
-      return Fail(kExitNothing, "no CIRCLE on layer '" + options.marks + "': no measurement points");
-    std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
-    TempPointsToSG(marked, grid);
-    const std::vector<std::string> others = LayersBut(tables, options.marks);
-    if (others.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
-    KeepEntitiesOnLayers(tables, others);
+    if (int status = TakeMarks(options.input.path, options.marks, tables, grid)) return status;
   } else {
     // Points given one by one stand in the grid as picked, in the order given.
     for (size_t q = 0; q < picked.size(); ++q) {
