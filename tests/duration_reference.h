@@ -43,6 +43,25 @@ inline bool SquareMeetsHull(const CellPoint (&q)[4], std::int64_t col, std::int6
   return true;
 }
 
+// Marks in picture every cell of the N x N mesh whose square meets the hull of q, testing
+// each cell of the quadrilateral's box on its own.
+inline void MarkQuadrilateral(const CellPoint (&q)[4], int N, std::vector<std::uint8_t>& picture) {
+  std::int64_t c0 = q[0].col, c1 = q[0].col, r0 = q[0].row, r1 = q[0].row;
+  for (const CellPoint& p : q) {
+    c0 = std::min(c0, p.col);
+    c1 = std::max(c1, p.col);
+    r0 = std::min(r0, p.row);
+    r1 = std::max(r1, p.row);
+  }
+  c0 = std::max<std::int64_t>(c0, 0);
+  r0 = std::max<std::int64_t>(r0, 0);
+  c1 = std::min<std::int64_t>(c1, N - 1);
+  r1 = std::min<std::int64_t>(r1, N - 1);
+  for (std::int64_t r = r0; r <= r1; ++r)
+    for (std::int64_t c = c0; c <= c1; ++c)
+      if (SquareMeetsHull(q, c, r)) picture[static_cast<size_t>(r * N + c)] = 1;
+}
+
 // Counts of an N x N mesh, row by row, for the instants 1 .. K - 1 of the window.
 inline std::vector<std::uint32_t> ReferenceCounts(const std::vector<TLineEnt>& buildings,
                                                   const DurationMesh& mesh, double stepMinutes,
@@ -69,20 +88,7 @@ inline std::vector<std::uint32_t> ReferenceCounts(const std::vector<TLineEnt>& b
       const TAcadPoint e2 = ShadowPoint(e.ed, planeHeight, position.factor, direction);
       const CellPoint q[4] = {cell(e.st.x, e.st.y), cell(e.ed.x, e.ed.y), cell(e2.x, e2.y),
                               cell(s2.x, s2.y)};
-      std::int64_t c0 = q[0].col, c1 = q[0].col, r0 = q[0].row, r1 = q[0].row;
-      for (const CellPoint& p : q) {
-        c0 = std::min(c0, p.col);
-        c1 = std::max(c1, p.col);
-        r0 = std::min(r0, p.row);
-        r1 = std::max(r1, p.row);
-      }
-      c0 = std::max<std::int64_t>(c0, 0);
-      r0 = std::max<std::int64_t>(r0, 0);
-      c1 = std::min<std::int64_t>(c1, N - 1);
-      r1 = std::min<std::int64_t>(r1, N - 1);
-      for (std::int64_t r = r0; r <= r1; ++r)
-        for (std::int64_t c = c0; c <= c1; ++c)
-          if (SquareMeetsHull(q, c, r)) picture[static_cast<size_t>(r * N + c)] = 1;
+      MarkQuadrilateral(q, N, picture);
     }
     for (size_t i = 0; i < picture.size(); ++i) counts[i] += picture[i];
   }

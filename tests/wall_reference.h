@@ -62,20 +62,7 @@ inline std::vector<std::uint32_t> ReferenceWallCounts(const std::vector<TLineEnt
       const long double tope = e.ed.z - std::fabs(he.s) / factor;
       const CellPoint q[4] = {cell(hs.a, tops), cell(he.a, tope), cell(he.a, tope - e.ed.z),
                               cell(hs.a, tops - e.st.z)};
-      std::int64_t c0 = q[0].col, c1 = q[0].col, r0 = q[0].row, r1 = q[0].row;
-      for (const CellPoint& p : q) {
-        c0 = std::min(c0, p.col);
-        c1 = std::max(c1, p.col);
-        r0 = std::min(r0, p.row);
-        r1 = std::max(r1, p.row);
-      }
-      c0 = std::max<std::int64_t>(c0, 0);
-      r0 = std::max<std::int64_t>(r0, 0);
-      c1 = std::min<std::int64_t>(c1, N - 1);
-      r1 = std::min<std::int64_t>(r1, N - 1);
-      for (std::int64_t r = r0; r <= r1; ++r)
-        for (std::int64_t c = c0; c <= c1; ++c)
-          if (SquareMeetsHull(q, c, r)) picture[static_cast<size_t>(r * N + c)] = 1;
+      MarkQuadrilateral(q, N, picture);
     }
     for (size_t i = 0; i < picture.size(); ++i) counts[i] += picture[i];
   }
