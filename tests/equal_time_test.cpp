@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "box_edges.h"
+#include "duration/equal_time.h"
+#include "duration_reference.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
-#include "duration/equal_time.h"
-#include "duration_reference.h"
 #include "fixture_path.h"
 #include "golden.h"
+#include "recorded_run.h"
 
 namespace umbra {
 namespace {
@@ -34,23 +35,8 @@ EqualTimeSetup RunSetup(const std::string& start = "8.0", const std::string& end
   return *reading.setup;
 }
 
-struct Recorded : RunHooks {
-  int positions = 0, stopAt = -1;
-  std::string stopOn;  // stop once a status starting with this has been shown
-  bool statusSeen = false;
-  void setPosition(int) override { ++positions; }
-  void status(std::string_view s) override {
-    if (!stopOn.empty() && s.substr(0, stopOn.size()) == stopOn) statusSeen = true;
-  }
-  bool stopRequested() override { return (stopAt >= 0 && positions >= stopAt) || statusSeen; }
-};
-
-struct Messages : MessageSink {
-  std::vector<std::pair<std::string, std::string>> shown;
-  void message(std::string_view text, std::string_view caption) override {
-    shown.emplace_back(text, caption);
-  }
-};
+using test::Messages;
+using test::Recorded;
 
 // The values of every pair with a group code, in file order.
 std::vector<std::string> Values(const DxfItems& items, const std::string& code) {

@@ -12,12 +12,13 @@
 
 #include "app/exported_text.h"
 #include "box_edges.h"
+#include "duration/wall_equal_time.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
-#include "duration/wall_equal_time.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
+#include "recorded_run.h"
 #include "wall_reference.h"
 
 namespace umbra {
@@ -40,23 +41,8 @@ WallEqualTimeSetup RunSetup(int evaluation = 2, const std::string& start = "8.0"
   return setup;
 }
 
-struct Recorded : RunHooks {
-  int positions = 0, stopAt = -1;
-  std::string stopOn;  // stop once a status starting with this has been shown
-  bool statusSeen = false;
-  void setPosition(int) override { ++positions; }
-  void status(std::string_view s) override {
-    if (!stopOn.empty() && s.substr(0, stopOn.size()) == stopOn) statusSeen = true;
-  }
-  bool stopRequested() override { return (stopAt >= 0 && positions >= stopAt) || statusSeen; }
-};
-
-struct Messages : MessageSink {
-  std::vector<std::pair<std::string, std::string>> shown;
-  void message(std::string_view text, std::string_view caption) override {
-    shown.emplace_back(text, caption);
-  }
-};
+using test::Messages;
+using test::Recorded;
 
 std::vector<TLineEnt> Yard() {
   DxfTables t;
