@@ -28,16 +28,6 @@ constexpr int kNoChoiceStepSeconds = 60;
 constexpr InputField kSmoothing{"ｽﾑｰｼﾞﾝｸﾞ係数", "smoothing factor"};
 constexpr InputField kEvaluation{"評価時間", "evaluation step"};
 
-// Elapsed wall-clock time as hh:mm:ss.
-std::string Elapsed(std::chrono::steady_clock::time_point since) {
-  const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                       std::chrono::steady_clock::now() - since)
-                                       .count());
-  char text[32];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
-
 int FirstChecked(const std::array<bool, kDurationItemCount>& checked) {
   for (int i = 0; i < kDurationItemCount; ++i)
     if (checked[i]) return i;
@@ -210,6 +200,15 @@ std::optional<double> MeshSizePreview(const std::vector<TLineEnt>& buildings,
 }
 
 std::string MeshSizeLabel(double cellSize) { return "ﾒｯｼｭｻｲｽﾞ : " + FormatFixed(cellSize, 1); }
+
+std::string Elapsed(std::chrono::steady_clock::time_point since) {
+  const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::steady_clock::now() - since)
+                                       .count());
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
 
 // ---------------------------------------------------------------------------------------
 // Contours.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,9 @@ std::optional<double> MeshSizePreview(const std::vector<TLineEnt>& buildings,
                                       const EqualTimeSetup& setup, ShadowCounts& counts,
                                       RunHooks& hooks, int threads = 1);
 std::string MeshSizeLabel(double cellSize);
+
+// The wall-clock time since a run started, "hh:mm:ss", for the elapsed-time texts.
+std::string Elapsed(std::chrono::steady_clock::time_point since);
 
 // What the contour stage needs besides the counts.
 struct ContourStyle {

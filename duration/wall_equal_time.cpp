@@ -20,15 +20,6 @@ constexpr double kCoarseThreshold = 60.0 / kCoarseStepMinutes;
 // The coarse extent grows by this share of its width and height on every side.
 constexpr double kCoarseGrowth = 0.025;
 
-std::string Elapsed(std::chrono::steady_clock::time_point since) {
-  const long s = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                       std::chrono::steady_clock::now() - since)
-                                       .count());
-  char text[32];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
-
 // The signed distance of p along the wall from W1: the plan distance W1-p turned onto the
 // wall direction.
 long double AlongWall(const TAcadPoint& w1, double wallAngle, const TAcadPoint& p) {
