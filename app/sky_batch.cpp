@@ -11,12 +11,17 @@
 #include "sky/sky_factor.h"
 
 namespace umbra {
+namespace {
 
+// The area a closed outline encloses, square drawing units: what the CAD's AREA command
+// reports for the outline polyline.
 double OutlineArea(const std::vector<TLineEnt>& outline) {
   long double twice = 0;
   for (const TLineEnt& s : outline) twice += s.st.x * s.ed.y - s.ed.x * s.st.y;
   return static_cast<double>(std::fabs(twice) / 2);
 }
+
+}  // namespace
 
 SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
                              const SettingsValues& values, int type, const TAcadPoint& start,

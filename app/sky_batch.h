@@ -31,7 +31,4 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
                              const SettingsValues& values, int type, const TAcadPoint& base,
                              const std::vector<std::string>& exported, RunHooks& hooks);
 
-// The area a closed outline encloses, square drawing units.
-double OutlineArea(const std::vector<TLineEnt>& outline);
-
 }  // namespace umbra
