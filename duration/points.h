@@ -126,12 +126,14 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
                            const SunSetup& sun, long double t,
                            const std::vector<TAcadPoint>& points, std::vector<char>& shaded);
 
-// The same answers, found faster: the buildings whose shadows lie apart are treated apart,
+// The same answers, found faster: the buildings whose shadows lie apart are treated apart;
 // a point well inside a wall's shadow quadrilateral or a building's closed footprint is in
-// shadow, and a point from which a straight line (along an axis, along or across the
-// shadows) runs off without meeting the figure is lit; only the points left between them
-// are tested against the outlines of the shadows around them, traced as the full loop
-// traces them. Keeps its tables between calls; one per thread.
+// shadow; of the rest, a point joined to the open ground by free ground that keeps clear of
+// the figure is lit, and a point in free ground the figure encloses is in shadow, both found
+// on bands cut along the shadows; only the points left between them (within a tenth of a
+// unit of the figure, or in gaps narrower than that) are tested against the outlines of the
+// shadows around them, traced as the full loop traces them. Keeps its tables between calls;
+// one per thread.
 class PointsShadowTester {
  public:
   PointsShadowTester(const std::vector<TLineEnt>& buildings, double planeHeight,

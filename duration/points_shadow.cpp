@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 #include "duration/points.h"
+#include "geom/point.h"
 #include "geom/point_in_outline.h"
 #include "shadow/time_shadow.h"
 
@@ -96,10 +98,11 @@ namespace {
 // Boxes of shadows that come no closer than this cannot share a segment end, a crossing or
 // a merge (the outline model joins within 1e-5 and merges within the collinear 0.01).
 constexpr long double kGroupRoom = 1.0L;
-// A point this far inside a wall's shadow quadrilateral, or this far from every segment
-// along a line running off, is decided without outlines: merging collinear pieces moves an
-// outline by at most the collinear tolerance 0.01, and the inside test's own tolerance is
-// 1e-5. Points closer than this to the figure are tested against the traced outlines.
+// A point this far inside a wall's shadow quadrilateral, or joined to the open ground by a
+// path this far from the figure, or enclosed by what lies this far inside its
+// quadrilaterals, is decided without outlines: merging collinear pieces moves an outline by
+// at most the collinear tolerance 0.01, and the inside test's own tolerance is 1e-5. Points
+// closer than this to the figure are tested against the traced outlines.
 constexpr long double kDecidedRoom = 0.1L;
 
 struct Box {
@@ -165,127 +168,293 @@ bool WellInside(const Quad& q, const TAcadPoint& p) {
   return true;
 }
 
-// Whether segment a-b comes within kDecidedRoom of the ray from p along (c, n), a unit
-// vector. Judged on the segment's extent across and along the ray, erring toward a meeting.
-bool NearRay(long double c, long double n, const TAcadPoint& a, const TAcadPoint& b,
-             const TAcadPoint& p) {
-  // Turn the picture about p so that the ray runs along +u.
-  const long double au = (a.x - p.x) * c + (a.y - p.y) * n, av = -(a.x - p.x) * n + (a.y - p.y) * c;
-  const long double bu = (b.x - p.x) * c + (b.y - p.y) * n, bv = -(b.x - p.x) * n + (b.y - p.y) * c;
-  if (std::max(au, bu) < -kDecidedRoom) return false;  // wholly behind p
-  if (std::min(av, bv) > kDecidedRoom || std::max(av, bv) < -kDecidedRoom) return false;
-  // Crossing the ray's line well behind p is no meeting.
-  if ((av < -kDecidedRoom && bv > kDecidedRoom) || (bv < -kDecidedRoom && av > kDecidedRoom)) {
-    const long double u = au + (bu - au) * (0 - av) / (bv - av);
-    const long double slope = std::fabs((bu - au) / (bv - av));
-    // Within the band round the ray the segment reaches u +- slope x room.
-    if (u + slope * kDecidedRoom < -kDecidedRoom) return false;
-  }
-  return true;
-}
-
-// Cells of a raster laid over a cluster; a cell is blocked when some wall's quadrilateral
-// comes within kDecidedRoom of it. Clear cells reached from the raster's rim by way of clear
-// cells join a point to the open ground round the figure without meeting any segment.
-class OpenGround {
+// The cluster's wall quadrilaterals turned so that the shadows run along +u, and cut into
+// bands across them. Within a band each quadrilateral covers one stretch of u; the stretches
+// left free are joined to those of the neighbouring bands where they overlap, and those that
+// run off either end of a band, or lie in the first or last band, belong to the open ground
+// round the figure. Exact along the shadows, where the lit gaps between neighbouring shadows
+// run: the bands are cut at every quadrilateral's first and last v, so that no gap between
+// two shadows is narrowed, and are at most kBandHeight high, so that a slanted side blocks at
+// most its run over that height beyond itself.
+//
+// Built two ways. Grown: every quadrilateral covers its stretch widened by kDecidedRoom on
+// every side, so a point in free ground joined to the open ground is farther than that from
+// the figure all along a path off it: the outlines cannot hold it. Inner: every quadrilateral
+// covers only what lies kDecidedRoom inside it all across the band, so the free ground holds
+// every path off the figure, even one that cuts that far into it; a point in free ground not
+// joined to the open ground is enclosed by the figure with room to spare, and its outer
+// outline holds it.
+class OpenBands {
  public:
-  OpenGround(const Box& box, int cells) : cells_(cells) {
-    size_ = std::max(box.maxX - box.minX, box.maxY - box.minY) / (cells - 4);
-    if (!(size_ > 0)) size_ = 1;
-    x0_ = box.minX - 2 * size_;
-    y0_ = box.minY - 2 * size_;
-    blocked_.assign(static_cast<size_t>(cells) * cells, 0);
+  enum class Kind { kGrown, kInner };
+  enum class Answer { kCovered, kOpen, kEnclosed };
+
+  // Starts over for another figure, keeping the tables' room.
+  void reset(Kind kind, long double direction) {
+    kind_ = kind;
+    c_ = static_cast<double>(std::cos(direction));
+    s_ = static_cast<double>(std::sin(direction));
+    polygons_.clear();
+    focus_.clear();
   }
 
-  // Blocks the cells that the convex polygon, grown by kDecidedRoom, may touch.
-  void block(const TAcadPoint* corners, int count) {
-    long double minY = corners[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-      minY = std::min(minY, corners[i].y);
-      maxY = std::max(maxY, corners[i].y);
+  // Adds a convex polygon of the figure, in order round it.
+  void add(const TAcadPoint* corners, int count) {
+    Polygon p;
+    for (int i = 0; i < count; ++i) p.corner[p.count++] = turned(corners[i]);
+    if (kind_ == Kind::kInner && !shrink(p)) return;
+    p.low = p.high = p.corner[0].v;
+    for (int i = 1; i < p.count; ++i) {
+      p.low = std::min(p.low, p.corner[i].v);
+      p.high = std::max(p.high, p.corner[i].v);
     }
-    const int rowFrom = row(minY - kDecidedRoom), rowTo = row(maxY + kDecidedRoom);
-    for (int r = rowFrom; r <= rowTo; ++r) {
-      const long double lo = y0_ + r * size_ - kDecidedRoom, hi = y0_ + (r + 1) * size_ + kDecidedRoom;
-      long double left = std::numeric_limits<long double>::infinity(), right = -left;
-      for (int i = 0; i < count; ++i) {
-        const TAcadPoint& a = corners[i];
-        const TAcadPoint& b = corners[(i + 1) % count];
-        if (std::max(a.y, b.y) < lo || std::min(a.y, b.y) > hi) continue;
-        // The part of side a-b within the band.
-        long double t0 = 0, t1 = 1;
-        if (b.y != a.y) {
-          long double ta = (lo - a.y) / (b.y - a.y), tb = (hi - a.y) / (b.y - a.y);
-          if (ta > tb) std::swap(ta, tb);
-          t0 = std::max(t0, ta);
-          t1 = std::min(t1, tb);
+    polygons_.push_back(p);
+  }
+
+  // Cuts the bands finer round a point that will be asked about: the band that holds it is
+  // 2 units high and its neighbours double in height outward, so that a slanted side blocks
+  // little beyond itself near the point.
+  void focus(const TAcadPoint& point) {
+    const double v = turned(point).v;
+    for (double d = 1; d < kBandHeight; d *= 2) {
+      focus_.push_back(v - d);
+      focus_.push_back(v + d);
+    }
+  }
+
+  // Cuts the bands and joins their free stretches.
+  void build() {
+    const double grow = kind_ == Kind::kGrown ? kRoom : 0;
+    cuts_.clear();
+    for (const Polygon& p : polygons_) {
+      cuts_.push_back(p.low - grow);
+      cuts_.push_back(p.high + grow);
+    }
+    if (!cuts_.empty()) {
+      const auto [low, high] = std::minmax_element(cuts_.begin(), cuts_.end());
+      const double from = *low, to = *high;
+      for (double v : focus_)
+        if (v > from && v < to) cuts_.push_back(v);
+    }
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    {
+      std::vector<double>& fine = fine_;
+      fine.clear();
+      for (size_t i = 0; i < cuts_.size(); ++i) {
+        fine.push_back(cuts_[i]);
+        if (i + 1 == cuts_.size()) break;
+        const double gap = cuts_[i + 1] - cuts_[i];
+        const int pieces = static_cast<int>(std::ceil(gap / kBandHeight));
+        for (int k = 1; k < pieces; ++k) fine.push_back(cuts_[i] + gap * k / pieces);
+      }
+      cuts_.swap(fine);
+    }
+    const size_t bands = cuts_.empty() ? 0 : cuts_.size() - 1;
+    // The covered stretches of each band, gathered band by band.
+    std::vector<size_t>& first = first_;
+    first.assign(bands + 1, 0);
+    auto bandsOf = [&](const Polygon& p, size_t& from, size_t& to) {
+      // Bands whose closed extent meets the polygon's (grown) extent.
+      from = static_cast<size_t>(std::upper_bound(cuts_.begin(), cuts_.end(), p.low - grow) - cuts_.begin());
+      from = from == 0 ? 0 : from - 1;
+      to = static_cast<size_t>(std::lower_bound(cuts_.begin(), cuts_.end(), p.high + grow) - cuts_.begin());
+      to = std::min(to, bands);
+    };
+    for (const Polygon& p : polygons_) {
+      size_t from, to;
+      bandsOf(p, from, to);
+      for (size_t b = from; b < to; ++b) ++first[b + 1];
+    }
+    for (size_t b = 0; b < bands; ++b) first[b + 1] += first[b];
+    std::vector<Stretch>& covered = covered_;
+    covered.resize(first[bands]);
+    std::vector<size_t>& filled = filled_;
+    filled.assign(first.begin(), first.end() - 1);
+    for (const Polygon& p : polygons_) {
+      size_t from, to;
+      bandsOf(p, from, to);
+      for (size_t b = from; b < to; ++b) {
+        Stretch s{1, -1};
+        if (kind_ == Kind::kGrown) {
+          s = across(p, cuts_[b] - kRoom, cuts_[b + 1] + kRoom);
+          s.from -= kRoom;
+          s.to += kRoom;
+        } else if (p.low <= cuts_[b] && cuts_[b + 1] <= p.high) {
+          const Stretch lo = at(p, cuts_[b]), hi = at(p, cuts_[b + 1]);
+          s = {std::max(lo.from, hi.from), std::min(lo.to, hi.to)};
         }
-        for (long double t : {t0, t1}) {
-          const long double x = a.x + (b.x - a.x) * t;
-          left = std::min(left, x);
-          right = std::max(right, x);
+        covered[filled[b]++] = s;
+      }
+    }
+    // The free stretches of each band and their components.
+    freeFirst_.assign(bands + 1, 0);
+    free_.clear();
+    parent_.assign(1, 0);  // component 0: the open ground
+    size_t previousFrom = 0;
+    for (size_t b = 0; b < bands; ++b) {
+      auto begin = covered.begin() + static_cast<std::ptrdiff_t>(first[b]);
+      auto end = covered.begin() + static_cast<std::ptrdiff_t>(first[b + 1]);
+      end = std::remove_if(begin, end, [](const Stretch& s) { return !(s.from < s.to); });
+      std::sort(begin, end, [](const Stretch& a, const Stretch& z) { return a.from < z.from; });
+      const size_t from = free_.size();
+      double left = -std::numeric_limits<double>::infinity();
+      for (auto it = begin; it != end;) {
+        double right = it->to;
+        const double start = it->from;
+        for (++it; it != end && it->from <= right; ++it) right = std::max(right, it->to);
+        if (left < start) addFree(left, start);
+        left = right;
+      }
+      addFree(left, std::numeric_limits<double>::infinity());
+      freeFirst_[b + 1] = free_.size();
+      // Both ends run off; the first and last bands border the open ground all along.
+      join(free_[from].component, 0);
+      join(free_.back().component, 0);
+      if (b == 0 || b + 1 == bands)
+        for (size_t i = from; i < free_.size(); ++i) join(free_[i].component, 0);
+      if (b > 0) {
+        // Free stretches of neighbouring bands that overlap along their shared line.
+        size_t i = previousFrom, j = from;
+        while (i < from && j < free_.size()) {
+          if (std::max(free_[i].from, free_[j].from) < std::min(free_[i].to, free_[j].to))
+            join(free_[i].component, free_[j].component);
+          if (free_[i].to < free_[j].to) ++i;
+          else ++j;
         }
       }
-      if (left > right) continue;
-      const int from = column(left - kDecidedRoom), to = column(right + kDecidedRoom);
-      for (int c = from; c <= to; ++c) blocked_[static_cast<size_t>(r) * cells_ + c] = 1;
+      previousFrom = from;
     }
   }
 
-  // Marks the clear cells reached from the rim.
-  void flood() {
-    reached_.assign(blocked_.size(), 0);
-    std::vector<size_t> stack;
-    auto visit = [&](int r, int c) {
-      if (r < 0 || c < 0 || r >= cells_ || c >= cells_) return;
-      const size_t i = static_cast<size_t>(r) * cells_ + c;
-      if (blocked_[i] || reached_[i]) return;
-      reached_[i] = 1;
-      stack.push_back(i);
-    };
-    for (int k = 0; k < cells_; ++k) {
-      visit(0, k);
-      visit(cells_ - 1, k);
-      visit(k, 0);
-      visit(k, cells_ - 1);
+  // Where a point lies: on covered ground, in free ground joined to the open ground, or in
+  // free ground the figure encloses.
+  Answer at(const TAcadPoint& point) const {
+    const Turned p = turned(point);
+    if (cuts_.size() < 2 || p.v < cuts_.front() || p.v > cuts_.back()) return Answer::kOpen;
+    size_t b = static_cast<size_t>(std::upper_bound(cuts_.begin(), cuts_.end(), p.v) - cuts_.begin());
+    b = std::min(b, cuts_.size() - 1) - 1;
+    for (size_t i = freeFirst_[b]; i < freeFirst_[b + 1]; ++i) {
+      if (free_[i].from < p.u && p.u < free_[i].to)
+        return root(free_[i].component) == root(0) ? Answer::kOpen : Answer::kEnclosed;
     }
-    while (!stack.empty()) {
-      const size_t i = stack.back();
-      stack.pop_back();
-      const int r = static_cast<int>(i / cells_), c = static_cast<int>(i % cells_);
-      visit(r - 1, c);
-      visit(r + 1, c);
-      visit(r, c - 1);
-      visit(r, c + 1);
-    }
-  }
-
-  // The point lies in a clear cell joined to the rim.
-  bool open(const TAcadPoint& p) const {
-    const long double fr = (p.y - y0_) / size_, fc = (p.x - x0_) / size_;
-    if (!(fr >= 0 && fc >= 0 && fr < cells_ && fc < cells_)) return false;
-    return reached_[static_cast<size_t>(fr) * cells_ + static_cast<size_t>(fc)] != 0;
+    return Answer::kCovered;
   }
 
  private:
-  int row(long double y) const { return clampCell((y - y0_) / size_); }
-  int column(long double x) const { return clampCell((x - x0_) / size_); }
-  int clampCell(long double v) const {
-    if (!(v >= 0)) return 0;
-    if (v >= cells_ - 1) return cells_ - 1;
-    return static_cast<int>(v);
+  static constexpr double kRoom = static_cast<double>(kDecidedRoom);
+  static constexpr double kBandHeight = 250.0;
+
+  struct Turned {
+    double u, v;
+  };
+  struct Polygon {
+    Turned corner[8];
+    int count = 0;
+    double low = 0, high = 0;
+  };
+  struct Stretch {
+    double from, to;
+  };
+  struct Free {
+    double from, to;
+    size_t component;
+  };
+
+  Turned turned(const TAcadPoint& p) const {
+    const double x = static_cast<double>(p.x), y = static_cast<double>(p.y);
+    return {x * c_ + y * s_, -x * s_ + y * c_};
   }
 
-  int cells_;
-  long double size_, x0_, y0_;
-  std::vector<char> blocked_, reached_;
-};
+  // Cuts the polygon back to what lies kRoom inside each of its sides; false when nothing
+  // is left.
+  static bool shrink(Polygon& p) {
+    double area = 0;
+    for (int i = 0; i < p.count; ++i) {
+      const Turned& a = p.corner[i];
+      const Turned& b = p.corner[(i + 1) % p.count];
+      area += a.u * b.v - b.u * a.v;
+    }
+    if (!(std::fabs(area) > 0)) return false;
+    const double sign = area > 0 ? 1 : -1;
+    const Polygon original = p;
+    for (int i = 0; i < original.count; ++i) {
+      const Turned& a = original.corner[i];
+      const Turned& b = original.corner[(i + 1) % original.count];
+      const double length = std::hypot(b.u - a.u, b.v - a.v);
+      if (length == 0) continue;
+      // Inside: sign x cross(a, b, q) >= kRoom x length.
+      auto inside = [&](const Turned& q) {
+        return sign * ((b.u - a.u) * (q.v - a.v) - (b.v - a.v) * (q.u - a.u)) - kRoom * length;
+      };
+      Polygon kept;
+      for (int k = 0; k < p.count; ++k) {
+        const Turned& q = p.corner[k];
+        const Turned& r = p.corner[(k + 1) % p.count];
+        const double dq = inside(q), dr = inside(r);
+        if (dq >= 0) kept.corner[kept.count++] = q;
+        if ((dq >= 0) != (dr >= 0)) {
+          const double t = dq / (dq - dr);
+          kept.corner[kept.count++] = {q.u + (r.u - q.u) * t, q.v + (r.v - q.v) * t};
+        }
+      }
+      p = kept;
+      if (p.count < 3) return false;
+    }
+    return true;
+  }
 
-// The raster of a cluster that has points only outlines could decide: cells of about half
-// a metre, between these counts per side.
-constexpr long double kOpenGroundCell = 500.0L;
-constexpr int kOpenGroundMinCells = 64;
-constexpr int kOpenGroundMaxCells = 1200;
+  // The stretch of u the polygon covers between v = lo and v = hi.
+  static Stretch across(const Polygon& p, double lo, double hi) {
+    Stretch s{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < p.count; ++i) {
+      const Turned& a = p.corner[i];
+      const Turned& b = p.corner[(i + 1) % p.count];
+      if (std::max(a.v, b.v) < lo || std::min(a.v, b.v) > hi) continue;
+      double t0 = 0, t1 = 1;
+      if (b.v != a.v) {
+        double ta = (lo - a.v) / (b.v - a.v), tb = (hi - a.v) / (b.v - a.v);
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+      }
+      for (double t : {t0, t1}) {
+        const double u = a.u + (b.u - a.u) * t;
+        s.from = std::min(s.from, u);
+        s.to = std::max(s.to, u);
+      }
+    }
+    return s;
+  }
+  // The stretch of u the polygon covers on the line v.
+  static Stretch at(const Polygon& p, double v) { return across(p, v, v); }
+
+  void addFree(double from, double to) {
+    parent_.push_back(parent_.size());
+    free_.push_back({from, to, parent_.size() - 1});
+  }
+  size_t root(size_t i) const {
+    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+    return i;
+  }
+  void join(size_t a, size_t b) {
+    a = root(a);
+    b = root(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+  }
+
+  Kind kind_ = Kind::kGrown;
+  double c_ = 1, s_ = 0;
+  std::vector<Polygon> polygons_;
+  std::vector<double> fine_;
+  std::vector<size_t> first_, filled_;
+  std::vector<Stretch> covered_;
+  std::vector<double> focus_;
+  std::vector<double> cuts_;
+  std::vector<size_t> freeFirst_;
+  std::vector<Free> free_;
+  mutable std::vector<size_t> parent_;
+};
 
 }  // namespace
 
@@ -296,8 +465,10 @@ struct PointsShadowTester::State {
   // Edges joined through shared footprint corners (the walls of one building), each group's
   // edges in table order; fixed for the run.
   std::vector<std::vector<size_t>> groups;
-  // Per group whose footprints close into rings (every corner met by an even number of
-  // them): their box. The inside of such rings is enclosed by the figure at every instant.
+  // Per group: its footprint segments, each once (a wall's base and top edges lie on one),
+  // whether they close into rings (every corner met by an even number of them), and their
+  // box. The inside of such rings is enclosed by the figure at every instant.
+  std::vector<std::vector<std::pair<TAcadPoint, TAcadPoint>>> footprints;
   std::vector<char> ringed;
   std::vector<Box> footprintBox;
   // Per instant: the shadow points of every edge, the boxes of the groups and which groups'
@@ -305,6 +476,7 @@ struct PointsShadowTester::State {
   std::vector<TAcadPoint> shadowSt, shadowEd;
   std::vector<Box> groupBox;
   std::vector<size_t> parent;
+  OpenBands grown, inner;
   OutlineModel model;
   std::vector<TLineEnt> clusterEdges;
 
@@ -343,21 +515,36 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
     if (fresh) s.groups.emplace_back();
     s.groups[it->second].push_back(i);
   }
+  s.footprints.assign(s.groups.size(), {});
   s.ringed.assign(s.groups.size(), 0);
   s.footprintBox.assign(s.groups.size(), Box{});
   for (size_t k = 0; k < s.groups.size(); ++k) {
     std::unordered_map<PlanKey, int, PlanHash> degree;
-    bool any = false;
+    std::vector<std::pair<TAcadPoint, TAcadPoint>>& segments = s.footprints[k];
     for (size_t i : s.groups[k]) {
       const TLineEnt& e = buildings[i];
       if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;  // a vertical edge
-      any = true;
-      ++degree[PlanKey{e.st.x, e.st.y}];
-      ++degree[PlanKey{e.ed.x, e.ed.y}];
-      s.footprintBox[k].add(e.st);
-      s.footprintBox[k].add(e.ed);
+      TAcadPoint a{e.st.x, e.st.y, 0}, b{e.ed.x, e.ed.y, 0};
+      if (std::tie(b.x, b.y) < std::tie(a.x, a.y)) std::swap(a, b);
+      segments.push_back({a, b});
     }
-    bool even = any;
+    std::sort(segments.begin(), segments.end(), [](const auto& u, const auto& w) {
+      return std::tie(u.first.x, u.first.y, u.second.x, u.second.y) <
+             std::tie(w.first.x, w.first.y, w.second.x, w.second.y);
+    });
+    segments.erase(std::unique(segments.begin(), segments.end(),
+                               [](const auto& u, const auto& w) {
+                                 return u.first.x == w.first.x && u.first.y == w.first.y &&
+                                        u.second.x == w.second.x && u.second.y == w.second.y;
+                               }),
+                   segments.end());
+    for (const auto& [a, b] : segments) {
+      ++degree[PlanKey{a.x, a.y}];
+      ++degree[PlanKey{b.x, b.y}];
+      s.footprintBox[k].add(a);
+      s.footprintBox[k].add(b);
+    }
+    bool even = !segments.empty();
     for (const auto& [corner, count] : degree) even = even && count % 2 == 0;
     s.ringed[k] = even;
   }
@@ -374,11 +561,17 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
   const size_t n = s.buildings.size();
   s.shadowSt.resize(n);
   s.shadowEd.resize(n);
+  // The very shadow points of the figure of the outline loop (ShadowPoint's arithmetic, with
+  // the direction's cosine and sine taken once for the instant).
+  const TAcadPoint unit = PolarPoint({0, 0, 0}, 1.0, aim.direction);
+  auto shadowOf = [&](const TAcadPoint& p) {
+    if (!(p.z > s.planeHeight)) return TAcadPoint{p.x, p.y, 0};
+    const double d = static_cast<double>((p.z - s.planeHeight) * aim.factor);
+    return TAcadPoint{p.x + d * unit.x, p.y + d * unit.y, 0};
+  };
   for (size_t i = 0; i < n; ++i) {
-    // The very shadow points of the figure of the outline loop.
-    s.shadowSt[i] = ShadowPoint(s.buildings[i].st, s.planeHeight, aim.factor, aim.direction);
-    s.shadowEd[i] = ShadowPoint(s.buildings[i].ed, s.planeHeight, aim.factor, aim.direction);
-    s.shadowSt[i].z = s.shadowEd[i].z = 0;
+    s.shadowSt[i] = shadowOf(s.buildings[i].st);
+    s.shadowEd[i] = shadowOf(s.buildings[i].ed);
   }
   const size_t g = s.groups.size();
   s.groupBox.assign(g, Box{});
@@ -421,37 +614,6 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     const TLineEnt& e = s.buildings[i];
     return Quad{{{e.st.x, e.st.y, 0}, {e.ed.x, e.ed.y, 0}, s.shadowEd[i], s.shadowSt[i]}};
   };
-  // Lines out of a point: the axes, and along and across the shadows, whose lit gaps run
-  // along the shadow direction.
-  const long double along = aim.direction;
-  const long double rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                  {std::cos(along), std::sin(along)},
-                                  {-std::cos(along), -std::sin(along)},
-                                  {-std::sin(along), std::cos(along)},
-                                  {std::sin(along), -std::cos(along)}};
-  auto escapes = [&](size_t c, const TAcadPoint& p) {
-    for (const auto& ray : rays) {
-      bool met = false;
-      for (size_t k : clusterGroups[c]) {
-        for (size_t i : s.groups[k]) {
-          const TLineEnt& e = s.buildings[i];
-          const TAcadPoint fs{e.st.x, e.st.y, 0}, fe{e.ed.x, e.ed.y, 0};
-          if (NearRay(ray[0], ray[1], fs, fe, p) ||
-              NearRay(ray[0], ray[1], s.shadowSt[i], s.shadowEd[i], p) ||
-              NearRay(ray[0], ray[1], s.shadowSt[i], fs, p) ||
-              NearRay(ray[0], ray[1], s.shadowEd[i], fe, p)) {
-            met = true;
-            break;
-          }
-        }
-        if (met) break;
-      }
-      if (!met) return true;
-    }
-    return false;
-  };
-
-  // Points that only the outlines can decide, per cluster.
   // Points well inside a wall's shadow quadrilateral, found quadrilateral by quadrilateral
   // among the points in its box.
   std::vector<size_t> byX(points.size());
@@ -472,10 +634,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
   // the way out along +x, none near): the figure encloses them.
   auto withinRings = [&](size_t k, const TAcadPoint& p) {
     int crossings = 0;
-    for (size_t i : s.groups[k]) {
-      const TLineEnt& e = s.buildings[i];
-      if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;
-      const TAcadPoint a{e.st.x, e.st.y, 0}, b{e.ed.x, e.ed.y, 0};
+    for (const auto& [a, b] : s.footprints[k]) {
       const long double length = std::hypot(b.x - a.x, b.y - a.y);
       // Too near the ring to judge by it.
       const long double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
@@ -495,12 +654,13 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
       if (s.ringed[k] && s.footprintBox[k].holds(points[p], 0) && withinRings(k, points[p]))
         shaded[p] = 1;
   }
+  // The points left, with the cluster whose box holds them (a point outside every cluster's
+  // box is lit).
   std::vector<std::vector<size_t>> undecided(clusters);
   for (size_t p = 0; p < points.size(); ++p) {
     if (shaded[p]) continue;
     for (size_t c = 0; c < clusters; ++c)
-      if (clusterBox[c].holds(points[p], kGroupRoom) && !escapes(c, points[p]))
-        undecided[c].push_back(p);
+      if (clusterBox[c].holds(points[p], kGroupRoom)) undecided[c].push_back(p);
   }
 
   int failures = 0;
@@ -513,21 +673,32 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
       if (!shaded[p]) open.push_back(p);
     if (open.empty()) continue;
     {
-      // Points joined to the open ground round the cluster by a path that meets no wall's
-      // shadow are lit; tracing is left for the rest.
-      const Box& box = clusterBox[c];
-      const long double extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
-      const int cells = static_cast<int>(std::clamp(extent / kOpenGroundCell,
-                                                    static_cast<long double>(kOpenGroundMinCells),
-                                                    static_cast<long double>(kOpenGroundMaxCells)));
-      OpenGround ground(box, cells);
+      // Points joined to the open ground round the cluster by a path that keeps clear of
+      // the figure are lit; points the figure itself encloses are in shadow. Tracing is
+      // left for the rest.
+      OpenBands& grown = s.grown;
+      grown.reset(OpenBands::Kind::kGrown, aim.direction);
       for (size_t k : clusterGroups[c])
-        for (size_t i : s.groups[k]) ground.block(quadOf(i).corner, 4);
-      ground.flood();
-      std::vector<size_t> enclosed;
+        for (size_t i : s.groups[k]) grown.add(quadOf(i).corner, 4);
+      for (size_t p : open) grown.focus(points[p]);
+      grown.build();
+      std::vector<size_t> left;
       for (size_t p : open)
-        if (!ground.open(points[p])) enclosed.push_back(p);
-      open.swap(enclosed);
+        if (grown.at(points[p]) != OpenBands::Answer::kOpen) left.push_back(p);
+      open.swap(left);
+      if (open.empty()) continue;
+      OpenBands& inner = s.inner;
+      inner.reset(OpenBands::Kind::kInner, aim.direction);
+      for (size_t k : clusterGroups[c])
+        for (size_t i : s.groups[k]) inner.add(quadOf(i).corner, 4);
+      for (size_t p : open) inner.focus(points[p]);
+      inner.build();
+      left.clear();
+      for (size_t p : open) {
+        if (inner.at(points[p]) == OpenBands::Answer::kOpen) left.push_back(p);
+        else shaded[p] = 1;
+      }
+      open.swap(left);
       if (open.empty()) continue;
     }
     // The cluster's edges in table order, so that its figure is the whole figure's segments

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench/town.h"
 #include "dxf/codec.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
@@ -436,6 +437,104 @@ TEST(PointsShadowTester, AnswersAsTheFullOutlineLoopOnRandomTowns) {
       std::vector<char> fast, full;
       tester.shaded(t, points, fast);
       ShadedPointsByFullLoop(buildings, setup.planeHeight, setup.sun, t, points, full);
+      ASSERT_EQ(fast, full) << FormatHms(t);
+    }
+  }
+}
+
+// A lit gap between two tall buildings' shadows, a metre wide and fifty long: open at its
+// ends it is lit; closed at both ends by lower buildings it is enclosed, so in shadow,
+// while the gap's stretch beyond the northern cap stays lit. Points in the middle, 2 mm from
+// a shadow's side and 0.05 mm from it (left to the outlines) are decided as the full loop
+// decides them.
+TEST(PointsShadowTester, AGapBetweenShadowsIsLitUnlessTheFigureEnclosesIt) {
+  const PointsSetup setup = RunSetup("8.0", "16.0", 1);
+  const long double t = 12.0L;
+  const SunPositionResult sun = SunPosition(setup.sun, 12.0);
+  const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
+  // The gap runs between the east side of the western shadow and the west side of the
+  // eastern one, from the buildings' north walls to the shadows' ends.
+  const TAcadPoint westFoot{10000, 10000, 0}, eastFoot{11000, 10000, 0};
+  const TAcadPoint westEnd = ShadowPoint({10000, 10000, 30000}, 0, sun.factor, direction);
+  const TAcadPoint eastEnd = ShadowPoint({11000, 10000, 30000}, 0, sun.factor, direction);
+  ASSERT_GT(westEnd.y, 55000);  // the shadows run north for some 50 m
+  auto along = [](const TAcadPoint& a, const TAcadPoint& b, long double f, long double across) {
+    const long double length = std::hypot(b.x - a.x, b.y - a.y);
+    return TAcadPoint{a.x + (b.x - a.x) * f + (b.y - a.y) / length * across,
+                      a.y + (b.y - a.y) * f - (b.x - a.x) / length * across, 0};
+  };
+  const std::vector<TAcadPoint> points = {
+      along(westFoot, westEnd, 0.3L, 500),    // mid-gap, south of the northern cap
+      along(westFoot, westEnd, 0.3L, 2),      // 2 mm east of the western shadow
+      along(eastFoot, eastEnd, 0.5L, -0.05L),  // 0.05 mm west of the eastern shadow
+      along(westFoot, westEnd, 0.9L, 500),    // mid-gap, north of the northern cap
+  };
+  const std::pair<Ring, double> west{Rect(0, 0, 10000, 10000), 30000};
+  const std::pair<Ring, double> east{Rect(11000, 0, 10000, 10000), 30000};
+  // Low blocks across the gap: one south of the buildings, whose shadow reaches both
+  // footprints, and one standing in the gap at two thirds of its length.
+  const TAcadPoint cap = along(westFoot, westEnd, 0.67L, 500);
+  const std::pair<Ring, double> southCap{Rect(9000, -3000, 3000, 2000), 6000};
+  const std::pair<Ring, double> northCap{
+      Rect(static_cast<double>(cap.x) - 1500, static_cast<double>(cap.y), 3000, 2000), 3000};
+  const struct {
+    const char* name;
+    std::vector<std::pair<Ring, double>> rings;
+    std::vector<char> expected;
+  } cases[] = {
+      {"open at both ends", {west, east}, {0, 0, 0, 0}},
+      {"closed at the south only", {west, east, southCap}, {0, 0, 0, 0}},
+      {"closed at both ends", {west, east, southCap, northCap}, {1, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TLineEnt> buildings = Buildings(c.rings);
+    std::vector<char> full, fast;
+    ShadedPointsByFullLoop(buildings, 0, setup.sun, t, points, full);
+    PointsShadowTester tester(buildings, 0, setup.sun);
+    tester.shaded(t, points, fast);
+    EXPECT_EQ(full, c.expected);
+    EXPECT_EQ(fast, c.expected);
+  }
+}
+
+// Densely built plots whose morning and evening shadows join into one figure with long lit
+// gaps and enclosed yards between them: random points and points a few millimetres to
+// either side of walls, at instants over the whole day.
+TEST(PointsShadowTester, AnswersAsTheFullOutlineLoopWhereShadowsJoin) {
+  bench::TownOptions options;
+  options.buildings = 25;
+  options.seed = 11;
+  options.pitch = 30000;
+  const bench::Town town = bench::MakeTown(options);
+  std::mt19937 random(3);
+  long double minX = town.edges.front().st.x, maxX = minX, minY = town.edges.front().st.y, maxY = minY;
+  for (const TLineEnt& e : town.edges) {
+    minX = std::min({minX, e.st.x, e.ed.x});
+    maxX = std::max({maxX, e.st.x, e.ed.x});
+    minY = std::min({minY, e.st.y, e.ed.y});
+    maxY = std::max({maxY, e.st.y, e.ed.y});
+  }
+  std::vector<TAcadPoint> points;
+  for (int i = 0; i < 150; ++i)
+    points.push_back({std::uniform_real_distribution<long double>(minX - 20000, maxX + 20000)(random),
+                      std::uniform_real_distribution<long double>(minY - 20000, maxY + 20000)(random), 0});
+  for (size_t i = 0; i < town.edges.size(); i += 5) {
+    const TLineEnt& e = town.edges[i];
+    const long double dx = e.ed.x - e.st.x, dy = e.ed.y - e.st.y, length = std::hypot(dx, dy);
+    if (length == 0) continue;
+    for (long double off : {-300.0L, -2.0L, 2.0L, 300.0L})
+      points.push_back({(e.st.x + e.ed.x) / 2 - dy / length * off, (e.st.y + e.ed.y) / 2 + dx / length * off, 0});
+  }
+  for (const char* height : {"0.0", "4.0"}) {
+    SCOPED_TRACE(std::string("plane ") + height);
+    const PointsSetup setup = RunSetup("8.0", "16.0", 1, height);
+    PointsShadowTester tester(town.edges, setup.planeHeight, setup.sun);
+    for (long s = 0; s < PointsInstantCount(setup); s += 37) {
+      const long double t = PointsInstant(setup, s);
+      std::vector<char> fast, full;
+      tester.shaded(t, points, fast);
+      ShadedPointsByFullLoop(town.edges, setup.planeHeight, setup.sun, t, points, full);
       ASSERT_EQ(fast, full) << FormatHms(t);
     }
   }
