@@ -676,23 +676,21 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
       // Points joined to the open ground round the cluster by a path that keeps clear of
       // the figure are lit; points the figure itself encloses are in shadow. Tracing is
       // left for the rest.
-      OpenBands& grown = s.grown;
-      grown.reset(OpenBands::Kind::kGrown, aim.direction);
-      for (size_t k : clusterGroups[c])
-        for (size_t i : s.groups[k]) grown.add(quadOf(i).corner, 4);
-      for (size_t p : open) grown.focus(points[p]);
-      grown.build();
+      auto bandsOf = [&](OpenBands& bands, OpenBands::Kind kind) -> OpenBands& {
+        bands.reset(kind, aim.direction);
+        for (size_t k : clusterGroups[c])
+          for (size_t i : s.groups[k]) bands.add(quadOf(i).corner, 4);
+        for (size_t p : open) bands.focus(points[p]);
+        bands.build();
+        return bands;
+      };
       std::vector<size_t> left;
+      const OpenBands& grown = bandsOf(s.grown, OpenBands::Kind::kGrown);
       for (size_t p : open)
         if (grown.at(points[p]) != OpenBands::Answer::kOpen) left.push_back(p);
       open.swap(left);
       if (open.empty()) continue;
-      OpenBands& inner = s.inner;
-      inner.reset(OpenBands::Kind::kInner, aim.direction);
-      for (size_t k : clusterGroups[c])
-        for (size_t i : s.groups[k]) inner.add(quadOf(i).corner, 4);
-      for (size_t p : open) inner.focus(points[p]);
-      inner.build();
+      const OpenBands& inner = bandsOf(s.inner, OpenBands::Kind::kInner);
       left.clear();
       for (size_t p : open) {
         if (inner.at(points[p]) == OpenBands::Answer::kOpen) left.push_back(p);
