@@ -33,25 +33,9 @@ Day MakeDay() {
   const PointsReading reading = ReadPoints(texts);
   if (!reading.setup) throw std::logic_error("the benchmark's inputs are refused");
   day.setup = *reading.setup;
-  // A lattice over the buildings' plan, off the plot grid so that points fall in streets,
-  // in yards and beside walls alike.
-  long double minX = day.town.edges.front().st.x, maxX = minX;
-  long double minY = day.town.edges.front().st.y, maxY = minY;
-  for (const TLineEnt& e : day.town.edges)
-    for (const TAcadPoint* p : {&e.st, &e.ed}) {
-      minX = std::min(minX, p->x);
-      maxX = std::max(maxX, p->x);
-      minY = std::min(minY, p->y);
-      maxY = std::max(maxY, p->y);
-    }
+  day.points = TownLattice(day.town, kPointsPerSide, kPointsPerSide);
   std::vector<TTempPoint> temp;
-  for (int i = 0; i < kPointsPerSide; ++i)
-    for (int j = 0; j < kPointsPerSide; ++j) {
-      const TAcadPoint p{minX + (maxX - minX) * (i + 0.37L) / kPointsPerSide,
-                         minY + (maxY - minY) * (j + 0.61L) / kPointsPerSide, 0};
-      temp.push_back({0, p, ""});
-      day.points.push_back(p);
-    }
+  for (const TAcadPoint& p : day.points) temp.push_back({0, p, ""});
   day.grid = NewPointsGrid();
   TempPointsToSG(temp, day.grid);
   return day;

@@ -32,27 +32,14 @@ const SkyDay& Day() {
   static const SkyDay day = [] {
     SkyDay d;
     d.town = MakeTown({100, kTownSeed});
-    long double minX = d.town.edges.front().st.x, maxX = minX;
-    long double minY = d.town.edges.front().st.y, maxY = minY;
-    for (const TLineEnt& e : d.town.edges)
-      for (const TAcadPoint* p : {&e.st, &e.ed}) {
-        minX = std::min(minX, p->x);
-        maxX = std::max(maxX, p->x);
-        minY = std::min(minY, p->y);
-        maxY = std::max(maxY, p->y);
-      }
     d.grid = NewSkyGrid();
-    for (int i = 0; i < kColumns; ++i)
-      for (int j = 0; j < kRows; ++j) {
-        // Off the plot grid, so that points fall in streets, yards and beside walls alike.
-        const TAcadPoint p{minX + (maxX - minX) * (i + 0.37L) / kColumns,
-                           minY + (maxY - minY) * (j + 0.61L) / kRows, 0};
-        d.points.push_back(p);
-        char x[64], y[64];
-        std::snprintf(x, sizeof x, "%.3Lf", p.x);
-        std::snprintf(y, sizeof y, "%.3Lf", p.y);
-        d.grid.push_back({std::to_string(d.points.size()), x, y, "", "0", "", ""});
-      }
+    d.points = TownLattice(d.town, kColumns, kRows);
+    for (size_t k = 0; k < d.points.size(); ++k) {
+      char x[64], y[64];
+      std::snprintf(x, sizeof x, "%.3Lf", d.points[k].x);
+      std::snprintf(y, sizeof y, "%.3Lf", d.points[k].y);
+      d.grid.push_back({std::to_string(k + 1), x, y, "", "0", "", ""});
+    }
     return d;
   }();
   return day;

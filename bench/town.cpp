@@ -181,4 +181,27 @@ Town MakeTown(const TownOptions& options) {
   return town;
 }
 
+PlanBox TownPlanBox(const Town& town) {
+  PlanBox box{town.edges.front().st.x, town.edges.front().st.y, town.edges.front().st.x,
+              town.edges.front().st.y};
+  for (const TLineEnt& e : town.edges)
+    for (const TAcadPoint* p : {&e.st, &e.ed}) {
+      box.minX = std::min(box.minX, p->x);
+      box.maxX = std::max(box.maxX, p->x);
+      box.minY = std::min(box.minY, p->y);
+      box.maxY = std::max(box.maxY, p->y);
+    }
+  return box;
+}
+
+std::vector<TAcadPoint> TownLattice(const Town& town, int columns, int rows) {
+  const PlanBox box = TownPlanBox(town);
+  std::vector<TAcadPoint> points;
+  for (int i = 0; i < columns; ++i)
+    for (int j = 0; j < rows; ++j)
+      points.push_back({box.minX + (box.maxX - box.minX) * (i + 0.37L) / columns,
+                        box.minY + (box.maxY - box.minY) * (j + 0.61L) / rows, 0});
+  return points;
+}
+
 }  // namespace umbra::bench

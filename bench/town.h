@@ -41,4 +41,14 @@ struct Town {
 // Some buildings are turned on their plot. The same options always give the same town.
 Town MakeTown(const TownOptions& options);
 
+// The box of the town's edges in plan.
+struct PlanBox {
+  long double minX, minY, maxX, maxY;
+};
+PlanBox TownPlanBox(const Town& town);
+
+// A lattice of columns x rows points over the town's plan box, column by column, off the
+// plot grid so that points fall in streets, in yards and beside walls alike.
+std::vector<TAcadPoint> TownLattice(const Town& town, int columns, int rows);
+
 }  // namespace umbra::bench

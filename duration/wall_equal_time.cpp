@@ -138,14 +138,11 @@ std::vector<WallEqualLine> WallContourLines(const std::vector<TAcadPoint>& conto
 
   std::vector<WallEqualLine> lines;
   const double eighth = static_cast<double>(kPi) / 4.0;
-  size_t i = 0;
-  while (i < kept.size()) {
-    size_t j = i + 1;
-    while (j < kept.size() && SamePoint(kept[j].st, kept[j - 1].ed, kSamePoint)) ++j;
+  for (PieceChain& piece : ChainPieces(kept)) {
+    const size_t i = piece.first, j = piece.last;
     WallEqualLine line;
     line.hours = hours;
-    line.points.push_back(kept[i].st);
-    for (size_t k = i; k < j; ++k) line.points.push_back(kept[k].ed);
+    line.points = std::move(piece.points);
     // The contour's first piece is labelled at its end, read backwards along its last side;
     // the others at their start, along their first side.
     const bool first = lines.empty();
@@ -155,7 +152,6 @@ std::vector<WallEqualLine> WallContourLines(const std::vector<TAcadPoint>& conto
     line.label = PolarPoint(anchor, labelOffset, direction + eighth);
     line.rotation = direction * kRadToDeg;
     lines.push_back(std::move(line));
-    i = j;
   }
   return lines;
 }

@@ -241,6 +241,20 @@ std::vector<TLineEnt> ClipToWallFrame(const std::vector<TLineEnt>& outline, doub
   return kept;
 }
 
+std::vector<PieceChain> ChainPieces(const std::vector<TLineEnt>& kept) {
+  std::vector<PieceChain> chains;
+  size_t i = 0;
+  while (i < kept.size()) {
+    size_t j = i + 1;
+    while (j < kept.size() && SamePoint(kept[j].st, kept[j - 1].ed, kSamePoint)) ++j;
+    PieceChain chain{i, j, {kept[i].st}};
+    for (size_t k = i; k < j; ++k) chain.points.push_back(kept[k].ed);
+    chains.push_back(std::move(chain));
+    i = j;
+  }
+  return chains;
+}
+
 namespace {
 
 // Where a zero stands in the frame, it is written as the constant "0.0".
@@ -273,14 +287,11 @@ void AddFrame(const WallShadowSetup& setup, double length, double height, DxfIte
 void WriteClipped(const std::vector<TLineEnt>& kept, double t, double labelOffset,
                   const WallShadowSetup& setup, bool& firstOfStep, WallShadowResult& result) {
   const std::string& layer = setup.wallLayer;
-  size_t i = 0;
-  while (i < kept.size()) {
-    size_t j = i + 1;
-    while (j < kept.size() && SamePoint(kept[j].st, kept[j - 1].ed, kSamePoint)) ++j;
+  for (PieceChain& piece : ChainPieces(kept)) {
+    const size_t i = piece.first, j = piece.last;
     WallChain chain;
     chain.t = t;
-    chain.points.push_back(kept[i].st);
-    for (size_t k = i; k < j; ++k) chain.points.push_back(kept[k].ed);
+    chain.points = std::move(piece.points);
     // The first piece of a time is labelled at its end, the others at their start.
     const TAcadPoint anchor = firstOfStep ? kept[j - 1].ed : kept[i].st;
     firstOfStep = false;
@@ -302,7 +313,6 @@ void WriteClipped(const std::vector<TLineEnt>& kept, double t, double labelOffse
                            .horizontal = 0,
                            .vertical = 3});
     result.chains.push_back(std::move(chain));
-    i = j;
   }
 }
 

@@ -101,6 +101,15 @@ WallShadowResult DrawKabeLine(const std::vector<TLineEnt>& buildings, const Wall
 std::vector<TLineEnt> ClipToWallFrame(const std::vector<TLineEnt>& outline, double length,
                                       double height);
 
+// The clipped pieces in chains: runs [first, last) of consecutive pieces, each starting
+// within kSamePoint of where the one before ends, with their points (the first start, then
+// every end).
+struct PieceChain {
+  size_t first, last;
+  std::vector<TAcadPoint> points;
+};
+std::vector<PieceChain> ChainPieces(const std::vector<TLineEnt>& kept);
+
 // GetKabeHani: widens rect (never resets it) to hold every shadow quadrilateral, in wall
 // coordinates, of the whole hours from the start time to the end time.
 struct WallRect {

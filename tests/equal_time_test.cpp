@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/shadow_compare.h"
 #include "box_edges.h"
 #include "duration/equal_time.h"
 #include "duration_reference.h"
@@ -53,16 +54,6 @@ std::vector<std::string> Values(const DxfItems& items, const std::string& code) 
   for (size_t i = 0; i + 1 < lines.size(); i += 2)
     if (lines[i] == code) values.push_back(lines[i + 1]);
   return values;
-}
-
-long double Area(const std::vector<TAcadPoint>& ring) {
-  long double twice = 0;
-  for (size_t i = 0; i < ring.size(); ++i) {
-    const TAcadPoint& a = ring[i];
-    const TAcadPoint& b = ring[(i + 1) % ring.size()];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return twice / 2;
 }
 
 TEST(DurationItems, CaptionsHoursColours) {
@@ -182,7 +173,7 @@ TEST_F(Contours, RectangleIsWalkedOnceAndErased) {
   EXPECT_EQ(ring.size(), 2u * (6 + 8) - 4 - 1);
   EXPECT_TRUE(SamePoint(ring.front(), Centre(5, 5), 1e-9L));
   EXPECT_TRUE(SamePoint(ring[1], Centre(6, 5), 1e-9L));
-  EXPECT_GT(Area(ring), 0);
+  EXPECT_GT(bench::RingArea(ring), 0);
   EXPECT_EQ(Reaching(), 0);
   EXPECT_EQ(counts_->at(7, 7), 9);  // lowered to the integer part of A less one
   EXPECT_TRUE(failures_.empty());
@@ -392,7 +383,7 @@ TEST(EqualTime, EnclosedAreasAgreeWithAnIndependentCount) {
     EXPECT_TRUE(failures.empty());
     long double area = 0, ring = 0;
     for (const auto& contour : contours) {
-      area += Area(contour);
+      area += bench::RingArea(contour);
       ring += static_cast<long double>(contour.size()) + 4;
     }
     const long double cellArea = mesh.c * mesh.c;

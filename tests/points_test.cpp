@@ -508,17 +508,11 @@ TEST(PointsShadowTester, AnswersAsTheFullOutlineLoopWhereShadowsJoin) {
   options.pitch = 30000;
   const bench::Town town = bench::MakeTown(options);
   std::mt19937 random(3);
-  long double minX = town.edges.front().st.x, maxX = minX, minY = town.edges.front().st.y, maxY = minY;
-  for (const TLineEnt& e : town.edges) {
-    minX = std::min({minX, e.st.x, e.ed.x});
-    maxX = std::max({maxX, e.st.x, e.ed.x});
-    minY = std::min({minY, e.st.y, e.ed.y});
-    maxY = std::max({maxY, e.st.y, e.ed.y});
-  }
+  const bench::PlanBox box = bench::TownPlanBox(town);
   std::vector<TAcadPoint> points;
   for (int i = 0; i < 150; ++i)
-    points.push_back({std::uniform_real_distribution<long double>(minX - 20000, maxX + 20000)(random),
-                      std::uniform_real_distribution<long double>(minY - 20000, maxY + 20000)(random), 0});
+    points.push_back({std::uniform_real_distribution<long double>(box.minX - 20000, box.maxX + 20000)(random),
+                      std::uniform_real_distribution<long double>(box.minY - 20000, box.maxY + 20000)(random), 0});
   for (size_t i = 0; i < town.edges.size(); i += 5) {
     const TLineEnt& e = town.edges[i];
     const long double dx = e.ed.x - e.st.x, dy = e.ed.y - e.st.y, length = std::hypot(dx, dy);
