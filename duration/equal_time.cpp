@@ -68,12 +68,7 @@ int EvaluationStepSeconds(int choice, bool tenth) {
 
 EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts) {
   const SunPreparation sun = PrepareSun(texts.sun);
-  if (!sun) {
-    EqualTimeReading reading;
-    reading.message = SunInputMessage(sun.error);
-    reading.commandLine = SunInputLine(sun.error);
-    return reading;
-  }
+  if (!sun) return RefusedSun<EqualTimeReading>(sun.error);
   const auto start = FiniteNumber(texts.start);
   if (!start) return NotANumber(kStartField, texts.start);
   const auto end = FiniteNumber(texts.end);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geom/text.h"
+#include "shadow/sun.h"
 
 namespace umbra {
 
@@ -27,6 +28,15 @@ Reading Refused(const InputField& field, const std::string& why, const std::stri
   Reading reading;
   reading.message = std::string(field.label) + "：" + why;
   reading.commandLine = std::string(field.word) + ": " + whyWords;
+  return reading;
+}
+
+// A reading that refuses the sun's inputs, as the sun names the field.
+template <typename Reading>
+Reading RefusedSun(const SunInputError& error) {
+  Reading reading;
+  reading.message = SunInputMessage(error);
+  reading.commandLine = SunInputLine(error);
   return reading;
 }
 

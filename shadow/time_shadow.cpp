@@ -35,12 +35,7 @@ std::vector<double> TimeSteps(double start, double end, double interval) {
 
 TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts) {
   const SunPreparation sun = PrepareSun(texts.sun);
-  if (!sun) {
-    TimeShadowReading reading;
-    reading.message = SunInputMessage(sun.error);
-    reading.commandLine = SunInputLine(sun.error);
-    return reading;
-  }
+  if (!sun) return RefusedSun<TimeShadowReading>(sun.error);
   const auto start = FiniteNumber(texts.start);
   if (!start) return NotANumber(kStartField, texts.start);
   const auto end = FiniteNumber(texts.end);
