@@ -1,6 +1,7 @@
 // cli/command.cpp — input drawings, run options and result files of the command line.
 #include "cli/command.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,6 +35,34 @@ class KeptMessage : public MessageSink {
   std::string text_;
 };
 
+// A text taken from a drawing, fit for one terminal line: control characters are shown as
+// \xNN (a broken or binary file must not drive the terminal) and a long text is cut.
+std::string TerminalText(std::string_view text) {
+  constexpr size_t kMaxBytes = 120;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool continuation = (c & 0xC0) == 0x80;
+    if (out.size() >= kMaxBytes && !continuation) {
+      out += "...";
+      break;
+    }
+    // C0 controls, DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F in UTF-8).
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80;
+    if (c < 0x20 || c == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired) {
@@ -50,18 +79,25 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
     return Fail(kExitBadInput, "cannot read '" + input.path + "': no such file");
   if (std::filesystem::is_directory(input.path, ec))
     return Fail(kExitBadInput, "cannot read '" + input.path + "': it is a folder");
-  TerminalProgress progress(input.quiet);
-  progress.status("reading");
   KeptMessage report;
-  DxfReadOptions options;
-  options.progress = &progress;
-  options.report = &report;
-  const DxfReadResult result = ReadDxf(input.path, tables, options);
+  DxfReadResult result;
+  {
+    TerminalProgress progress(input.quiet);  // cleared before any message is printed
+    progress.status("reading");
+    DxfReadOptions options;
+    options.progress = &progress;
+    options.report = &report;
+    result = ReadDxf(input.path, tables, options);
+  }
   if (result.error == "busy")
     return Fail(kExitBadInput, "cannot open '" + input.path + "' (in use or not permitted)");
-  if (!result.error.empty())
-    return Fail(kExitBadInput,
-                "'" + input.path + "' is not a readable DXF file: pair at line " + report.text());
+  if (result.error == "binary")
+    return Fail(kExitBadInput, "cannot read '" + input.path + "': " + kDxfBinaryText);
+  if (result.pairs == 0)  // an empty file, or one that does not start with a pair
+    return Fail(kExitBadInput, "cannot read '" + input.path + "': not a DXF file");
+  if (!result.error.empty())  // what was read before the pair is the drawing
+    Fail(kExitOk, "warning: '" + input.path + "': reading stopped at the pair at line " +
+                      TerminalText(report.text()) + "; the drawing before it is used");
   KeepEntitiesOnLayers(tables, input.layers);
   if (version) *version = result.version;
   return kExitOk;

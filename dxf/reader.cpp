@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -58,6 +59,17 @@ class FileBytes {
   std::unique_ptr<char[]> buffer_;
   std::string_view view_;
 };
+
+// The first bytes of a binary DXF file: its sentinel line, end-of-file byte and NUL.
+constexpr std::string_view kBinaryDxfSentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+// Integers as other programs write them: group codes and integer values may carry blanks or
+// tabs on either side ("\t256", " 7 "); nothing else may stand around the digits.
+std::optional<long> DxfInteger(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return ParseInteger(s);
+}
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -478,7 +490,7 @@ class DxfPass {
     return v.has_value();
   }
   static bool toInt16(std::string_view value, std::int16_t& out) {
-    const auto v = ParseInteger(value);
+    const auto v = DxfInteger(value);
     if (v) out = static_cast<std::int16_t>(*v);  // wider values keep their low 16 bits
     return v.has_value();
   }
@@ -546,6 +558,13 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
     return result;
   }
 
+  if (file.bytes().starts_with(kBinaryDxfSentinel)) {
+    if (options.report) options.report->message(kDxfBinaryText, kDxfReportCaption);
+    result.error = "binary";
+    pass.finish();
+    return result;
+  }
+
   RunHooks* progress = options.progress;
   long pairsPerStep = 0;
   if (progress) {
@@ -561,7 +580,7 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
   while (NextLine(all, pos, codeLine)) {
     if (!NextLine(all, pos, valueLine)) valueLine = {};
     ++pairs;
-    const auto code = ParseInteger(codeLine);
+    const auto code = DxfInteger(codeLine);
     if (!code || !pass.pair(*code, valueLine)) {
       const std::string codeLineNo = std::to_string(2 * pairs - 1);
       const std::string valueLineNo = std::to_string(2 * pairs);
@@ -574,6 +593,10 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
       result.error = codeLineNo + ":" + codeText + "/" + valueLineNo + ":" + valueText;
       break;
     }
+    result.pairs = pairs;
+    // What follows the end marker is not drawing data: some programs leave an end-of-file
+    // byte or text there.
+    if (*code == 0 && valueLine == "EOF") break;
     if (progress && pairs % pairsPerStep == 0) progress->step();
   }
   pass.finish();

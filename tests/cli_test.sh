@@ -29,6 +29,34 @@ expect 2 "start time: is after the end time" "$umbrafell" time "$town" -o "$scra
 expect 2 "true north: 'up' is not a number" "$umbrafell" sun --north up
 expect 2 "--season" "$umbrafell" sun --season spring
 expect 2 "--lat takes at most" "$umbrafell" sun --lat 35:40:10:5
+# Drawings as other programs write them: read up to their (0, EOF) pair, integers padded with
+# blanks or tabs; a pair that still cannot be read ends the reading with a warning that names
+# its line, and what came before it is the drawing.
+fixtures="$source/tests/fixtures"
+for name in r12_after_eof integers_with_tabs integers_with_blanks; do
+  expect 0 "" "$umbrafell" dxf-info "$fixtures/$name.dxf"
+done
+expect 0 "warning: '$fixtures/bad_group_code.dxf': reading stopped at the pair at line 37 :   O / 38 : LINE" \
+  "$umbrafell" edges "$fixtures/bad_group_code.dxf" --no-extrude
+edges=$("$umbrafell" edges "$fixtures/bad_group_code.dxf" --no-extrude 2>/dev/null | wc -l)
+[ "$edges" -eq 2 ] && passed=$((passed + 1)) ||
+  { echo "FAIL: edges of bad_group_code.dxf printed $edges lines, want 2"; failed=$((failed + 1)); }
+# Files that are no ASCII DXF: one line, exit 2, and never raw bytes on the terminal.
+mkdir -p "$scratch/in" && : > "$scratch/in/empty.dxf"  # inputs apart from the results read back
+expect 2 "cannot read '$scratch/in/empty.dxf': not a DXF file" "$umbrafell" dxf-info "$scratch/in/empty.dxf"
+expect 2 "not a DXF file" "$umbrafell" time "$scratch/in/empty.dxf" -o "$scratch/a.dxf"
+expect 2 "binary DXF is not supported; save the drawing as ASCII DXF" "$umbrafell" dxf-info "$fixtures/binary_r12.dxf"
+expect 2 "binary DXF is not supported" "$umbrafell" time "$fixtures/binary_r12.dxf" -o "$scratch/a.dxf"
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n\033[31mred\n' > "$scratch/in/escape.dxf"
+for file in "$fixtures/binary_r12.dxf" "$scratch/in/escape.dxf"; do
+  err=$("$umbrafell" edges "$file" 2>&1 >/dev/null)
+  if [ "$(printf '%s' "$err" | wc -l)" -eq 0 ] && ! printf '%s' "$err" | LC_ALL=C grep -q '[^[:print:]]'; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: edges $file printed more than one line or raw bytes: $err"; failed=$((failed + 1))
+  fi
+done
+expect 0 'line 7 : 62 / 8 : \x1B[31mred' "$umbrafell" edges "$scratch/in/escape.dxf"
 [ -e "$scratch/a.dxf" ] && { echo "FAIL: a refused run wrote a file"; failed=$((failed + 1)); }
 
 expect 0 "" "$umbrafell" time "$town" -o "$scratch/b.dxf" --step 0.5 --plane 0 --text-height 300 --quiet

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "dxf/reader.h"
 #include "fixture_path.h"
@@ -214,6 +215,101 @@ TEST(ReadDxf, ValueThatIsNoNumberStopsReading) {
   ASSERT_EQ(t.EntityLines.size(), 1u);
   EXPECT_EQ(t.EntityLines[0].st.x, 1.5L);
   ASSERT_EQ(report.shown.size(), 1u);
+}
+
+// Drawings from other programs that an earlier reader refused as unreadable.
+TEST(ReadDxf, FilesFromOtherProgramsReadToTheirEnd) {
+  {
+    SCOPED_TRACE("bytes after the (0, EOF) pair are not read");
+    DxfReadResult r;
+    const DxfTables t = Read("r12_after_eof.dxf", &r);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.version, "AC1009");
+    ASSERT_EQ(t.EntityLines.size(), 2u);
+    EXPECT_EQ(t.EntityLines[1].ed, (TAcadPoint{10000, 8000, 0}));
+    EXPECT_EQ(t.EntityLines[1].atsumi, 3000.0);
+  }
+  {
+    SCOPED_TRACE("integer values after a tab");
+    DxfReadResult r;
+    const DxfTables t = Read("integers_with_tabs.dxf", &r);
+    EXPECT_EQ(r.error, "");
+    ASSERT_EQ(t.EntityLines.size(), 1u);
+    EXPECT_EQ(t.EntityLines[0].color, 3);  // "\t256": by layer WALL, colour "\t3"
+    ASSERT_EQ(t.EntityPolylines.size(), 1u);
+    EXPECT_EQ(t.EntityPolylines[0].code70, kPolylineClosed);
+    EXPECT_EQ(t.EntityVertices.size(), 3u);
+  }
+  {
+    SCOPED_TRACE("integers with blanks on both sides");
+    DxfReadResult r;
+    const DxfTables t = Read("integers_with_blanks.dxf", &r);
+    EXPECT_EQ(r.error, "");
+    ASSERT_EQ(t.EntityLines.size(), 2u);
+    EXPECT_EQ(t.EntityLines[0].color, 7);
+    EXPECT_EQ(t.EntityLines[1].color, 1);  // group code " 62 ", value "     1 "
+    ASSERT_EQ(t.EntityTexts.size(), 1u);
+    EXPECT_EQ(t.EntityTexts[0].code72, 1);
+  }
+}
+
+// Blanks and tabs around the digits are padding; anything else, or a blank between digits,
+// still makes the pair unreadable.
+TEST(ReadDxf, IntegersTakePaddingButNothingElse) {
+  struct Case { const char* colour; std::optional<std::int16_t> want; };
+  const Case cases[] = {
+      {"5", 5}, {"  5", 5}, {"5  ", 5}, {"\t5\t", 5}, {" \t-5 ", -5},
+      {"5 5", {}}, {"5x", {}}, {"\v5", {}}, {"", {}}, {" ", {}},
+  };
+  const auto dir = test::ScratchDir("reader_integers");
+  const std::string path = (dir / "colour.dxf").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n" << c.colour << "\n0\nENDSEC\n";
+    DxfTables t;
+    const DxfReadResult r = ReadDxf(path, t);
+    ASSERT_EQ(t.EntityLines.size(), 1u);
+    if (c.want) {
+      EXPECT_EQ(r.error, "");
+      EXPECT_EQ(t.EntityLines[0].color, *c.want);
+    } else {
+      EXPECT_EQ(r.error, "7:62/8:" + std::string(c.colour));
+    }
+  }
+}
+
+TEST(ReadDxf, BinaryAndEmptyFilesGiveNoPairs) {
+  {
+    SCOPED_TRACE("binary DXF: refused with its own message, nothing read");
+    DxfTables t;
+    RecordedMessage report;
+    DxfReadOptions options;
+    options.report = &report;
+    const DxfReadResult r = ReadDxf(Fixture("binary_r12.dxf"), t, options);
+    EXPECT_EQ(r.error, "binary");
+    EXPECT_EQ(r.pairs, 0);
+    ASSERT_EQ(report.shown.size(), 1u);
+    EXPECT_EQ(report.shown[0].first, "binary DXF is not supported; save the drawing as ASCII DXF");
+    EXPECT_TRUE(t.EntityLines.empty());
+    EXPECT_EQ(t.LayerTable.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("empty file");
+    const auto dir = test::ScratchDir("reader_empty");
+    const std::string path = (dir / "empty.dxf").string();
+    std::ofstream(path, std::ios::binary).flush();
+    DxfTables t;
+    const DxfReadResult r = ReadDxf(path, t);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.pairs, 0);
+  }
+  {
+    SCOPED_TRACE("a readable file counts its pairs up to EOF");
+    DxfReadResult r;
+    Read("entities_only.dxf", &r);
+    EXPECT_EQ(r.pairs, 28);  // all 56 lines, the (0, EOF) pair included
+  }
 }
 
 TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
