@@ -49,7 +49,7 @@ bool RasterizeWallShadows(const std::vector<TLineEnt>& buildings, const WallLine
     hmin = std::min(hmin, h);
     hmax = std::max(hmax, h);
   };
-  for (const TLineEnt& edge : buildings) {
+  for (const TLineEnt& edge : EdgesOnSunSide(buildings, wall, direction)) {
     if (!(edge.st.z > 0 || edge.ed.z > 0)) continue;
     // The full heights: the measurement plane plays no part on the wall.
     const TAcadPoint st2 = PolarPoint(edge.st, static_cast<double>(edge.st.z) * factor, direction);

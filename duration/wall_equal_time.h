@@ -47,11 +47,13 @@ struct WallEqualTimeSetup {
 
 // RasterizeWallShadows: the shadows on the wall plane at time t, as spans of the mesh (a for
 // x, h for y) appended to spans, with the cell box of the drawn trapezoids (starting at the
-// first drawn edge's top hit point), clamped as on the ground. An edge is drawn when either
-// end stands above the ground, the lines of both ends' ground shadows meet the wall line, and
-// at least one end's ground shadow reaches it; an end on the ground has no shadow and so no
-// line, and its edge is not drawn, as on the ground plane. Cells follow the ground rule: a cell is in shadow when its
-// square meets the trapezoid's cell points' hull. False, with nothing appended and the box
+// first drawn edge's top hit point), clamped as on the ground. Only the edges' parts on the
+// sun's side of the wall line cast (EdgesOnSunSide). A part is drawn when either end stands
+// above the ground, the lines of both ends' ground shadows meet the wall line, and at least
+// one end's ground shadow reaches it (an end standing on the line reaches it where it
+// stands); an end on the ground has no shadow and so no line, and its edge is not drawn, as
+// on the ground plane. Cells follow the ground rule: a cell is in shadow when its square
+// meets the trapezoid's cell points' hull. False, with nothing appended and the box
 // unchanged, when there are no edges or the cell size is not positive.
 bool RasterizeWallShadows(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                           const DurationMesh& mesh, const SunSetup& sun, double t,

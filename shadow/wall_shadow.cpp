@@ -77,6 +77,71 @@ std::string WallLineWords(WallLineError error) {
 
 namespace {
 
+// The wall line's direction W1->W2 (not of unit length) and length, and the signed plan
+// offset of a point from the line: positive to the left of W1->W2.
+struct WallLineVectors {
+  long double wx, wy, length;
+  long double Offset(const TAcadPoint& w1, const TAcadPoint& p) const {
+    return (wx * (p.y - w1.y) - wy * (p.x - w1.x)) / length;
+  }
+};
+
+WallLineVectors LineVectors(const WallLine& wall) {
+  const long double wx = wall.w2.x - wall.w1.x, wy = wall.w2.y - wall.w1.y;
+  return {wx, wy, std::hypot(wx, wy)};
+}
+
+}  // namespace
+
+bool OnWallLine(const WallLine& wall, const TAcadPoint& p) {
+  const WallLineVectors v = LineVectors(wall);
+  return v.length > 0 && std::fabs(v.Offset(wall.w1, p)) <= kCollinear;
+}
+
+std::vector<TLineEnt> EdgesOnSunSide(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                                     double shadowDirection) {
+  const WallLineVectors v = LineVectors(wall);
+  if (!(v.length > 0)) return {};
+  // How fast a point moving along the shadow direction crosses the wall line, on the scale
+  // of the 100-unit ray that finds the hit points: parallel by the same rule, no hit.
+  const long double dx = 100.0L * std::cos(shadowDirection), dy = 100.0L * std::sin(shadowDirection);
+  const long double across = v.wx * dy - v.wy * dx;
+  if (std::fabs(across) <= kParallel) return {};
+  // Depth on the sun's side: the plan distance from the line, positive where the ray along
+  // the shadow direction runs onto it.
+  const long double side = across > 0 ? -1.0L : 1.0L;
+  auto depth = [&](const TAcadPoint& p) { return side * v.Offset(wall.w1, p); };
+  // The foot of the perpendicular from p onto the line, p's height kept.
+  auto ontoLine = [&](const TAcadPoint& p) {
+    const long double offset = v.Offset(wall.w1, p);
+    return TAcadPoint{p.x + offset * v.wy / v.length, p.y - offset * v.wx / v.length, p.z};
+  };
+
+  std::vector<TLineEnt> casting;
+  casting.reserve(buildings.size());
+  for (const TLineEnt& edge : buildings) {
+    const long double ds = depth(edge.st), de = depth(edge.ed);
+    const bool stAhead = ds > kCollinear, edAhead = de > kCollinear;
+    if (!stAhead && !edAhead) continue;  // behind the line, along it, or touching it
+    TLineEnt part = edge;
+    for (auto [end, d] : {std::pair{&part.st, ds}, std::pair{&part.ed, de}}) {
+      if (d > kCollinear) continue;
+      if (d >= -kCollinear) {
+        *end = ontoLine(*end);
+        continue;
+      }
+      // Behind the line: the edge is cut where it crosses, its height taken along it.
+      const long double t = ds / (ds - de);
+      *end = edge.st + (edge.ed - edge.st) * t;
+      *end = ontoLine(*end);
+    }
+    casting.push_back(part);
+  }
+  return casting;
+}
+
+namespace {
+
 constexpr double kSnapZero = 0.00001;
 
 double SnapZero(double a) { return std::fabs(a) < kSnapZero ? 0.0 : a; }
@@ -116,14 +181,18 @@ void ExtendedWall(const WallLine& wall, TAcadPoint& e1, TAcadPoint& e2) {
   e2 = PolarPoint(wall.w2, 100.0 * length, angle);
 }
 
-// Whether the ground shadow of some edge end reaches the extended wall.
-bool ShadowReachesWall(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+// Whether the ground shadow of some edge end reaches the extended wall. The crossing test
+// does not count a shadow that starts on the wall line, so an end standing on the line is
+// taken as reaching it by itself when it has a shadow at all.
+bool ShadowReachesWall(const std::vector<TLineEnt>& edges, const WallLine& wall,
                        const WallSunAt& sun) {
   TAcadPoint e1, e2, hit;
   ExtendedWall(wall, e1, e2);
-  for (const TLineEnt& edge : buildings) {
+  for (const TLineEnt& edge : edges) {
     for (const TAcadPoint* p : {&edge.st, &edge.ed}) {
-      const TAcadPoint tip = PolarPoint(*p, static_cast<double>(p->z) * sun.factor, sun.direction);
+      const double shadowLength = static_cast<double>(p->z) * sun.factor;
+      if (shadowLength > 0 && OnWallLine(wall, *p)) return true;
+      const TAcadPoint tip = PolarPoint(*p, shadowLength, sun.direction);
       if (SegmentIntersection(*p, tip, e1, e2, true, hit)) return true;
     }
   }
@@ -175,8 +244,9 @@ std::vector<TLineEnt> Quadrilaterals(const std::vector<TLineEnt>& buildings, con
 std::vector<TLineEnt> FigureAt(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                                const SunSetup& wallSun, double t, bool chk) {
   const WallSunAt sun = SunAt(wallSun, t);
-  if (chk && !ShadowReachesWall(buildings, wall, sun)) return {};
-  std::vector<TLineEnt> figure = Quadrilaterals(buildings, wall, sun);
+  const std::vector<TLineEnt> casting = EdgesOnSunSide(buildings, wall, sun.direction);
+  if (chk && !ShadowReachesWall(casting, wall, sun)) return {};
+  std::vector<TLineEnt> figure = Quadrilaterals(casting, wall, sun);
   const double wallAngle = wall.angle();
   for (TLineEnt& s : figure) {
     s.st = ToWallCoordinates(wall, wallAngle, s.st);

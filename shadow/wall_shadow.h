@@ -64,18 +64,41 @@ struct WallShadowSetup {
   bool onWall = true;                       // "壁線上に描く"
 };
 
-// MakeKabeLine: builds the shadow on the wall at time t (hours) in the model. With chk, it
-// first tests whether the ground shadow of any edge end reaches the (extended) wall line and
-// returns false when none does. On true the work table holds the first traced outline in
-// wall coordinates (a, h, 0) and the pool the rest of the split figure.
+// MakeKabeLine: builds the shadow on the wall at time t (hours) in the model from the edges'
+// parts on the sun's side of the wall (EdgesOnSunSide). With chk, it first tests whether the
+// ground shadow of any of their ends reaches the (extended) wall line, an end with a height
+// standing on the line reaching it where it stands, and returns false when none does. On
+// true the work table holds the first traced outline in wall coordinates (a, h, 0) and the
+// pool the rest of the split figure.
 bool MakeKabeLine(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                   const SunSetup& sun, double t, bool chk, OutlineModel& model);
 
-// The shadow quadrilaterals of every edge at time t, converted to wall coordinates, four
-// segments per edge that meets the wall line (top shadow, the vertical at its start, the
-// vertical at its end, the foot line); empty when the reach test fails.
+// The shadow quadrilaterals at time t of the edges' parts on the sun's side of the wall
+// (EdgesOnSunSide), converted to wall coordinates, four segments per part that meets the
+// wall line (top shadow, the vertical at its start, the vertical at its end, the foot
+// line); empty when the reach test fails.
 std::vector<TLineEnt> WallShadowFigure(const std::vector<TLineEnt>& buildings,
                                        const WallLine& wall, const SunSetup& sun, double t);
+
+// The parts of the building edges that throw a shadow on the wall when shadows fall in the
+// direction given (radians): only what stands on the sun's side of the wall line, the side
+// from which a ray along the shadow direction runs onto the line. A wall picked on a face
+// of an acquired building has that building's edges along it and behind it: the ones along
+// it would be their own hit points and cover the face, the ones behind it would be lowered
+// onto the face through the building.
+//
+// An edge wholly on the sun's side is kept as it is. An edge crossing the line is cut where
+// it crosses (z taken along the edge); an end within kCollinear of the line counts as on it
+// and is moved onto it, so that its hit point is itself. An edge lying along the line, or
+// reaching the sun's side only at a point, casts nothing. A shadow direction parallel to
+// the wall line (by the rule that finds the rays' hit points) leaves no sun's side and no
+// edge.
+std::vector<TLineEnt> EdgesOnSunSide(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                                     double shadowDirection);
+
+// Whether a plan point lies on the wall line, within kCollinear: such a point is its own
+// hit point, and an edge end there with a height shadows the wall where it stands.
+bool OnWallLine(const WallLine& wall, const TAcadPoint& p);
 
 // One open polyline of the drawing: a chain of clipped outline segments at one time.
 struct WallChain {

@@ -114,6 +114,24 @@ expect 2 "--wall-eval" "$umbrafell" wall-equal "$yard" --wall 0,20000,12000,2000
 expect 2 "--wall takes" "$umbrafell" wall-equal "$yard" --wall 0,20000 -o "$scratch/q1.dxf"
 [ -e "$scratch/q1.dxf" ] && { echo "FAIL: a wall-equal run that drew nothing wrote a file"; failed=$((failed + 1)); }
 
+# The south face of a neighbour's house studied with the house acquired too: both wall
+# commands draw what they draw with the house left out, the face picked either way.
+house="$source/tests/fixtures/wall_own_house.dxf"
+for face in 5000,40000,8000,17000,40000,8000 17000,40000,8000,5000,40000,8000; do
+  for command in wall wall-equal; do
+    fast=(); [ "$command" = wall-equal ] && fast=(--wall-eval 60)
+    expect 0 "" "$umbrafell" "$command" "$house" --wall "$face" -o "$scratch/h1.dxf" "${fast[@]}" --quiet
+    expect 0 "" "$umbrafell" "$command" "$house" --layer 建物 --wall "$face" -o "$scratch/h2.dxf" \
+      "${fast[@]}" --quiet
+    if cmp -s "$scratch/h1.dxf" "$scratch/h2.dxf"; then
+      passed=$((passed + 1))
+    else
+      echo "FAIL: $command of the house's own face differs with the house acquired"; failed=$((failed + 1))
+    fi
+    rm -f "$scratch/h1.dxf" "$scratch/h2.dxf"
+  done
+done
+
 # points: a point needs buildings and a place; marks come from circles on their layer.
 marks="$source/tests/fixtures/points_marks.dxf"
 expect 2 "--point or --marks is required" "$umbrafell" points "$marks" -o "$scratch/p.dxf"

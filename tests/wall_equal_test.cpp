@@ -15,6 +15,7 @@
 #include "duration/wall_equal_time.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
+#include "fixture_buildings.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
@@ -65,8 +66,12 @@ TEST(AccumulateWallShadowCounts, SameAsTheCellByCellRasterOnRandomYards) {
   std::mt19937 random(20261215);
   auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
   auto counts = std::make_unique<ShadowCounts>();
-  for (int round = 0; round < 12; ++round) {
+  long shadowedThrough = 0;
+  // The first yards stand in front of the wall; in the later ones the wall line runs
+  // through the yard, with boxes behind it and across it.
+  for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool through = round >= 12;
     std::vector<TLineEnt> buildings;
     const int boxes = 1 + round % 4;
     for (int b = 0; b < boxes; ++b) {
@@ -78,15 +83,16 @@ TEST(AccumulateWallShadowCounts, SameAsTheCellByCellRasterOnRandomYards) {
     buildings.push_back(test::Edge(uniform(-9000, 9000), uniform(-9000, 0), 0, uniform(-9000, 9000),
                                    uniform(-9000, 0), uniform(1000, 20000)));
     buildings.push_back(test::Edge(0, 0, 0, 5000, 0, 0));
-    const TAcadPoint p1 = MakePoint(uniform(-20000, 0), uniform(8000, 20000), uniform(5000, 40000));
-    const TAcadPoint p2 = MakePoint(uniform(0, 20000), uniform(8000, 20000), uniform(5000, 40000));
+    const double wallFrom = through ? -8000 : 8000, wallTo = through ? 8000 : 20000;
+    const TAcadPoint p1 = MakePoint(uniform(-20000, 0), uniform(wallFrom, wallTo), uniform(5000, 40000));
+    const TAcadPoint p2 = MakePoint(uniform(0, 20000), uniform(wallFrom, wallTo), uniform(5000, 40000));
     const WallOrientation o = OrientWall(p1, p2, buildings);
     ASSERT_TRUE(o.wall.has_value());
     SunInput input;
     input.season = round % 3;
     input.trueNorth = std::to_string(uniform(60, 120));
     const SunSetup sun = *PrepareSun(input).setup;
-    const int N = 72 + round;
+    const int N = 72 + round % 12;
     const DurationMesh mesh{N, uniform(300, 1500), uniform(-20000, 0), uniform(-60000, -10000)};
     const auto want = test::ReferenceWallCounts(buildings, *o.wall, mesh, 15.0, 8.0, 16.0, sun);
     for (int threads : {1, 2}) {
@@ -108,8 +114,10 @@ TEST(AccumulateWallShadowCounts, SameAsTheCellByCellRasterOnRandomYards) {
       if (round == 0) {
         EXPECT_GT(shadowed, 0) << "the first yard's mesh sees some shadow";
       }
+      if (through) shadowedThrough += shadowed;
     }
   }
+  EXPECT_GT(shadowedThrough, 0) << "some mesh of a yard the wall runs through sees shadow";
 }
 
 TEST(RasterizeWallShadows, DrawsNothingWithoutEdgesOrCells) {
@@ -282,6 +290,66 @@ TEST(DrawKabeTouji, NothingToDraw) {
     } else {
       EXPECT_TRUE(messages.shown.empty());
     }
+  }
+}
+
+TEST(DrawKabeTouji, FaceOfAnAcquiredBuildingAsWithTheBuildingLeftOut) {
+  // The neighbour's house stands behind its own south face and along it; picked with the
+  // house acquired, the face gets the diagram of the block alone, picked either way.
+  const auto all = test::FixtureBuildings("wall_own_house.dxf");
+  const auto block = test::FixtureBuildings("wall_own_house.dxf", {"建物"});
+  ASSERT_GT(all.size(), block.size());
+  const TAcadPoint west = MakePoint(5000, 40000, 8000), east = MakePoint(17000, 40000, 8000);
+  auto counts = std::make_unique<ShadowCounts>();
+  for (const auto& [a, b] : {std::pair{west, east}, std::pair{east, west}}) {
+    SCOPED_TRACE("picked from x = " + std::to_string(static_cast<int>(a.x)));
+    WallEqualTimeResult r[2];
+    int i = 0;
+    for (const std::vector<TLineEnt>* buildings : {&all, &block}) {
+      const WallOrientation o = OrientWall(a, b, *buildings);
+      ASSERT_TRUE(o.wall.has_value());
+      Recorded hooks;
+      r[i++] = DrawKabeTouji(*buildings, *o.wall, RunSetup(2), {}, *counts, hooks, nullptr, 2);
+    }
+    ASSERT_TRUE(r[1].written);
+    EXPECT_TRUE(r[0].items == r[1].items);
+    // Not the frame's foot: the block's lines stand up on the face.
+    double highest = 0;
+    for (const WallEqualLine& line : r[0].lines)
+      for (const TAcadPoint& p : line.points) highest = std::max(highest, static_cast<double>(p.y));
+    EXPECT_GT(highest, 1000);
+  }
+}
+
+TEST(DrawKabeTouji, BuildingAcrossTheWallLineCastsWhatStandsInFrontOfIt) {
+  // A wall line y = 20000 run through a box: the diagram is that of the box's part in front
+  // of the line. The low deep box's front edges throw shadows short of the wall: it still
+  // shadows the wall where it stands on the line.
+  struct Case {
+    const char* name;
+    double y, depth, frontDepth, height;
+  };
+  const Case cases[] = {
+      {"tall, close", 12000, 14000, 8000, 20000},
+      {"low and deep", 2000, 28000, 18000, 4000},
+  };
+  auto counts = std::make_unique<ShadowCounts>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto across = Box(0, c.y, 8000, c.depth, c.height);
+    const auto front = Box(0, c.y, 8000, c.frontDepth, c.height);
+    WallEqualTimeResult r[2];
+    int i = 0;
+    for (const std::vector<TLineEnt>* buildings : {&across, &front}) {
+      const WallOrientation o =
+          OrientWall(MakePoint(-10000, 20000, 15000), MakePoint(30000, 20000, 15000), *buildings);
+      ASSERT_TRUE(o.wall.has_value());
+      Recorded hooks;
+      r[i++] = DrawKabeTouji(*buildings, *o.wall, RunSetup(2, "10.0", "14.0"), {}, *counts, hooks,
+                             nullptr, 2);
+    }
+    ASSERT_TRUE(r[1].written);
+    EXPECT_TRUE(r[0].items == r[1].items);
   }
 }
 

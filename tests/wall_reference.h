@@ -1,8 +1,10 @@
 // tests/wall_reference.h — the wall's shadow-duration counts the plain way: per instant, each
 // edge's trapezoid on the wall plane found with vectors (the ray from each end along the
 // shadow direction meets the wall line at a signed distance s; the hit stands s / factor
-// below the end's top), and every cell of its box tested on its own against it. Written
-// apart from the span counter so that the two can be compared.
+// below the end's top), and every cell of its box tested on its own against it. Only what
+// stands on the sun's side of the wall line casts: an edge is cut where it crosses the line,
+// an end within the collinearity tolerance of it is moved onto it, an edge along it casts
+// nothing. Written apart from the span counter so that the two can be compared.
 #pragma once
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "duration_reference.h"
+#include "geom/tolerance.h"
 #include "shadow/wall_shadow.h"
 
 namespace umbra::test {
@@ -44,17 +47,36 @@ inline std::vector<std::uint32_t> ReferenceWallCounts(const std::vector<TLineEnt
     struct Hit {
       long double s, a;
     };
-    auto hit = [&](const TAcadPoint& p) {
+    // s: how far the ray from p runs to the wall line (negative behind it); s |den| is p's
+    // plan distance from the line, signed positive on the sun's side.
+    auto along = [&](const TAcadPoint& p) {
+      return ((p.y - wall.w1.y) * ux - (p.x - wall.w1.x) * uy) / den;
+    };
+    auto hit = [&](const TAcadPoint& p, bool onLine) {
       const long double px = p.x - wall.w1.x, py = p.y - wall.w1.y;
-      const long double s = (py * ux - px * uy) / den;
+      if (onLine) return Hit{0, px * ux + py * uy};
+      const long double s = along(p);
       return Hit{s, (px + s * dx) * ux + (py + s * dy) * uy};
     };
-    for (const TLineEnt& e : buildings) {
+    for (const TLineEnt& whole : buildings) {
+      TLineEnt e = whole;
+      const long double depth[2] = {along(e.st) * std::fabs(den), along(e.ed) * std::fabs(den)};
+      if (depth[0] <= kCollinear && depth[1] <= kCollinear) continue;
+      bool onLine[2] = {false, false};
+      TAcadPoint* ends[2] = {&e.st, &e.ed};
+      for (int i = 0; i < 2; ++i) {
+        if (depth[i] > kCollinear) continue;
+        onLine[i] = true;
+        if (depth[i] < -kCollinear) {  // behind: cut where the edge crosses the line
+          const long double f = depth[0] / (depth[0] - depth[1]);
+          *ends[i] = whole.st + (whole.ed - whole.st) * f;
+        }
+      }
       if (!(e.st.z > 0 || e.ed.z > 0)) continue;
       // An end on the ground has no shadow to follow to the wall: its edge casts nothing
       // there, as on the ground an edge with an end at the plane casts nothing.
       if (e.st.z * factor == 0 || e.ed.z * factor == 0) continue;
-      const Hit hs = hit(e.st), he = hit(e.ed);
+      const Hit hs = hit(e.st, onLine[0]), he = hit(e.ed, onLine[1]);
       // Some end's ground shadow, of length z x factor, reaches the wall.
       const bool reaches = (hs.s >= 0 && hs.s <= e.st.z * factor) || (he.s >= 0 && he.s <= e.ed.z * factor);
       if (!reaches) continue;

@@ -8,6 +8,7 @@
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
+#include "fixture_buildings.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
@@ -274,6 +275,137 @@ TEST(WallShadowFigure, OnceOneShadowReachesTheWallEveryEdgeContributes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WallShadowFigure(*c.buildings, wall, sun, 12).size(), c.segments);
+  }
+}
+
+// --- what casts on the wall ---------------------------------------------------------------
+
+TEST(EdgesOnSunSide, OnlyWhatStandsOnTheSunsSideOfTheWallLine) {
+  // The wall line y = 0 from x = 0 to 10000; shadows fall north (pi/2), so the sun's side is
+  // y < 0. A wall picked either way has the same sides.
+  struct Case {
+    const char* name;
+    TAcadPoint st, ed;
+    bool casts;
+    TAcadPoint castSt, castEd;  // the part that casts
+  };
+  const Case cases[] = {
+      {"in front: kept as it is", MakePoint(1000, -3000, 9000), MakePoint(4000, -2000, 6000), true,
+       MakePoint(1000, -3000, 9000), MakePoint(4000, -2000, 6000)},
+      {"behind", MakePoint(1000, 3000, 9000), MakePoint(4000, 2000, 9000), false, {}, {}},
+      {"along the line", MakePoint(1000, 0, 9000), MakePoint(4000, 0, 9000), false, {}, {}},
+      {"along the line within the tolerance", MakePoint(1000, -0.009, 9000),
+       MakePoint(4000, 0.009, 9000), false, {}, {}},
+      {"just beyond the tolerance in front", MakePoint(1000, -0.011, 9000),
+       MakePoint(4000, -0.011, 9000), true, MakePoint(1000, -0.011, 9000),
+       MakePoint(4000, -0.011, 9000)},
+      {"vertical on the line", MakePoint(2000, 0, 0), MakePoint(2000, 0, 9000), false, {}, {}},
+      {"across: cut at the line, its height taken along it", MakePoint(1000, -3000, 6000),
+       MakePoint(1000, 1000, 10000), true, MakePoint(1000, -3000, 6000), MakePoint(1000, 0, 9000)},
+      {"across the other way", MakePoint(3000, 2000, 9000), MakePoint(7000, -2000, 9000), true,
+       MakePoint(5000, 0, 9000), MakePoint(7000, -2000, 9000)},
+      {"from the line forward: the end on it moved onto it", MakePoint(1000, 0.005, 9000),
+       MakePoint(1000, -5000, 9000), true, MakePoint(1000, 0, 9000), MakePoint(1000, -5000, 9000)},
+      {"from the line backward: a point in front at most", MakePoint(1000, -0.005, 9000),
+       MakePoint(1000, 5000, 9000), false, {}, {}},
+  };
+  const WallLine eastward{MakePoint(0, 0, 10000), MakePoint(10000, 0, 10000)};
+  const WallLine westward{eastward.w2, eastward.w1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLineEnt edge;
+    edge.st = c.st;
+    edge.ed = c.ed;
+    edge.atumi = 1234;
+    for (const WallLine& wall : {eastward, westward}) {
+      const auto casting = EdgesOnSunSide({edge}, wall, static_cast<double>(kHalfPi));
+      ASSERT_EQ(casting.size(), c.casts ? 1u : 0u);
+      if (!c.casts) continue;
+      EXPECT_EQ(casting[0].atumi, 1234);
+      for (auto [got, want] : {std::pair{casting[0].st, c.castSt}, std::pair{casting[0].ed, c.castEd}}) {
+        EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), 1e-9);
+        EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), 1e-9);
+        EXPECT_NEAR(static_cast<double>(got.z), static_cast<double>(want.z), 1e-9);
+      }
+    }
+  }
+  // An edge wholly in front is the very same edge; with the shadows falling along the wall
+  // no ray meets the line, and no side of it is the sun's.
+  TLineEnt front;
+  front.st = MakePoint(1234.5678, -3000.25, 9000);
+  front.ed = MakePoint(4000.125, -2000.75, 6000);
+  const auto kept = EdgesOnSunSide({front}, eastward, static_cast<double>(kHalfPi));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].st, front.st);
+  EXPECT_EQ(kept[0].ed, front.ed);
+  EXPECT_TRUE(EdgesOnSunSide({front}, eastward, 0.0).empty());
+  // Shadows falling south: the sides swap.
+  EXPECT_TRUE(EdgesOnSunSide({front}, eastward, static_cast<double>(kThreeHalfPi)).empty());
+}
+
+TEST(DrawKabeLine, FaceOfAnAcquiredBuildingAsWithTheBuildingLeftOut) {
+  // The neighbour's house stands behind its own south face and along it; picked with the
+  // house acquired, the face gets what the block alone throws on it, in either mode of
+  // placement and with the face picked either way.
+  const auto all = test::FixtureBuildings("wall_own_house.dxf");
+  const auto block = test::FixtureBuildings("wall_own_house.dxf", {"建物"});
+  ASSERT_GT(all.size(), block.size());
+  const TAcadPoint west = MakePoint(5000, 40000, 8000), east = MakePoint(17000, 40000, 8000);
+  for (bool onWall : {true, false}) {
+    for (const auto& [a, b] : {std::pair{west, east}, std::pair{east, west}}) {
+      SCOPED_TRACE(std::string(onWall ? "on the wall" : "placed apart") + ", picked from x = " +
+                   std::to_string(static_cast<int>(a.x)));
+      const WallShadowSetup setup = RunSetup("8", "16", "0.5", onWall);
+      Quiet hooks;
+      const WallShadowResult with = DrawKabeLine(all, Orient(a, b, all), setup, hooks);
+      const WallShadowResult without = DrawKabeLine(block, Orient(a, b, block), setup, hooks);
+      EXPECT_FALSE(without.chains.empty());
+      EXPECT_TRUE(with.items == without.items);
+      WallRect withExtent, withoutExtent;
+      GetKabeHani(all, Orient(a, b, all), setup.time, withExtent);
+      GetKabeHani(block, Orient(a, b, block), setup.time, withoutExtent);
+      EXPECT_EQ(withExtent.xmin, withoutExtent.xmin);
+      EXPECT_EQ(withExtent.xmax, withoutExtent.xmax);
+      EXPECT_EQ(withExtent.ymin, withoutExtent.ymin);
+      EXPECT_EQ(withExtent.ymax, withoutExtent.ymax);
+    }
+  }
+}
+
+TEST(DrawKabeLine, BuildingAcrossTheWallLineCastsWhatStandsInFrontOfIt) {
+  // A wall line y = 20000 run through a box: the box casts what its part in front of the
+  // line (south, the sun's side in winter) casts. The low deep box's front corners throw
+  // shadows short of the wall: it still shadows the wall where it stands on the line.
+  struct Case {
+    const char* name;
+    Ring across, front;
+    double height;
+  };
+  const Case cases[] = {
+      {"tall, close", Rect(0, 12000, 8000, 14000), Rect(0, 12000, 8000, 8000), 20000},
+      {"low and deep", Rect(0, 2000, 8000, 28000), Rect(0, 2000, 8000, 18000), 4000},
+  };
+  const TAcadPoint west = MakePoint(-10000, 20000, 15000), east = MakePoint(30000, 20000, 15000);
+  const WallShadowSetup setup = RunSetup("10.5", "13.5", "1");
+  for (const Case& c : cases) {
+    for (const auto& [a, b] : {std::pair{west, east}, std::pair{east, west}}) {
+      SCOPED_TRACE(std::string(c.name) + ", picked from x = " + std::to_string(static_cast<int>(a.x)));
+      const auto across = Buildings({c.across}, {c.height});
+      const auto front = Buildings({c.front}, {c.height});
+      Quiet hooks;
+      const WallShadowResult r = DrawKabeLine(across, Orient(a, b, across), setup, hooks);
+      const WallShadowResult f = DrawKabeLine(front, Orient(a, b, front), setup, hooks);
+      EXPECT_TRUE(r.items == f.items);
+      // Every time draws; nothing stands higher than the box where it meets the line.
+      std::vector<double> times;
+      long double top = 0;
+      for (const WallChain& chain : r.chains) {
+        if (times.empty() || times.back() != chain.t) times.push_back(chain.t);
+        for (const TAcadPoint& p : chain.points) top = std::max(top, p.y);
+      }
+      EXPECT_EQ(times, (std::vector<double>{10.5, 11.5, 12.5, 13.5}));
+      EXPECT_NEAR(static_cast<double>(top), std::min(c.height, 15000.0), 1e-6);
+    }
   }
 }
 
