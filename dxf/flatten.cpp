@@ -30,6 +30,38 @@ TAcadPoint ArcPoint(double radius, double angle) {
   return {radius * std::cos(a), radius * std::sin(a), 0.0L};
 }
 
+// The chords of ArcToLines. When given, first and last are the arc's own end points (a
+// bulged polyline side between its two vertices) and stand for the computed ones, so that
+// the side meets its neighbours exactly.
+int ArcChords(std::vector<TAcadLineBlk>& lines, const TAcadPoint& centre, const TAcadPoint& n,
+              int chordsPerTurn, double thickness, double endAngle, double startAngle,
+              double radius, const TAcadPoint* first = nullptr, const TAcadPoint* last = nullptr) {
+  double end = endAngle;
+  if (!(end > startAngle)) end = static_cast<double>(end + kTwoPi);  // equal angles: full turn
+  const bool fullTurn = endAngle == startAngle ||
+                        static_cast<long double>(end) - startAngle >= static_cast<double>(kTwoPi);
+  const double step = static_cast<double>(kTwoPi / chordsPerTurn);
+  const OcsBasis basis = OcsBasis::Of(n);
+  auto pointAt = [&](double angle) { return basis.toWorld(ArcPoint(radius, angle)) + centre; };
+  // Each chord starts at the very point where the one before it ended, and a full turn ends
+  // where it started: the walls extruded from the chords then share their vertical edges.
+  // Angle k is start + k·step each time, never a sum of steps.
+  const TAcadPoint start = first ? *first : pointAt(startAngle);
+  TAcadPoint from = start;
+  int appended = 0;
+  for (int k = 0; k < chordsPerTurn; ++k) {
+    double b = static_cast<double>(startAngle + static_cast<long double>(k + 1) * step);
+    if (b > end) b = end;
+    const bool lastChord = b == end || k + 1 == chordsPerTurn;
+    const TAcadPoint to = !lastChord ? pointAt(b) : fullTurn ? start : last ? *last : pointAt(b);
+    lines.push_back(Segment(from, to, n, thickness, 0));
+    ++appended;
+    if (b == end) break;
+    from = to;
+  }
+  return appended;
+}
+
 void FlattenCirclesAndArcs(DxfTables& t, int chordsPerTurn) {
   for (const TCircleBlk& c : t.EntityCircles) {
     if (!(c.hankei > 0)) continue;
@@ -105,9 +137,13 @@ void FlattenPolylines(DxfTables& t, int chordsPerTurn) {
       const TAcadPoint& q = vertices[i + 1].code10;
       if (vertices[i].code42 != 0.0) {
         const BulgeArc arc = BulgeToArc(p, q, vertices[i].code42);
-        ArcToLines(t.EntityLines, basis.toWorld(arc.centre) + origin, pl.code210,
-                   chordsPerTurn, pl.atsumi, static_cast<double>(arc.end),
-                   static_cast<double>(arc.start), arc.radius);
+        // The arc runs counter-clockwise: from p to q, or from q to p for a negative bulge.
+        const bool forward = vertices[i].code42 > 0;
+        const TAcadPoint from = basis.toWorld(forward ? p : q) + origin;
+        const TAcadPoint to = basis.toWorld(forward ? q : p) + origin;
+        ArcChords(t.EntityLines, basis.toWorld(arc.centre) + origin, pl.code210, chordsPerTurn,
+                  pl.atsumi, static_cast<double>(arc.end), static_cast<double>(arc.start),
+                  arc.radius, &from, &to);
       } else {
         t.EntityLines.push_back(Segment(basis.toWorld(p) + origin, basis.toWorld(q) + origin,
                                         pl.code210, pl.atsumi, 0));
@@ -253,21 +289,7 @@ void ExtrudeThicknesses(DxfTables& t) {
 int ArcToLines(std::vector<TAcadLineBlk>& lines, const TAcadPoint& centre, const TAcadPoint& n,
                int chordsPerTurn, double thickness, double endAngle, double startAngle,
                double radius) {
-  double end = endAngle;
-  if (!(end > startAngle)) end = static_cast<double>(end + kTwoPi);  // equal angles: full turn
-  const double step = static_cast<double>(kTwoPi / chordsPerTurn);
-  const OcsBasis basis = OcsBasis::Of(n);
-  int appended = 0;
-  for (int k = 0; k < chordsPerTurn; ++k) {
-    const double a = static_cast<double>(startAngle + static_cast<long double>(k) * step);
-    double b = static_cast<double>(static_cast<long double>(a) + step);
-    if (b > end) b = end;
-    lines.push_back(Segment(basis.toWorld(ArcPoint(radius, a)) + centre,
-                            basis.toWorld(ArcPoint(radius, b)) + centre, n, thickness, 0));
-    ++appended;
-    if (b == end) break;
-  }
-  return appended;
+  return ArcChords(lines, centre, n, chordsPerTurn, thickness, endAngle, startAngle, radius);
 }
 
 namespace {

@@ -50,8 +50,8 @@ TEST(ArcToLines, ChordCountsFollowTheStep) {
     ASSERT_EQ(n, c.chords);
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.chords));
     EXPECT_NEAR(static_cast<double>(Sweep(lines.back(), {0, 0, 0})), c.lastSweep, 1e-9);
-    // Each chord starts at its own multiple of the step, so neighbours meet to rounding only.
-    for (size_t i = 1; i < lines.size(); ++i) ExpectNear(lines[i].st, lines[i - 1].ed, 1e-9);
+    // Neighbouring chords meet at one point, bit for bit.
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].st, lines[i - 1].ed);
   }
 }
 
@@ -148,6 +148,71 @@ TEST(FlattenEntities, ThickSegmentsBecomeWallsSharingVerticalEdges) {
   EXPECT_EQ(lines.EntityLines[7].ed.z, -2000);
 
   EXPECT_TRUE(Flattened("block_insert.dxf", true).EntityLines.empty());
+}
+
+// Regression: the end of one chord and the start of the next were computed from two angle
+// values that round differently, so thick curves got two vertical edges at many corners.
+TEST(FlattenEntities, ThickCurvesShareEveryVerticalEdge) {
+  struct Case {
+    const char* name;
+    TCircleBlk circle;      // used when its radius is set
+    TArcBlk arc;            // used when its radius is set
+    std::vector<TLwpEle> vertices;  // a closed LWPOLYLINE of these, thick, when not empty
+    size_t chords, verticals;
+  };
+  auto circle = [](TAcadPoint centre, double radius, TAcadPoint normal = kWorldZ) {
+    TCircleBlk c;
+    c.center = centre;
+    c.hankei = radius;
+    c.code210 = normal;
+    c.atsumi = 6000;
+    return c;
+  };
+  auto arc = [](TAcadPoint centre, double radius, double st, double ed) {
+    TArcBlk a;
+    a.center = centre;
+    a.hankei = radius;
+    a.st = st;
+    a.ed = ed;
+    a.atsumi = 6000;
+    return a;
+  };
+  const Case cases[] = {
+      {"circle at the origin", circle({0, 0, 0}, 1000), {}, {}, 64, 64},
+      {"circle far from the origin", circle({98765.4321L, 43210.987L, 1500}, 12345.678), {}, {}, 64, 64},
+      {"large circle", circle({-250000, 180000, 0}, 75000), {}, {}, 64, 64},
+      {"circle, downward normal", circle({5000, 3000, 0}, 8000, {0, 0, -1}), {}, {}, 64, 64},
+      {"arc through 0 degrees", {}, arc({40000, 30000, 0}, 9000, 300, 110), {}, 31, 32},
+      {"arc of equal angles is a full turn", {}, arc({40000, 30000, 0}, 9000, 37.5, 37.5), {}, 64, 64},
+      {"polyline with a bulged side",
+       {},
+       {},
+       {{0, {10000, 20000, 0}, 0}, {0, {30000, 20000, 0}, 0.4}, {0, {30000, 35000, 0}, 0}},
+       2 + 16, 2 + 16},  // 4·atan(0.4) = 87.2 degrees: 16 chords
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfTables t;
+    if (c.circle.hankei > 0) t.EntityCircles.push_back(c.circle);
+    if (c.arc.hankei > 0) t.EntityArcs.push_back(c.arc);
+    if (!c.vertices.empty()) {
+      TLwpBlk pl;
+      pl.code70 = kPolylineClosed;
+      pl.atsumi = 6000;
+      t.EntityPolylines.push_back(pl);
+      t.EntityVertices = c.vertices;
+    }
+    FlattenEntities(t, kChordsPerTurn, true);
+    size_t chords = 0, tops = 0, verticals = 0;
+    for (const TAcadLineBlk& line : t.EntityLines) {
+      chords += line.convtype == 0;
+      tops += line.convtype == 1;
+      verticals += line.convtype == 2;
+    }
+    EXPECT_EQ(chords, c.chords);
+    EXPECT_EQ(tops, c.chords);
+    EXPECT_EQ(verticals, c.verticals);
+  }
 }
 
 // The vertical-edge search as defined: every record so far, both directions, 1e-12.
