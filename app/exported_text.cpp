@@ -5,8 +5,8 @@
 
 namespace umbra {
 
-std::vector<std::string> ExportedLines(std::string_view bytes) {
-  const std::string text = Cp932ToUtf8(bytes);
+std::vector<std::string> ExportedLines(std::string_view bytes, std::string_view version) {
+  const std::string text = DecodeDxfText(bytes, version);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {

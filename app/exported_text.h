@@ -8,7 +8,8 @@
 
 namespace umbra {
 
-// The file's CP932 bytes decoded, one line per item; CR LF, LF and a lone CR end a line.
-std::vector<std::string> ExportedLines(std::string_view bytes);
+// The file's bytes decoded as a drawing of that $ACADVER (UTF-8 from AC1021 on, CP932
+// before), one line per item; CR LF, LF and a lone CR end a line.
+std::vector<std::string> ExportedLines(std::string_view bytes, std::string_view version);
 
 }  // namespace umbra

@@ -18,7 +18,8 @@ struct BoundaryOptions {
 
 int RunBoundary(const BoundaryOptions& options) {
   DxfTables tables;
-  if (int status = ReadInput(options.input, tables)) return status;
+  std::string version;
+  if (int status = ReadInput(options.input, tables, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
   std::ifstream file(options.input.path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -28,7 +29,7 @@ int RunBoundary(const BoundaryOptions& options) {
 
   TerminalProgress progress(options.input.quiet);
   progress.status("boundary lines");
-  const BoundaryResult result = MakeKyoukaisen(site, ExportedLines(bytes), progress);
+  const BoundaryResult result = MakeKyoukaisen(site, ExportedLines(bytes, version), progress);
   if (!result.drawn()) return Fail(kExitNothing, result.commandLine);
   return SaveResult(options.output, result.items);
 }

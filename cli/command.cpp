@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/exported_text.h"
 #include "cli/progress.h"
-#include "dxf/codec.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
@@ -103,9 +103,10 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
   return kExitOk;
 }
 
-int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings) {
+int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings,
+                  std::string* version) {
   DxfTables tables;
-  if (int status = ReadInput(input, tables)) return status;
+  if (int status = ReadInput(input, tables, version)) return status;
   FlattenEntities(tables, kChordsPerTurn, true);
   buildings = CopyBuildingLines(tables.EntityLines);
   if (buildings.empty()) return Fail(kExitNothing, "'" + input.path + "' holds no building edges");
@@ -179,20 +180,7 @@ std::vector<std::string> DrawingLines(const std::string& path, const std::string
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  // Drawings before AC1021 are in the code page; later ones in UTF-8.
-  const std::string text =
-      version >= "AC1021" ? SanitizeUtf8(bytes.str()) : Cp932ToUtf8(bytes.str());
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+  return ExportedLines(bytes.str(), version);
 }
 
 

@@ -47,8 +47,10 @@ void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired 
 // 0, or the exit status of a drawing that cannot be read (the reason printed).
 int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version = nullptr);
 
-// The building edges of the drawing, flattened and extruded as an acquisition makes them.
-int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings);
+// The building edges of the drawing, flattened and extruded as an acquisition makes them;
+// version, when given, receives the drawing's $ACADVER.
+int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings,
+                  std::string* version = nullptr);
 
 // The options every computing command takes; each overrides its setting for this run only.
 struct RunOptions {

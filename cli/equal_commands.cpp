@@ -59,7 +59,8 @@ int RunEqual(const EqualOptions& options) {
   if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
 
   std::vector<TLineEnt> buildings;
-  if (int status = ReadBuildings(options.input, buildings)) return status;
+  std::string version;
+  if (int status = ReadBuildings(options.input, buildings, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
   std::ifstream file(options.input.path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -70,8 +71,9 @@ int RunEqual(const EqualOptions& options) {
   StderrMessages messages;
   auto counts = std::make_unique<ShadowCounts>();
   const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
-  const EqualTimeResult result = DrawToujikan5A(buildings, *reading.setup, ExportedLines(bytes),
-                                                *counts, progress, &messages, threads);
+  const EqualTimeResult result =
+      DrawToujikan5A(buildings, *reading.setup, ExportedLines(bytes, version), *counts, progress,
+                     &messages, threads);
   if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
   if (result.emptyExtent)
     return Fail(kExitNothing,

@@ -56,6 +56,7 @@ struct WallRun {
   SettingsValues values;
   TimeShadowSetup time;
   std::vector<TLineEnt> buildings;
+  std::string version;  // the drawing's $ACADVER, which decides how its text decodes
   WallLine wall;
 };
 
@@ -69,7 +70,7 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
   const TimeShadowReading reading = ReadTimeShadow(WallTimeTextsFrom(out.values));
   if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
   out.time = *reading.setup;
-  if (int status = ReadBuildings(input, out.buildings)) return status;
+  if (int status = ReadBuildings(input, out.buildings, &out.version)) return status;
   const WallOrientation oriented = OrientWall(p1, p2, out.buildings);
   if (!oriented.wall && oriented.error == WallLineError::kZeroLength && keepZeroLength) {
     for (TAcadPoint* p : {&p1, &p2})
@@ -143,8 +144,8 @@ int RunWallEqual(const WallEqualOptions& options) {
   const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
   // The only message a run shows is its refusal, printed below as the reason.
   const WallEqualTimeResult result = DrawKabeTouji(run.buildings, run.wall, setup,
-                                                   ExportedLines(bytes), *counts, progress,
-                                                   nullptr, threads);
+                                                   ExportedLines(bytes, run.version), *counts,
+                                                   progress, nullptr, threads);
   if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
   if (result.refused)
     return Fail(kExitNothing, std::string(kWallEqualTimeRefusal) +

@@ -186,4 +186,10 @@ std::string SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
+bool DxfStoresUtf8(std::string_view version) { return version >= "AC1021"; }
+
+std::string DecodeDxfText(std::string_view bytes, std::string_view version) {
+  return DxfStoresUtf8(version) ? SanitizeUtf8(bytes) : Cp932ToUtf8(bytes);
+}
+
 }  // namespace umbra

@@ -13,4 +13,10 @@ std::string Utf8ToCp932(std::string_view text);
 // Valid UTF-8 kept as is; each byte that is not part of a valid sequence becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
+// The text of a DXF drawing of the given $ACADVER: drawings from AC1021 (DXF 2007) on store
+// UTF-8, earlier ones (and those without a version) the code page. Every reader of a
+// drawing's names and texts decodes through this one rule.
+bool DxfStoresUtf8(std::string_view version);
+std::string DecodeDxfText(std::string_view bytes, std::string_view version);
+
 }  // namespace umbra

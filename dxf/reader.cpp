@@ -248,7 +248,7 @@ class DxfPass {
       result_.version = std::string(value);
       versionArmed_ = false;
       versionTaken_ = true;
-      utf8_ = result_.version >= "AC1021";  // DXF 2007 and later store UTF-8
+      utf8_ = DxfStoresUtf8(result_.version);
     }
     return true;
   }

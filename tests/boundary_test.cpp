@@ -378,10 +378,11 @@ std::string FileBytes(const std::string& path) {
 // A drawing read as the selection of its entities on the given layers.
 BoundaryResult FromDrawing(const std::string& name, const std::vector<std::string>& layers = {}) {
   DxfTables tables;
-  ReadDxf(test::Fixture(name), tables);
+  const DxfReadResult read = ReadDxf(test::Fixture(name), tables);
   KeepEntitiesOnLayers(tables, layers);
   RunHooks hooks;
-  return MakeKyoukaisen(SiteSegments(tables), ExportedLines(FileBytes(test::Fixture(name))), hooks);
+  return MakeKyoukaisen(SiteSegments(tables),
+                        ExportedLines(FileBytes(test::Fixture(name)), read.version), hooks);
 }
 
 TEST(MakeKyoukaisen, FilesOfTwoSmallSites) {
@@ -416,10 +417,27 @@ TEST(MakeKyoukaisen, OpenSiteFromADrawing) {
 }
 
 TEST(ExportedLines, SplitAtEveryLineEnd) {
-  EXPECT_EQ(ExportedLines("  0\r\nSECTION\n  2\rTABLES\r\n"),
+  EXPECT_EQ(ExportedLines("  0\r\nSECTION\n  2\rTABLES\r\n", "AC1015"),
             (std::vector<std::string>{"  0", "SECTION", "  2", "TABLES"}));
-  EXPECT_EQ(ExportedLines("a\r\n\r\nb"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(ExportedLines("\x93\xfa\x89\x65"), (std::vector<std::string>{"日影"}));
+  EXPECT_EQ(ExportedLines("a\r\n\r\nb", "AC1015"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+// Regression: the exported text was always decoded as CP932, so the Japanese line-type
+// names of a 2007-or-later drawing (UTF-8) came out garbled in the result files.
+TEST(ExportedLines, DecodeAsTheDrawingsVersionStores) {
+  struct Case { const char* version; std::string bytes; std::string want; };
+  const Case cases[] = {
+      {"", "\x93\xfa\x89\x65", "日影"},          // no header: the code page
+      {"AC1015", "\x93\xfa\x89\x65", "日影"},
+      {"AC1018", "\x93\xfa\x89\x65", "日影"},
+      {"AC1021", "日影", "日影"},                  // UTF-8 from DXF 2007 on
+      {"AC1024", "日影", "日影"},
+      {"AC1032", "\xe6\x97\xa5\xff", "日\uFFFD"},  // a byte that is no UTF-8 is replaced
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(ExportedLines(c.bytes, c.version), (std::vector<std::string>{c.want}));
+  }
 }
 
 }  // namespace

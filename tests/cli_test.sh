@@ -193,5 +193,26 @@ else
   echo "FAIL: sky wrote no file that ezdxf reads"; failed=$((failed + 1))
 fi
 
+# Every command that copies the drawing's line types decodes its names as the drawing's
+# version stores them: UTF-8 in this 2010 drawing (CP932 before 2007).
+lt="$source/tests/fixtures/japanese_linetypes_ac1024.dxf"
+mkdir -p "$scratch/lt"
+"$umbrafell" equal "$lt" --layer 建物 -o "$scratch/lt/equal.dxf" --quiet
+"$umbrafell" wall-equal "$lt" --layer 建物 --wall 0,15000,10000,15000 -o "$scratch/lt/wall-equal.dxf" --quiet
+"$umbrafell" points "$lt" --layer 建物 --point 5000,12000 -o "$scratch/lt/points.dxf" --quiet >/dev/null
+"$umbrafell" boundary "$lt" --layer 敷地 -o "$scratch/lt/boundary.dxf" --quiet
+for name in equal wall-equal points boundary; do
+  if /usr/bin/python3 - "$scratch/lt/$name.dxf" <<'PY'
+import sys, ezdxf
+names = {lt.dxf.name for lt in ezdxf.readfile(sys.argv[1], encoding="cp932").linetypes}
+sys.exit(0 if {"破線", "一点鎖線"} <= names else 1)
+PY
+  then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $name did not copy the line types 破線 and 一点鎖線 of a 2010 drawing"; failed=$((failed + 1))
+  fi
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

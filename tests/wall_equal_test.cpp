@@ -376,7 +376,7 @@ TEST(golden, WallEqualYard) {
   // The drawing's own line types are copied, as the command line copies them.
   std::ifstream file(test::Fixture("wall_shadow_yard.dxf"), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const WallEqualTimeResult r = DrawKabeTouji(yard, YardWall(yard), RunSetup(2), ExportedLines(bytes),
+  const WallEqualTimeResult r = DrawKabeTouji(yard, YardWall(yard), RunSetup(2), ExportedLines(bytes, "AC1015"),
                                               *counts, hooks, &messages, 2);
   EXPECT_TRUE(messages.shown.empty());
   ASSERT_TRUE(r.written);
