@@ -24,9 +24,11 @@ namespace umbra {
 
 using DxfItems = std::vector<std::string>;
 
-// The skeleton items, in file order.
+// The skeleton items, in file order. The header declares the code page the file is stored
+// in, so that a reader who is not told the encoding still decodes the Japanese names.
 inline constexpr std::string_view kDxfHeader =
-    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  0\r\nENDSEC";
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+    "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  0\r\nENDSEC";
 inline constexpr std::string_view kDxfTablesStart =
     "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE";
 inline constexpr std::string_view kDxfSectionEnd = "  0\r\nENDSEC";

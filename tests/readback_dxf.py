@@ -3,10 +3,12 @@
 
 Usage: readback_dxf.py FOLDER
 
-Each NAME.dxf is read as CP932, must be R12 (AC1009), must pass ezdxf's audit with nothing
-to report and nothing repaired, and every line type its entities name must be defined. When
-NAME.dxf.texts exists (UTF-8, one text per line) the TEXT entities must hold exactly those
-texts in file order, which shows that the Japanese texts decoded right.
+Each NAME.dxf is read without being told its encoding, as readers that are not told it read
+it: the header must declare the code page (CP932). It must be R12 (AC1009), must pass
+ezdxf's audit with nothing to report and nothing repaired, and every line type its entities
+name must be defined. When NAME.dxf.texts exists (UTF-8, one text per line) the TEXT
+entities must hold exactly those texts in file order, which shows that the Japanese texts
+decoded right.
 """
 import pathlib
 import sys
@@ -17,12 +19,15 @@ import ezdxf
 def check(path: pathlib.Path) -> list:
     problems = []
     try:
-        doc = ezdxf.readfile(str(path), encoding="cp932")
+        doc = ezdxf.readfile(str(path))
     except Exception as error:  # any reader failure is a finding
         return [f"cannot read: {type(error).__name__}: {error}"]
     version = doc.header.get("$ACADVER")
     if version != "AC1009":
         problems.append(f"version {version}, want AC1009")
+    if doc.encoding != "cp932":
+        problems.append(f"read as {doc.encoding} ($DWGCODEPAGE {doc.header.get('$DWGCODEPAGE')}), "
+                        "want cp932")
     auditor = doc.audit()
     problems += [f"audit error: {e.message}" for e in auditor.errors]
     problems += [f"audit repaired: {e.message}" for e in auditor.fixes]
