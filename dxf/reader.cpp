@@ -585,7 +585,7 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
       const std::string codeLineNo = std::to_string(2 * pairs - 1);
       const std::string valueLineNo = std::to_string(2 * pairs);
       const std::string codeText = SanitizeUtf8(codeLine);
-      const std::string valueText = Cp932ToUtf8(valueLine);
+      const std::string valueText = DecodeDxfText(valueLine, result.version);
       if (options.report)
         options.report->message(
             codeLineNo + " : " + codeText + " / " + valueLineNo + " : " + valueText,

@@ -312,6 +312,18 @@ TEST(ReadDxf, BinaryAndEmptyFilesGiveNoPairs) {
   }
 }
 
+// The message quotes the value as the drawing stores its text: UTF-8 from AC1021 on.
+TEST(ReadDxf, UnparsableValueIsQuotedAsTheDrawingStoresText) {
+  const auto dir = test::ScratchDir("reader_bad_value_utf8");
+  const std::string path = (dir / "bad.dxf").string();
+  std::ofstream(path, std::ios::binary)
+      << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n赤\n";
+  DxfTables t;
+  const DxfReadResult result = ReadDxf(path, t);
+  EXPECT_EQ(result.error, "17:62/18:赤");
+}
+
 TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
   {
     SCOPED_TRACE("missing file: nothing reported");
