@@ -40,9 +40,10 @@ bench: build
 fixtures: deps
 	/usr/bin/python3 tests/fixtures/make_fixtures.py tests/fixtures
 
-# Rewrites the golden files after a reviewed change of the writer's output.
+# Rewrites the golden files after a reviewed change of the writer's output. Every test that
+# compares with a golden file rewrites it, whatever the test is called.
 golden: build
-	UMBRA_UPDATE_GOLDEN=1 ctest --test-dir $(BUILD) -R golden --output-on-failure
+	UMBRA_UPDATE_GOLDEN=1 $(BUILD)/tests/umbrafell_tests
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
