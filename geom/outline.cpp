@@ -34,6 +34,10 @@ struct OutlineModel::PoolIndex {
   size_t headX = 0, headY = 0, headSegment = 0;
   std::vector<TAcadPoint> removedEnds;
   bool danglingSwept = false;  // a full dangling pass has run since the pool was filled
+  // Per end (2 x segment + 0 for st, 1 for ed): the vertex it is, ends within 1e-5 of each
+  // other being one vertex. Made by the first RemoveLoose after the pool was filled.
+  std::vector<std::uint32_t> vertexOfEnd;
+  std::uint32_t vertices = 0;
   std::vector<std::uint32_t> found;
 };
 
@@ -58,6 +62,7 @@ void OutlineModel::Prepare() {
 }
 
 bool OutlineModel::TraceNext(double previousDrop) {
+  RemoveLoose();
   LowerLeftCorner();
   previous = OffsetPoint(corner, 0, -previousDrop, 0);
   StartVertex();
@@ -295,6 +300,100 @@ void OutlineModel::RemoveDangling() {
   for (std::uint32_t i : suspects)
     if (!shared(i, pool_[i].st) || !shared(i, pool_[i].ed)) dangling.push_back(i);
   for (std::uint32_t i : dangling) kill(i);
+}
+
+namespace {
+
+// Vertices of ends: a union of ends that lie within 1e-5 of each other, by smallest end.
+std::uint32_t Root(std::vector<std::uint32_t>& parent, std::uint32_t e) {
+  while (parent[e] != e) e = parent[e] = parent[parent[e]];
+  return e;
+}
+
+}  // namespace
+
+void OutlineModel::RemoveLoose() {
+  ensureIndexed();
+  PoolIndex& ix = *index_;
+  const size_t ends = 2 * pool_.size();
+  if (ix.vertexOfEnd.size() != ends) {
+    std::vector<std::uint32_t> parent(ends);
+    for (std::uint32_t e = 0; e < ends; ++e) parent[e] = e;
+    for (std::uint32_t e = 0; e < ends; ++e) {
+      const TAcadPoint& p = e % 2 ? pool_[e / 2].ed : pool_[e / 2].st;
+      ix.ends->nearPoint(p, kSamePoint, ix.found);
+      for (std::uint32_t j : ix.found)
+        for (std::uint32_t f : {2 * j, 2 * j + 1}) {
+          if (!SamePoint(f % 2 ? pool_[j].ed : pool_[j].st, p, kSamePoint)) continue;
+          const std::uint32_t a = Root(parent, e), b = Root(parent, f);
+          if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    ix.vertexOfEnd.assign(ends, 0);
+    std::vector<std::uint32_t> number(ends, UINT32_MAX);
+    ix.vertices = 0;
+    for (std::uint32_t e = 0; e < ends; ++e) {
+      const std::uint32_t root = Root(parent, e);
+      if (number[root] == UINT32_MAX) number[root] = ix.vertices++;
+      ix.vertexOfEnd[e] = number[root];
+    }
+  }
+
+  // The live segments as a graph on those vertices, in adjacency lists (segment ids); a
+  // segment whose two ends are one vertex closes on itself and is left alone.
+  const std::uint32_t n = ix.vertices;
+  std::vector<std::uint32_t> first(n + 1, 0), incident;
+  auto joins = [&](std::uint32_t i) {
+    return !dead_[i] && ix.vertexOfEnd[2 * i] != ix.vertexOfEnd[2 * i + 1];
+  };
+  for (std::uint32_t i = 0; i < pool_.size(); ++i)
+    if (joins(i)) ++first[ix.vertexOfEnd[2 * i] + 1], ++first[ix.vertexOfEnd[2 * i + 1] + 1];
+  for (std::uint32_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  incident.resize(first[n]);
+  std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+  for (std::uint32_t i = 0; i < pool_.size(); ++i)
+    if (joins(i)) incident[fill[ix.vertexOfEnd[2 * i]]++] = i, incident[fill[ix.vertexOfEnd[2 * i + 1]]++] = i;
+  auto across = [&](std::uint32_t i, std::uint32_t v) {
+    return ix.vertexOfEnd[2 * i] == v ? ix.vertexOfEnd[2 * i + 1] : ix.vertexOfEnd[2 * i];
+  };
+
+  // A segment lies on no closed path exactly when it is a bridge of that graph: in a depth-
+  // first search, nothing below it reaches back above it. The search keeps its own stack:
+  // a figure's chain of split pieces can be far deeper than the call stack allows.
+  struct Frame {
+    std::uint32_t vertex, via, next;  // via: the segment it was reached by (UINT32_MAX: a root)
+  };
+  std::vector<std::uint32_t> order(n, UINT32_MAX), low(n, 0);
+  std::vector<Frame> stack;
+  std::vector<std::uint32_t> bridges;
+  std::uint32_t counter = 0;
+  for (std::uint32_t root = 0; root < n; ++root) {
+    if (order[root] != UINT32_MAX || first[root] == first[root + 1]) continue;
+    order[root] = low[root] = counter++;
+    stack.push_back({root, UINT32_MAX, first[root]});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < first[top.vertex + 1]) {
+        const std::uint32_t i = incident[top.next++];
+        if (i == top.via) continue;  // not back along the segment it came by
+        const std::uint32_t w = across(i, top.vertex);
+        if (order[w] == UINT32_MAX) {
+          order[w] = low[w] = counter++;
+          stack.push_back({w, i, first[w]});
+        } else {
+          low[top.vertex] = std::min(low[top.vertex], order[w]);
+        }
+        continue;
+      }
+      const Frame done = top;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const std::uint32_t parent = stack.back().vertex;
+      low[parent] = std::min(low[parent], low[done.vertex]);
+      if (low[done.vertex] > order[parent]) bridges.push_back(done.via);
+    }
+  }
+  for (std::uint32_t i : bridges) kill(i);
 }
 
 TAcadPoint OutlineModel::ExtremeVertex(double angle) const {

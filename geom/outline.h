@@ -58,6 +58,11 @@ class OutlineModel {
   void RemoveEnclosed();
   // Drops pool segments with an end that no other pool segment shares (one pass).
   void RemoveDangling();
+  // Drops the pool segments that bound no area: those on no closed path of pool segments,
+  // such as a chain hanging from a figure, a line lying apart from it, or a line joining two
+  // figures. Such a segment has the same side left and right of it, so no outline runs
+  // along it, and a walk started on one never closes.
+  void RemoveLoose();
   // The outline vertex farthest in direction angle; ties to the later vertex.
   TAcadPoint ExtremeVertex(double angle) const;
   // Removes pairs of work segments that are one segment in opposite directions.
@@ -67,8 +72,9 @@ class OutlineModel {
   //   Prepare(); while (TraceNext()) { use work; if (!RemoveTraced()) break; }
   // Prepare: merge, measure (span x 1000), split, de-duplicate.
   void Prepare();
-  // The lower-left corner, the walk's previous point dropped by the given distance below
-  // it, the start vertex, and the walk; TraceOutline's result.
+  // The segments that bound no area dropped, then the lower-left corner, the walk's
+  // previous point dropped by the given distance below it, the start vertex, and the walk;
+  // TraceOutline's result.
   bool TraceNext(double previousDrop = 0.0);
   // Removes what the traced outline encloses and the dangling segments; false when fewer
   // than three segments remain.

@@ -70,12 +70,31 @@ TEST(OutlineModel, OutlinesOfSmallHeaps) {
       {"a courtyard is enclosed", Box(0, 0, 30, 30) + Box(10, 10, 10, 10), {4}, {900}},
       {"a cross of two bars", Box(0, 10, 30, 10) + Box(10, 0, 10, 30), {12}, {500}},
       {"an open chain traces nothing", {Seg(0, 0, 10, 0), Seg(10, 0, 10, 10), Seg(10, 10, 0, 10)}, {}, {}},
+      // Lines that bound no area (low walls, site and road lines among the shadows) leave
+      // the outlines of the areas as they are.
+      {"a line apart, lower left", Box(0, 0, 10, 10) + std::vector{Seg(-20, -20, -5, -30)}, {4}, {100}},
+      {"a line apart, crossing under a square's corner",
+       Box(0, 0, 10, 10) + std::vector{Seg(-8, -2, 30, -2)}, {4}, {100}},
+      {"only lines apart", {Seg(0, 0, 10, 0), Seg(20, 5, 20, 30), Seg(-5, 3, 3, 40)}, {}, {}},
+      {"a chain hanging from the lower-left corner",
+       Box(0, 0, 10, 10) + std::vector{Seg(0, 0, -5, -5), Seg(-5, -5, -5, -12)}, {4}, {100}},
+      {"a bent chain hanging below the bottom",
+       Box(0, 0, 10, 10) + std::vector{Seg(5, 0, 5, -3), Seg(5, -3, 8, -6)}, {5}, {100}},
+      {"a line through a square, out at both sides",
+       Box(0, 0, 10, 10) + std::vector{Seg(-6, 4, 16, 7)}, {6}, {100}},
+      {"a wall continuing the bottom side", Box(0, 0, 10, 10) + std::vector{Seg(10, 0, 25, 0)}, {4}, {100}},
+      {"a line inside", Box(0, 0, 10, 10) + std::vector{Seg(2, 2, 7, 3)}, {4}, {100}},
+      {"a line joining two squares", Box(0, 0, 10, 10) + Box(30, 0, 10, 10) + std::vector{Seg(10, 5, 30, 5)},
+       {5, 5}, {100, 100}},
+      {"two lines crossing apart, lower left",
+       Box(0, 0, 10, 10) + std::vector{Seg(-20, -20, -10, -10), Seg(-20, -10, -10, -20)}, {4}, {100}},
       {"nothing", {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto outlines = AllOutlines(c.segments);
-    ASSERT_EQ(outlines.size(), c.sizes.size());
+    EXPECT_EQ(outlines.size(), c.sizes.size());
+    if (outlines.size() != c.sizes.size()) continue;
     for (size_t i = 0; i < outlines.size(); ++i) {
       EXPECT_EQ(outlines[i].size(), c.sizes[i]);
       EXPECT_NEAR(static_cast<double>(std::fabs(Area(outlines[i]))), static_cast<double>(c.areas[i]), 1e-9);
@@ -220,6 +239,60 @@ TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
       }
       if (reference.pool.size() < 3) break;
     }
+  }
+}
+
+// Which pool segments bound an area: those whose two ends stay joined through the other
+// segments (they lie on a closed path), searched segment by segment over the whole pool.
+std::vector<bool> OnClosedPaths(const std::vector<TLineEnt>& pool) {
+  // Ends within 1e-5 are one vertex; the heaps put ends on one point or well apart.
+  std::vector<TAcadPoint> vertices;
+  auto vertexOf = [&](const TAcadPoint& p) {
+    for (size_t v = 0; v < vertices.size(); ++v)
+      if (SamePoint(vertices[v], p, kSamePoint)) return v;
+    vertices.push_back(p);
+    return vertices.size() - 1;
+  };
+  std::vector<std::pair<size_t, size_t>> ends;
+  for (const TLineEnt& s : pool) ends.emplace_back(vertexOf(s.st), vertexOf(s.ed));
+  std::vector<std::vector<std::pair<size_t, size_t>>> leaving(vertices.size());  // segment, far end
+  for (size_t i = 0; i < pool.size(); ++i) {
+    leaving[ends[i].first].emplace_back(i, ends[i].second);
+    leaving[ends[i].second].emplace_back(i, ends[i].first);
+  }
+  std::vector<bool> closed(pool.size(), false);
+  for (size_t self = 0; self < pool.size(); ++self) {
+    std::vector<bool> seen(vertices.size(), false);
+    std::vector<size_t> queue = {ends[self].first};
+    seen[ends[self].first] = true;
+    for (size_t k = 0; k < queue.size(); ++k)
+      for (auto [i, to] : leaving[queue[k]])
+        if (i != self && !seen[to]) {
+          seen[to] = true;
+          queue.push_back(to);
+        }
+    closed[self] = seen[ends[self].second];
+  }
+  return closed;
+}
+
+TEST(OutlineModel, RemoveLooseKeepsExactlyTheSegmentsOnClosedPaths) {
+  std::mt19937 random(515);
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    // Boxes, free segments and shadow quadrilaterals together, as drawings mix them.
+    const std::vector<TLineEnt> heap =
+        RandomHeap(random, 0) + RandomHeap(random, 1) + RandomHeap(random, 2);
+    OutlineModel model;
+    model.work = heap;
+    model.Prepare();
+    const std::vector<TLineEnt> before = model.Pool();
+    const std::vector<bool> closed = OnClosedPaths(before);
+    std::vector<TLineEnt> want;
+    for (size_t i = 0; i < before.size(); ++i)
+      if (closed[i]) want.push_back(before[i]);
+    model.RemoveLoose();
+    ExpectSameTable(model.Pool(), want);
   }
 }
 
