@@ -12,10 +12,22 @@
 namespace umbra {
 namespace {
 
-// Closed thick polylines flattened with extrusion, as an acquisition makes them.
+struct ThickLine {
+  double x1, y1, x2, y2, thickness;
+};
+
+// Closed thick polylines and lines flattened with extrusion, as an acquisition makes them.
 std::vector<TLineEnt> Buildings(const std::vector<std::vector<std::pair<double, double>>>& rings,
-                                double height, double base = 0) {
+                                double height, double base = 0,
+                                const std::vector<ThickLine>& lines = {}) {
   DxfTables t;
+  for (const ThickLine& l : lines) {
+    TAcadLineBlk line;
+    line.st = {l.x1, l.y1, 0};
+    line.ed = {l.x2, l.y2, 0};
+    line.atsumi = l.thickness;
+    t.EntityLines.push_back(line);
+  }
   for (const auto& ring : rings) {
     TLwpBlk polyline;
     polyline.ihand = static_cast<std::int32_t>(t.EntityPolylines.size());
@@ -178,6 +190,70 @@ TEST(DrawKageLine, ACourtyardLeavesOnlyTheOuterOutline) {
   Recorded hooks;
   const TimeShadowResult r = DrawKageLine(block, RunSetup("12", "12", "1"), hooks);
   EXPECT_EQ(r.outlines, 1);
+}
+
+// The enclosed area of each polyline of the file, in file order.
+std::vector<double> OutlineAreas(const DxfItems& items) {
+  const auto xs = Values(items, " 10"), ys = Values(items, " 20"), kinds = Values(items, "  0");
+  std::vector<double> areas;
+  std::vector<std::pair<double, double>> ring;
+  size_t point = 0;  // each POLYLINE, VERTEX and TEXT carries one 10/20 pair
+  auto close = [&] {
+    double twice = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const auto [x1, y1] = ring[i];
+      const auto [x2, y2] = ring[(i + 1) % ring.size()];
+      twice += x1 * y2 - x2 * y1;
+    }
+    areas.push_back(std::fabs(twice / 2));
+    ring.clear();
+  };
+  for (const std::string& kind : kinds) {
+    if (kind == "VERTEX") ring.emplace_back(std::stod(xs[point]), std::stod(ys[point]));
+    if (kind == "SEQEND") close();
+    else if (kind == "POLYLINE" || kind == "VERTEX" || kind == "TEXT") ++point;
+  }
+  return areas;
+}
+
+// Lines that bound no area among two houses: a garden wall lower than the plane and the site
+// and road lines of no thickness, dangling from the shadows, crossing them, inside them and
+// apart from them. They neither fail a time step nor change an outline.
+TEST(DrawKageLine, LinesThatBoundNoAreaLeaveTheShadowsAsTheyAre) {
+  const std::vector<std::vector<std::pair<double, double>>> houses = {Rect(0, 0, 10000, 8000),
+                                                                      Rect(14000, 4000, 6000, 6000)};
+  struct Case {
+    const char* name;
+    std::vector<ThickLine> lines;
+  };
+  const Case cases[] = {
+      {"a garden wall apart, south-west of both", {{-6000, -7000, 25000, -6000, 1500}}},
+      {"garden walls from house corners", {{0, 0, -4000, -4000, 1500}, {10000, 0, 10000, -5000, 1500},
+                                           {20000, 10000, 26000, 10000, 1500}}},
+      {"a garden wall continuing a house side", {{10000, 8000, 10000, 16000, 1500}}},
+      {"a garden wall across the shadows, north of the houses", {{-30000, 12000, 50000, 13000, 1500}}},
+      {"a garden wall inside a shadow", {{2000, 9000, 7000, 11000, 1500}}},
+      {"site and road lines", {{-5000, -5000, 30000, -5000, 0}, {30000, -5000, 30000, 30000, 0},
+                               {-5000, -5000, -5000, 30000, 0}, {-10000, -8000, 40000, -8000, 0},
+                               {35000, -10000, 35000, 40000, 0}}},
+  };
+  for (const char* plane : {"4.0", "6.5"}) {
+    const TimeShadowSetup setup = RunSetup("8", "16", "1", plane);
+    Recorded hooks;
+    const TimeShadowResult bare = DrawKageLine(Buildings(houses, 10000), setup, hooks);
+    ASSERT_TRUE(bare.failures.empty());
+    const std::vector<double> want = OutlineAreas(bare.items);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", plane " + plane);
+      const TimeShadowResult r = DrawKageLine(Buildings(houses, 10000, 0, c.lines), setup, hooks);
+      EXPECT_TRUE(r.failures.empty()) << r.failures.front();
+      EXPECT_EQ(r.outlines, bare.outlines);
+      const std::vector<double> got = OutlineAreas(r.items);
+      EXPECT_EQ(got.size(), want.size());
+      if (got.size() != want.size()) continue;
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6 * want[i]) << "outline " << i;
+    }
+  }
 }
 
 TEST(DrawKageLine, AStopLeavesNothingToSave) {
