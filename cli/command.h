@@ -19,6 +19,8 @@ namespace umbra::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNothing = 1;   // ran, but found or drew nothing
 inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot be read
+// 3 is kept for a failed regulation check.
+inline constexpr int kExitPartial = 4;   // the file was written but some steps failed
 
 // Prints "umbrafell: message" on stderr and returns status.
 int Fail(int status, const std::string& message);

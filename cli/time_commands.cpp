@@ -65,13 +65,24 @@ int RunTime(const TimeOptions& options) {
   std::vector<TLineEnt> buildings;
   if (int status = ReadBuildings(options.input, buildings)) return status;
 
-  TerminalProgress progress(options.input.quiet);
-  progress.status("time shadows");
-  StderrMessages messages;
-  const TimeShadowResult result = DrawKageLine(buildings, *reading.setup, progress, &messages);
+  TimeShadowResult result;
+  {
+    TerminalProgress progress(options.input.quiet);
+    progress.status("time shadows");
+    result = DrawKageLine(buildings, *reading.setup, progress);
+  }
   if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  // Each failed step in the window's words and in plain words, once the bar is gone.
+  for (const TimeStepFailure& failure : result.failures)
+    Fail(0, failure.message + " (" + failure.commandLine + ")");
   if (result.outlines == 0) return Fail(kExitNothing, "no shadow outline could be traced; nothing written");
-  return SaveResult(options.output, result.items);
+  if (int status = SaveResult(options.output, result.items)) return status;
+  if (result.failures.empty()) return kExitOk;
+  const size_t steps =
+      TimeSteps(reading.setup->start, reading.setup->end, reading.setup->interval).size();
+  return Fail(kExitPartial, std::to_string(result.failures.size()) + " of " + std::to_string(steps) +
+                                " time steps failed; " + options.output +
+                                " was written without the outlines that could not be traced");
 }
 
 }  // namespace

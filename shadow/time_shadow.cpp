@@ -162,15 +162,24 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
                      result.stopped);
     if (result.stopped) break;
     model.Prepare();
+    int written = 0;
     while (true) {
       if (!model.TraceNext()) {
         if (model.PoolSize() > 3) {
-          const std::string failure = FormatHms(t) + " 日影作成に失敗しました．";
-          result.failures.push_back(failure);
-          if (messages) messages->message(failure, kApplicationTitle);
+          TimeStepFailure failure;
+          failure.time = t;
+          failure.written = written;
+          failure.message = FormatHms(t) + " 日影作成に失敗しました．";
+          failure.commandLine = FormatHm(t) + ": a shadow outline could not be closed; " +
+                                (written == 0 ? std::string("no outline of this time is in the file")
+                                              : "only the " + std::to_string(written) +
+                                                    " outline(s) traced before it are in the file");
+          if (messages) messages->message(failure.message, kApplicationTitle);
+          result.failures.push_back(std::move(failure));
         }
         break;
       }
+      ++written;
       WriteOutline(model.work, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, setup,
                    result.items);
       ++result.outlines;

@@ -48,10 +48,19 @@ struct TimeShadowReading {
 // no sun there), or a window of more steps than a run can count.
 TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts);
 
+// A time step at which a shadow outline could not be traced. The outlines the step traced
+// before it are in the file; the rest of the step's shadow is not.
+struct TimeStepFailure {
+  double time = 0.0;        // decimal hours
+  int written = 0;          // outlines of this step in the file
+  std::string message;      // the message box's text
+  std::string commandLine;  // the same in words for the command line
+};
+
 // The result of a run: the whole DXF file, or nothing when the run was stopped.
 struct TimeShadowResult {
   DxfItems items;
-  std::vector<std::string> failures;  // the messages shown during the run
+  std::vector<TimeStepFailure> failures;  // in the order their messages were shown
   int outlines = 0;
   bool stopped = false;
 };

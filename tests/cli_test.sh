@@ -71,6 +71,19 @@ if cmp -s "$scratch/b.dxf" "$source/tests/golden/time_shadow_town.dxf"; then
 else
   echo "FAIL: time differs from tests/golden/time_shadow_town.dxf"; failed=$((failed + 1))
 fi
+# Some steps failed: the file holds what was traced, each failed step is named on stderr in
+# the window's words and in plain words, and the status is 4, not success.
+mkdir -p "$scratch/partial"
+err=$("$umbrafell" time "$source/tests/fixtures/time_shadow_partial.dxf" -o "$scratch/partial/p.dxf" \
+  --plane 4 --start 8 --end 16 --step 1 --quiet 2>&1 >/dev/null); status=$?
+if [ "$status" -eq 4 ] &&
+   [[ "$err" == *'12:00'"'"'00" 日影作成に失敗しました． (12:00: a shadow outline could not be closed;'* ]] &&
+   [[ "$err" == *"1 of 9 time steps failed"* ]] && [ "$(grep -c 'could not be closed' <<<"$err")" -eq 1 ] &&
+   /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/partial" >/dev/null; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: time with a failed step -> status $status, stderr: $err"; failed=$((failed + 1))
+fi
 line=$("$umbrafell" sun --at 12 | tail -n 1)
 [ "$line" = $'12\t1\t0.000000\t1.694280\t90.000000' ] && passed=$((passed + 1)) ||
   { echo "FAIL: sun at noon printed '$line'"; failed=$((failed + 1)); }

@@ -246,7 +246,7 @@ TEST(DrawKageLine, LinesThatBoundNoAreaLeaveTheShadowsAsTheyAre) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", plane " + plane);
       const TimeShadowResult r = DrawKageLine(Buildings(houses, 10000, 0, c.lines), setup, hooks);
-      EXPECT_TRUE(r.failures.empty()) << r.failures.front();
+      EXPECT_TRUE(r.failures.empty()) << r.failures.front().message;
       EXPECT_EQ(r.outlines, bare.outlines);
       const std::vector<double> got = OutlineAreas(r.items);
       EXPECT_EQ(got.size(), want.size());
