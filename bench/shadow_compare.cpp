@@ -180,7 +180,10 @@ GeosUnion::GeosUnion() : context_(GEOS_init_r()) {
   GEOSContext_setErrorMessageHandler_r(context_, KeepMessage, &error_);
 }
 
-GeosUnion::~GeosUnion() { GEOS_finish_r(context_); }
+GeosUnion::~GeosUnion() {
+  if (last_) GEOSGeom_destroy_r(context_, last_);
+  GEOS_finish_r(context_);
+}
 
 void GeosUnion::check(const void* result, const char* what) {
   if (!result) throw std::runtime_error(std::string("GEOS: ") + what + " failed: " + error_);
@@ -218,6 +221,9 @@ std::vector<UnionPolygon> GeosUnion::Union(const std::vector<PlanRing>& pieces) 
   check(all.get(), "collection");
   Geometry merged(GEOSUnaryUnion_r(context_, all.get()), GeometryDeleter{context_});
   check(merged.get(), "unary union");
+  if (last_) GEOSGeom_destroy_r(context_, last_);
+  last_ = GEOSGeom_clone_r(context_, merged.get());
+  check(last_, "clone");
 
   std::vector<UnionPolygon> polygons;
   std::vector<Geometry> filled;  // each polygon's exterior as a polygon without holes
@@ -271,6 +277,52 @@ std::vector<UnionPolygon> GeosUnion::Union(const std::vector<PlanRing>& pieces) 
       polygons[i].enclosed = covers == 1;
     }
   return polygons;
+}
+
+namespace {
+
+GEOSGeometry* LineOf(GEOSContextHandle_t context, const TAcadPoint& a, const TAcadPoint& b) {
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(context, 2, 2);
+  if (!seq) return nullptr;
+  GEOSCoordSeq_setXY_r(context, seq, 0, static_cast<double>(a.x), static_cast<double>(a.y));
+  GEOSCoordSeq_setXY_r(context, seq, 1, static_cast<double>(b.x), static_cast<double>(b.y));
+  return GEOSGeom_createLineString_r(context, seq);
+}
+
+}  // namespace
+
+std::vector<std::pair<TAcadPoint, TAcadPoint>> GeosUnion::PartsOutside(const TAcadPoint& a,
+                                                                      const TAcadPoint& b) {
+  if (!last_) throw std::logic_error("no union made yet");
+  Geometry line(LineOf(context_, a, b), GeometryDeleter{context_});
+  check(line.get(), "line");
+  Geometry outside(GEOSDifference_r(context_, line.get(), last_), GeometryDeleter{context_});
+  check(outside.get(), "difference");
+  std::vector<std::pair<TAcadPoint, TAcadPoint>> parts;
+  const int count = GEOSGetNumGeometries_r(context_, outside.get());
+  for (int i = 0; i < count; ++i) {
+    const GEOSGeometry* g = GEOSGetGeometryN_r(context_, outside.get(), i);
+    if (GEOSGeomTypeId_r(context_, g) != GEOS_LINESTRING || GEOSisEmpty_r(context_, g) == 1) continue;
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(context_, g);
+    unsigned size = 0;
+    GEOSCoordSeq_getSize_r(context_, seq, &size);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GEOSCoordSeq_getXY_r(context_, seq, 0, &x0, &y0);
+    GEOSCoordSeq_getXY_r(context_, seq, size - 1, &x1, &y1);
+    parts.push_back({{x0, y0, 0}, {x1, y1, 0}});
+  }
+  return parts;
+}
+
+double GeosUnion::DistanceTo(const TAcadPoint& p) {
+  if (!last_) throw std::logic_error("no union made yet");
+  Geometry point(GEOSGeom_createPointFromXY_r(context_, static_cast<double>(p.x), static_cast<double>(p.y)),
+                 GeometryDeleter{context_});
+  check(point.get(), "point");
+  double distance = 0;
+  if (GEOSDistance_r(context_, point.get(), last_, &distance) != 1)
+    throw std::runtime_error("GEOS: distance failed: " + error_);
+  return distance;
 }
 
 }  // namespace umbra::bench

@@ -6,6 +6,7 @@
 #include <geos_c.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geom/point.h"
@@ -71,10 +72,16 @@ class GeosUnion {
   // whose rounded corners cross) is repaired with GEOSMakeValid first.
   std::vector<UnionPolygon> Union(const std::vector<PlanRing>& pieces);
 
+  // Against the last union made: the parts of the segment a-b outside it, each as its two
+  // ends, and how far a point lies from it (0 inside or on it).
+  std::vector<std::pair<TAcadPoint, TAcadPoint>> PartsOutside(const TAcadPoint& a, const TAcadPoint& b);
+  double DistanceTo(const TAcadPoint& p);
+
  private:
   GEOSGeometry* polygon(const PlanRing& ring);
   void check(const void* result, const char* what);
   GEOSContextHandle_t context_;
+  GEOSGeometry* last_ = nullptr;  // the last union, owned
   std::string error_;
 };
 

@@ -2,6 +2,7 @@
 // polygon union of the same footprints and wall quadrilaterals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "bench/shadow_compare.h"
 #include "bench/town.h"
 #include "geom/outline.h"
+#include "geom/tolerance.h"
 
 #ifndef ROUNDS
 #define ROUNDS 120
@@ -122,9 +124,77 @@ std::vector<Scene> Scenes() {
   return scenes;
 }
 
+long double SegmentDistance(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& c,
+                            const TAcadPoint& d) {
+  auto side = [](const TAcadPoint& o, const TAcadPoint& p, const TAcadPoint& q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return 0;
+  auto toSegment = [](const TAcadPoint& p, const TAcadPoint& u, const TAcadPoint& w) {
+    const long double dx = w.x - u.x, dy = w.y - u.y, length2 = dx * dx + dy * dy;
+    const long double t = length2 > 0 ? std::clamp(((p.x - u.x) * dx + (p.y - u.y) * dy) / length2, 0.0L, 1.0L) : 0;
+    return std::hypot(u.x + t * dx - p.x, u.y + t * dy - p.y);
+  };
+  return std::min({toSegment(a, c, d), toSegment(b, c, d), toSegment(c, a, b), toSegment(d, a, b)});
+}
+
+// A garden wall 1.5 m high while the plane is at or above its top, else a line of no
+// thickness (a site or road line): the edges an acquisition makes of it.
+void AddLooseLine(const TAcadPoint& a, const TAcadPoint& b, double planeHeight,
+                  std::vector<TLineEnt>& edges) {
+  constexpr long double kWall = 1500;
+  auto edge = [&](const TAcadPoint& p, long double zp, const TAcadPoint& q, long double zq) {
+    TLineEnt e;
+    e.st = {p.x, p.y, zp};
+    e.ed = {q.x, q.y, zq};
+    edges.push_back(e);
+  };
+  edge(a, 0, b, 0);
+  if (planeHeight < kWall) return;
+  edge(a, kWall, b, kWall);
+  edge(a, 0, a, kWall);
+  edge(b, 0, b, kWall);
+}
+
+// Lines that bound no area, drawn at random among the town: dangling from footprint
+// corners, across the buildings, anywhere in the town, and apart below and left of it all
+// (where the walk starts). A line is kept only when it closes no region: no part of it
+// outside the union runs between two points of the union, and it keeps a millimetre from the
+// lines kept before.
+std::vector<std::pair<TAcadPoint, TAcadPoint>> LooseLines(const bench::Town& town, std::uint32_t seed,
+                                                          bench::GeosUnion& geos) {
+  std::mt19937 draw(seed);
+  auto unit = [&] { return static_cast<long double>(draw()) / 4294967296.0L; };
+  const bench::PlanBox box = bench::TownPlanBox(town);
+  std::vector<std::pair<TAcadPoint, TAcadPoint>> kept;
+  for (int k = 0; k < 16; ++k) {
+    const auto& footprint = town.footprints[draw() % town.footprints.size()];
+    const TLineEnt& side = footprint[draw() % footprint.size()];
+    const long double angle = unit() * 2 * kPi, length = 3000 + unit() * 40000;
+    const TAcadPoint toward{std::cos(angle) * length, std::sin(angle) * length, 0};
+    TAcadPoint a;
+    switch (k % 4) {
+      case 0: a = {side.st.x, side.st.y, 0}; break;  // from a corner
+      case 1:                                        // across a side's middle
+        a = {(side.st.x + side.ed.x - toward.x) / 2, (side.st.y + side.ed.y - toward.y) / 2, 0};
+        break;
+      case 2: a = {box.minX + unit() * (box.maxX - box.minX), box.minY + unit() * (box.maxY - box.minY), 0}; break;
+      default: a = {box.minX - 3000 - unit() * 30000, box.minY - 3000 - unit() * 30000, 0}; break;
+    }
+    const TAcadPoint b{a.x + toward.x, a.y + toward.y, 0};
+    bool closes = false;
+    for (const auto& [u, w] : geos.PartsOutside(a, b))
+      closes = closes || (geos.DistanceTo(u) < 1e-6 && geos.DistanceTo(w) < 1e-6);
+    for (const auto& [c, d] : kept) closes = closes || SegmentDistance(a, b, c, d) < 1;
+    if (!closes) kept.push_back({a, b});
+  }
+  return kept;
+}
+
 // Our outlines of the scene against the outer boundaries of the GEOS union: the area they
-// enclose, how many there are, and the corners of each.
-void CheckScene(const Scene& scene, bench::GeosUnion& geos) {
+// enclose, how many there are, and the corners of each. With looseLines, lines that bound no
+// area are added to the buildings first; they leave the union as it is.
+void CheckScene(const Scene& scene, bench::GeosUnion& geos, bool looseLines = false) {
   bench::TownOptions options;
   options.buildings = scene.buildings;
   options.seed = scene.seed;
@@ -138,11 +208,14 @@ void CheckScene(const Scene& scene, bench::GeosUnion& geos) {
   ASSERT_TRUE(sun);
   const bench::Instant at = bench::InstantOf(*sun.setup, scene.time, scene.planeHeight);
 
-  const bench::TracedOutlines ours = bench::TraceOutlines(bench::ShadowFigure(town.edges, at));
-  ASSERT_FALSE(ours.failed);
   std::vector<bench::UnionPolygon> outer;
   for (bench::UnionPolygon& p : geos.Union(bench::ShadowPieces(town.footprints, town.edges, at)))
     if (!p.enclosed) outer.push_back(std::move(p));  // islands in holes have no outline
+  std::vector<TLineEnt> edges = town.edges;
+  if (looseLines)
+    for (const auto& [a, b] : LooseLines(town, scene.seed, geos)) AddLooseLine(a, b, scene.planeHeight, edges);
+  const bench::TracedOutlines ours = bench::TraceOutlines(bench::ShadowFigure(edges, at));
+  ASSERT_FALSE(ours.failed);
 
   long double oursArea = 0, geosArea = 0;
   for (const auto& outline : ours.outlines) oursArea += std::fabs(bench::OutlineArea(outline));
@@ -172,6 +245,14 @@ TEST(OutlineAgainstGeos, ShadowOutlinesAreTheOuterBoundariesOfTheUnion) {
   for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(Describe(scene));
     CheckScene(scene, geos);
+  }
+}
+
+TEST(OutlineAgainstGeos, LinesThatBoundNoAreaLeaveTheOuterBoundariesOfTheUnion) {
+  bench::GeosUnion geos;
+  for (const Scene& scene : Scenes()) {
+    SCOPED_TRACE(Describe(scene));
+    CheckScene(scene, geos, true);
   }
 }
 
