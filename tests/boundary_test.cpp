@@ -13,6 +13,7 @@
 #include "dxf/reader.h"
 #include "dxf/selection.h"
 #include "fixture_path.h"
+#include "geom/tolerance.h"
 #include "golden.h"
 #include "shadow/boundary.h"
 
@@ -279,6 +280,30 @@ TEST(MakeKyoukaisen, OnlyTheOuterOutlineIsOffset) {
   const BoundaryResult result = Offset(messy);
   ASSERT_TRUE(result.drawn());
   EXPECT_EQ(result.items, plain.items);
+}
+
+// Road lines selected with the site: apart from it below and left (where the trace starts),
+// and a chain hanging from a corner. They bound no area and leave the site's lines as they are.
+TEST(MakeKyoukaisen, RoadLinesBesideTheSiteAreLeftOut) {
+  const BoundaryResult plain = Offset(Sides(kSquare));
+  std::vector<TLineEnt> withRoads = Sides(kSquare);
+  for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{-9000, -6000, 40000, -6000},
+                                       std::array<double, 4>{0, 0, -4000, -3000},
+                                       std::array<double, 4>{-4000, -3000, -4000, -5000}}) {
+    TLineEnt road;
+    road.st = MakePoint(x1, y1);
+    road.ed = MakePoint(x2, y2);
+    withRoads.push_back(road);
+  }
+  const BoundaryResult result = Offset(withRoads);
+  ASSERT_TRUE(result.drawn()) << result.commandLine;
+  // The corner where the chain hangs is found again as a crossing, a rounding away.
+  ASSERT_EQ(result.outline.size(), plain.outline.size());
+  for (size_t i = 0; i < result.outline.size(); ++i)
+    EXPECT_TRUE(SamePoint(result.outline[i].st, plain.outline[i].st, kSamePoint)) << "vertex " << i;
+  const std::vector<Polyline> lines = Polylines(result.items);
+  ASSERT_EQ(lines.size(), 2u);
+  for (int j = 0; j < 2; ++j) ExpectAtDistance(lines[j], result.outline, 5000.0 * (j + 1));
 }
 
 // Lines that meet a side of a tilted site split it; the two halves are one straight side
