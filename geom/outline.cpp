@@ -35,7 +35,8 @@ struct OutlineModel::PoolIndex {
   std::vector<TAcadPoint> removedEnds;
   bool danglingSwept = false;  // a full dangling pass has run since the pool was filled
   // Per end (2 x segment + 0 for st, 1 for ed): the vertex it is, ends within 1e-5 of each
-  // other being one vertex. Made by the first RemoveLoose after the pool was filled.
+  // other being one vertex (as are ends chained by such steps: split pieces meet at shared
+  // points, not in such chains). Made by the first RemoveLoose after the pool was filled.
   std::vector<std::uint32_t> vertexOfEnd;
   std::uint32_t vertices = 0;
   std::vector<std::uint32_t> found;
@@ -312,32 +313,35 @@ std::uint32_t Root(std::vector<std::uint32_t>& parent, std::uint32_t e) {
 
 }  // namespace
 
+void OutlineModel::numberVertices() {
+  PoolIndex& ix = *index_;
+  const size_t ends = 2 * pool_.size();
+  std::vector<std::uint32_t> parent(ends);
+  for (std::uint32_t e = 0; e < ends; ++e) parent[e] = e;
+  for (std::uint32_t e = 0; e < ends; ++e) {
+    const TAcadPoint& p = e % 2 ? pool_[e / 2].ed : pool_[e / 2].st;
+    ix.ends->nearPoint(p, kSamePoint, ix.found);
+    for (std::uint32_t j : ix.found)
+      for (std::uint32_t f : {2 * j, 2 * j + 1}) {
+        if (!SamePoint(f % 2 ? pool_[j].ed : pool_[j].st, p, kSamePoint)) continue;
+        const std::uint32_t a = Root(parent, e), b = Root(parent, f);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+      }
+  }
+  ix.vertexOfEnd.assign(ends, 0);
+  std::vector<std::uint32_t> number(ends, UINT32_MAX);
+  ix.vertices = 0;
+  for (std::uint32_t e = 0; e < ends; ++e) {
+    const std::uint32_t root = Root(parent, e);
+    if (number[root] == UINT32_MAX) number[root] = ix.vertices++;
+    ix.vertexOfEnd[e] = number[root];
+  }
+}
+
 void OutlineModel::RemoveLoose() {
   ensureIndexed();
   PoolIndex& ix = *index_;
-  const size_t ends = 2 * pool_.size();
-  if (ix.vertexOfEnd.size() != ends) {
-    std::vector<std::uint32_t> parent(ends);
-    for (std::uint32_t e = 0; e < ends; ++e) parent[e] = e;
-    for (std::uint32_t e = 0; e < ends; ++e) {
-      const TAcadPoint& p = e % 2 ? pool_[e / 2].ed : pool_[e / 2].st;
-      ix.ends->nearPoint(p, kSamePoint, ix.found);
-      for (std::uint32_t j : ix.found)
-        for (std::uint32_t f : {2 * j, 2 * j + 1}) {
-          if (!SamePoint(f % 2 ? pool_[j].ed : pool_[j].st, p, kSamePoint)) continue;
-          const std::uint32_t a = Root(parent, e), b = Root(parent, f);
-          if (a != b) parent[std::max(a, b)] = std::min(a, b);
-        }
-    }
-    ix.vertexOfEnd.assign(ends, 0);
-    std::vector<std::uint32_t> number(ends, UINT32_MAX);
-    ix.vertices = 0;
-    for (std::uint32_t e = 0; e < ends; ++e) {
-      const std::uint32_t root = Root(parent, e);
-      if (number[root] == UINT32_MAX) number[root] = ix.vertices++;
-      ix.vertexOfEnd[e] = number[root];
-    }
-  }
+  if (ix.vertexOfEnd.size() != 2 * pool_.size()) numberVertices();
 
   // The live segments as a graph on those vertices, in adjacency lists (segment ids); a
   // segment whose two ends are one vertex closes on itself and is left alone.
@@ -346,13 +350,19 @@ void OutlineModel::RemoveLoose() {
   auto joins = [&](std::uint32_t i) {
     return !dead_[i] && ix.vertexOfEnd[2 * i] != ix.vertexOfEnd[2 * i + 1];
   };
-  for (std::uint32_t i = 0; i < pool_.size(); ++i)
-    if (joins(i)) ++first[ix.vertexOfEnd[2 * i] + 1], ++first[ix.vertexOfEnd[2 * i + 1] + 1];
+  for (std::uint32_t i = 0; i < pool_.size(); ++i) {
+    if (!joins(i)) continue;
+    ++first[ix.vertexOfEnd[2 * i] + 1];
+    ++first[ix.vertexOfEnd[2 * i + 1] + 1];
+  }
   for (std::uint32_t v = 0; v < n; ++v) first[v + 1] += first[v];
   incident.resize(first[n]);
   std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-  for (std::uint32_t i = 0; i < pool_.size(); ++i)
-    if (joins(i)) incident[fill[ix.vertexOfEnd[2 * i]]++] = i, incident[fill[ix.vertexOfEnd[2 * i + 1]]++] = i;
+  for (std::uint32_t i = 0; i < pool_.size(); ++i) {
+    if (!joins(i)) continue;
+    incident[fill[ix.vertexOfEnd[2 * i]]++] = i;
+    incident[fill[ix.vertexOfEnd[2 * i + 1]]++] = i;
+  }
   auto across = [&](std::uint32_t i, std::uint32_t v) {
     return ix.vertexOfEnd[2 * i] == v ? ix.vertexOfEnd[2 * i + 1] : ix.vertexOfEnd[2 * i];
   };

@@ -89,6 +89,7 @@ class OutlineModel {
   struct PoolIndex;
   void indexPool();
   void ensureIndexed();  // a split pool used before de-duplication gets its index now
+  void numberVertices();  // the vertex of every pool end, for RemoveLoose
   void kill(size_t i);
   void progressStart(size_t count);
   void progressStep(size_t done, size_t count);
