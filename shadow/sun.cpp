@@ -63,6 +63,11 @@ std::string_view SunFieldWord(SunField field) {
 std::string SunInputMessage(const SunInputError& error) {
   std::string text(SunFieldLabel(error.field));
   if (error.field == SunField::kSeason) return text + "の選択 " + error.text + " は正しくありません．";
+  if (error.fault == SunInputFault::kOutOfRange) {
+    if (error.field == SunField::kLatitudeDegrees)
+      return text + "の値「" + error.text + "」は緯度 0 度から 90 度の範囲にしてください．";
+    return text + "の値「" + error.text + "」は 0 以上 60 未満にしてください．";
+  }
   return text + "の値「" + error.text + "」は数値ではありません．";
 }
 
@@ -70,6 +75,11 @@ std::string SunInputLine(const SunInputError& error) {
   std::string line(SunFieldWord(error.field));
   if (error.field == SunField::kSeason)
     return line + ": choice " + error.text + " is none of 0 (winter), 1 (equinox), 2 (summer)";
+  if (error.fault == SunInputFault::kOutOfRange) {
+    if (error.field == SunField::kLatitudeDegrees)
+      return line + ": '" + error.text + "' makes a latitude outside 0 to 90 degrees";
+    return line + ": '" + error.text + "' must lie from 0 up to (not including) 60";
+  }
   return line + ": '" + error.text + "' is not a number";
 }
 
@@ -103,6 +113,17 @@ SunPreparation PrepareSun(const SunInput& input) {
     }
     f.value = *value;
   }
+  // Minutes and seconds below 60, and all three together no further than the pole.
+  const auto outOfRange = [&](SunField field, const std::string& text) {
+    result.error = {field, text, SunInputFault::kOutOfRange};
+    return result;
+  };
+  if (!(sun.GB_idodo >= 0 && sun.GB_idodo <= kMaxLatitudeDegrees))
+    return outOfRange(SunField::kLatitudeDegrees, input.latitudeDegrees);
+  if (!(sun.GB_idohun >= 0 && sun.GB_idohun < kMinutesPerDegree))
+    return outOfRange(SunField::kLatitudeMinutes, input.latitudeMinutes);
+  if (!(sun.GB_idobyou >= 0 && sun.GB_idobyou < kMinutesPerDegree))
+    return outOfRange(SunField::kLatitudeSeconds, input.latitudeSeconds);
   const std::optional<double> declination = Declination(input.season);
   if (!declination) {
     result.error = {SunField::kSeason, std::to_string(input.season)};
@@ -112,6 +133,8 @@ SunPreparation PrepareSun(const SunInput& input) {
   const long double degrees = static_cast<long double>(sun.GB_idodo) +
                               static_cast<long double>(sun.GB_idohun) / 60.0L +
                               static_cast<long double>(sun.GB_idobyou) / 3600.0L;
+  if (degrees > kMaxLatitudeDegrees)
+    return outOfRange(SunField::kLatitudeDegrees, input.latitudeDegrees);
   const long double latitude = kPi * degrees / 180.0L;
   const long double delta = *declination;
   sun.cosLatitude = static_cast<double>(std::cos(latitude));

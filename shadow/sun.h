@@ -48,10 +48,21 @@ struct SunInput {
 // The input a preparation could not use.
 enum class SunField { kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kTrueNorth, kSeason };
 
+// Why a field could not be used: it holds no number, or a number outside the field's range
+// (latitude degrees 0 to 90, minutes and seconds 0 up to but not including 60; the latitude
+// they make together at most 90 degrees).
+enum class SunInputFault { kNotANumber, kOutOfRange };
+
 struct SunInputError {
   SunField field = SunField::kTrueNorth;
   std::string text;  // the field's text as typed (the index in words for the season)
+  SunInputFault fault = SunInputFault::kNotANumber;
 };
+
+// The latitudes the sun model takes: Japan's sites lie well inside, and a value beyond a pole
+// or a minute of 60 or more is a typing error, not a place.
+inline constexpr double kMaxLatitudeDegrees = 90.0;
+inline constexpr double kMinutesPerDegree = 60.0;
 
 // The window's name of a field, as its message box names it ("緯度（度）", "真北", …).
 std::string_view SunFieldLabel(SunField field);
@@ -79,7 +90,7 @@ struct SunSetup {
 };
 
 // Either a prepared sun or the first input, in reading order (true north, latitude degrees,
-// minutes, seconds, season), that holds no usable number.
+// minutes, seconds, season), that holds no usable number or lies outside its range.
 struct SunPreparation {
   std::optional<SunSetup> setup;
   SunInputError error;  // meaningful only when setup is empty
@@ -88,8 +99,9 @@ struct SunPreparation {
 };
 
 // Parses the inputs and computes the sun constants and NorthOffset. A text that is not a
-// number, a number too large for a 64-bit real, or a season index outside the three choices
-// is an error; nothing is ever taken as zero.
+// number, a number too large for a 64-bit real, a latitude part outside its range (a
+// latitude beyond 90 degrees in all is refused on the degrees field), or a season index
+// outside the three choices is an error; nothing is ever taken as zero.
 SunPreparation PrepareSun(const SunInput& input);
 
 // NorthOffset of a true-north angle in degrees: 4.5 pi - north * pi/180, brought below 2 pi

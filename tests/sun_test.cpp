@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "geom/tolerance.h"
@@ -228,6 +229,42 @@ TEST(PrepareSun, NamesTheFieldThatHoldsNoNumber) {
   }
   EXPECT_EQ(SunInputMessage({SunField::kTrueNorth, "abc"}), "真北の値「abc」は数値ではありません．");
   EXPECT_EQ(SunInputLine({SunField::kLatitudeMinutes, "4O"}), "latitude minutes: '4O' is not a number");
+}
+
+TEST(PrepareSun, RefusesALatitudeOutsideItsRange) {
+  struct Case {
+    const char* name;
+    const char *degrees, *minutes, *seconds;
+    std::optional<SunField> refused;  // nothing: accepted
+  };
+  const Case cases[] = {
+      {"south of the equator", "-35", "40", "0", SunField::kLatitudeDegrees},
+      {"beyond the pole", "91", "0", "0", SunField::kLatitudeDegrees},
+      {"the pole and half a degree", "90", "30", "0", SunField::kLatitudeDegrees},
+      {"sixty minutes", "35", "60", "0", SunField::kLatitudeMinutes},
+      {"negative minutes", "35", "-1", "0", SunField::kLatitudeMinutes},
+      {"sixty seconds", "35", "40", "60", SunField::kLatitudeSeconds},
+      {"the equator", "0", "0", "0", std::nullopt},
+      {"the pole", "90", "0", "0", std::nullopt},
+      {"just under sixty", "35", "59.99", "59.99", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SunInput input;
+    input.latitudeDegrees = c.degrees;
+    input.latitudeMinutes = c.minutes;
+    input.latitudeSeconds = c.seconds;
+    const SunPreparation prepared = PrepareSun(input);
+    ASSERT_EQ(prepared.setup.has_value(), !c.refused);
+    if (!c.refused) continue;
+    EXPECT_EQ(prepared.error.field, *c.refused);
+    EXPECT_EQ(prepared.error.fault, SunInputFault::kOutOfRange);
+    EXPECT_NE(SunInputMessage(prepared.error).find(SunFieldLabel(*c.refused)), std::string::npos);
+  }
+  EXPECT_EQ(SunInputLine({SunField::kLatitudeDegrees, "-35", SunInputFault::kOutOfRange}),
+            "latitude degrees: '-35' makes a latitude outside 0 to 90 degrees");
+  EXPECT_EQ(SunInputLine({SunField::kLatitudeMinutes, "75", SunInputFault::kOutOfRange}),
+            "latitude minutes: '75' must lie from 0 up to (not including) 60");
 }
 
 TEST(ShadowDirection, PointsAwayFromTheSunTowardTrueNorthAtNoon) {
