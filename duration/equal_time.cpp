@@ -75,7 +75,12 @@ EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts) {
   if (!end) return NotANumber(kEndField, texts.end);
   const auto plane = FiniteNumber(texts.plane);
   if (!plane) return NotANumber(kPlaneField, texts.plane);
-  if (!FiniteNumber(texts.textHeight)) return NotANumber(kTextHeightField, texts.textHeight);
+  const auto textHeight = FiniteNumber(texts.textHeight);
+  if (!textHeight) return NotANumber(kTextHeightField, texts.textHeight);
+  // A window that ends before it starts samples nothing: every duration would be zero.
+  if (*start > *end) return Refuse(kStartField, "終了時刻より後です．", "is after the end time");
+  if (auto refused = RefusedPlaneOrTextHeight<EqualTimeReading>(*plane, *textHeight))
+    return *refused;
   if (texts.smoothingFactor < 2 || texts.smoothingFactor > 20)
     return Refuse(kSmoothing, "2 から 20 までの値を入力してください．", "must lie between 2 and 20");
 

@@ -8,6 +8,7 @@
 #include "dxf/number_format.h"
 #include "geom/text.h"
 #include "geom/tolerance.h"
+#include "shadow/input_field.h"
 #include "shadow/time_shadow.h"
 #include "shadow/time_text.h"
 
@@ -119,7 +120,7 @@ PointsReading ReadPoints(const PointsTexts& texts) {
   time.end = texts.end;
   time.interval = "1.0";
   time.plane = texts.height;
-  time.textHeight = "0";
+  time.textHeight = "1";
   const TimeShadowReading read = ReadTimeShadow(time);
   if (!read.setup) {
     reading.message = read.message;
@@ -291,12 +292,11 @@ PointsRunResult GetTokuteiJikan(const std::vector<TLineEnt>& buildings, const Po
 
 NiniTextResult DrawNiniText(TextGrid& grid, const NiniTextInput& input) {
   NiniTextResult result;
-  const auto height = ParseReal(input.textHeight);
-  if (!height || !std::isfinite(static_cast<double>(*height))) {
-    result.message = "文字高さ：「" + input.textHeight + "」は数値ではありません．";
-    result.commandLine = "text height: '" + input.textHeight + "' is not a number";
-    return result;
-  }
+  const auto height = FiniteNumber(input.textHeight);
+  if (!height) return RefusedNotANumber<NiniTextResult>(kTextHeightField, input.textHeight);
+  if (!(*height > 0))
+    return Refused<NiniTextResult>(kTextHeightField, "0 より大きい値を入力してください．",
+                                   "must be greater than 0");
   BeginDxfWithCopiedLineTypes(result.items, input.exported);
   auto text = [&](const std::string& y, const std::string& string) {
     DxfText t;
@@ -309,7 +309,7 @@ NiniTextResult DrawNiniText(TextGrid& grid, const NiniTextInput& input) {
     AddText(result.items, t);
   };
   text(std::string(kDxfZero), "測定面高さ = " + input.heightText + " メートル");
-  const double h = static_cast<double>(*height);
+  const double h = *height;
   for (size_t r = 1; r < grid.size(); ++r) {
     std::vector<std::string>& c = grid[r];
     if (c.size() < kPointsColumns) c.resize(kPointsColumns);

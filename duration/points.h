@@ -195,7 +195,7 @@ struct NiniTextResult {
 // DrawNiniText: a heading "測定面高さ = … メートル" at the origin, then one text per data
 // row two text heights apart downward: name, shadow time and the bracketed entry-exit
 // pairs. Rows without a name get their row number, in the grid too. Refused when the text
-// height is not a number.
+// height is not a number above 0.
 NiniTextResult DrawNiniText(TextGrid& grid, const NiniTextInput& input);
 
 }  // namespace umbra

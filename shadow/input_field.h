@@ -46,6 +46,18 @@ Reading RefusedNotANumber(const InputField& field, const std::string& text) {
                           "'" + text + "' is not a number");
 }
 
+// A measurement plane below the ground and a text of no height are refused: the first
+// refusal, or nothing.
+template <typename Reading>
+std::optional<Reading> RefusedPlaneOrTextHeight(double plane, double textHeight) {
+  if (plane < 0)
+    return Refused<Reading>(kPlaneField, "0 以上の値を入力してください．", "must not be negative");
+  if (!(textHeight > 0))
+    return Refused<Reading>(kTextHeightField, "0 より大きい値を入力してください．",
+                            "must be greater than 0");
+  return std::nullopt;
+}
+
 // The text as a finite 64-bit number, or nothing.
 inline std::optional<double> FiniteNumber(const std::string& text) {
   const auto value = ParseReal(text);

@@ -44,7 +44,8 @@ TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts) {
   if (!interval) return NotANumber(kIntervalField, texts.interval);
   const auto plane = FiniteNumber(texts.plane);
   if (!plane) return NotANumber(kPlaneField, texts.plane);
-  if (!FiniteNumber(texts.textHeight)) return NotANumber(kTextHeightField, texts.textHeight);
+  const auto textHeight = FiniteNumber(texts.textHeight);
+  if (!textHeight) return NotANumber(kTextHeightField, texts.textHeight);
 
   // The sun model has no sun before 8:00 or after 16:00, and a step that does not advance
   // never ends the run.
@@ -60,6 +61,8 @@ TimeShadowReading ReadTimeShadow(const TimeShadowTexts& texts) {
     return Refuse(kStartField, "終了時刻より後です．", "is after the end time");
   if ((*end - *start) / *interval >= static_cast<double>(INT_MAX - 1))
     return Refuse(kIntervalField, "時刻の数が多すぎます．", "makes too many time steps");
+  if (auto refused = RefusedPlaneOrTextHeight<TimeShadowReading>(*plane, *textHeight))
+    return *refused;
 
   TimeShadowReading reading;
   TimeShadowSetup setup;

@@ -268,6 +268,9 @@ TEST(ReadEqualTime, RefusedTexts) {
       {"plane", [](EqualTimeTexts& t) { t.plane = "four"; }, "measurement plane height: 'four' is not a number"},
       {"text height", [](EqualTimeTexts& t) { t.textHeight = "-"; }, "text height: '-' is not a number"},
       {"smoothing", [](EqualTimeTexts& t) { t.smoothingFactor = 21; }, "smoothing factor: must lie between 2 and 20"},
+      {"start after end", [](EqualTimeTexts& t) { t.start = "12"; t.end = "9"; }, "start time: is after the end time"},
+      {"plane below the ground", [](EqualTimeTexts& t) { t.plane = "-4"; }, "measurement plane height: must not be negative"},
+      {"text height 0", [](EqualTimeTexts& t) { t.textHeight = "0"; }, "text height: must be greater than 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -165,8 +165,11 @@ TEST(ReadPoints, StepsAndRefusals) {
   early.start = "7.0";
   PointsTexts choice;
   choice.evaluation = 5;
+  PointsTexts below;
+  below.height = "-1.5";
   const Case cases[] = {
       {"height", height, "measurement plane height: 'four' is not a number"},
+      {"height below the ground", below, "measurement plane height: must not be negative"},
       {"start", early, "start time: must lie between 8.0 and 16.0"},
       {"choice", choice, "evaluation step: choose 10, 30 or 60 seconds"},
   };
@@ -621,8 +624,13 @@ TEST(DrawNiniText, GoldenTableOfTheMarkedPoints) {
   EXPECT_EQ(grid[2][kPointName], "2");  // written back into the grid
   test::ExpectGolden("points_texts.dxf", DxfFileBytes(result.items));
 
-  input.textHeight = "big";
-  EXPECT_TRUE(DrawNiniText(grid, input).items.empty());
+  for (const char* refused : {"big", "0", "-250"}) {
+    SCOPED_TRACE(refused);
+    input.textHeight = refused;
+    const NiniTextResult none = DrawNiniText(grid, input);
+    EXPECT_TRUE(none.items.empty());
+    EXPECT_EQ(none.commandLine.rfind("text height: ", 0), 0u);
+  }
 }
 
 TEST(DrawNiniText, RowsTwoTextHeightsApartWithOnlyTheFilledPairs) {

@@ -96,6 +96,9 @@ TEST(ReadTimeShadow, RefusesWhatWouldLoopOrDrawAFakeSun) {
       {"interval not a number", "8", "16", "half", "0", "300", "interval: 'half' is not a number"},
       {"plane not a number", "8", "16", "1", "4m", "300", "measurement plane height: '4m' is not a number"},
       {"text height not a number", "8", "16", "1", "0", "abc", "text height: 'abc' is not a number"},
+      {"plane below the ground", "8", "16", "1", "-4", "300", "measurement plane height: must not be negative"},
+      {"text height 0", "8", "16", "1", "0", "0", "text height: must be greater than 0"},
+      {"negative text height", "8", "16", "1", "0", "-300", "text height: must be greater than 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
