@@ -141,7 +141,7 @@ void WriteSettings(IniFile& file, const SettingsValues& values) {
 
 SettingsLoadResult LoadSettings(const std::filesystem::path& path) {
   const IniReadResult read = ReadIniFile(path);
-  return {ReadSettings(read.file), read.error};
+  return {ReadSettings(read.file), read.existed, read.error};
 }
 
 FileResult SaveSettings(const std::filesystem::path& path, const SettingsValues& values) {

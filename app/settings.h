@@ -102,6 +102,7 @@ void WriteSettings(IniFile& file, const SettingsValues& values);
 
 struct SettingsLoadResult {
   SettingsValues values;
+  bool existed = false;  // false: no file, the defaults of a first run
   std::string error;  // the file exists but cannot be read; values are then the defaults
   bool ok() const { return error.empty(); }
 };

@@ -23,6 +23,8 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+int Interrupted() { return Fail(kExitInterrupted, "interrupted; nothing written"); }
+
 namespace {
 
 // Keeps the reader's message for the one line the command prints.
@@ -137,6 +139,10 @@ int RunValues(const RunOptions& run, SettingsValues& values) {
   }
   if (!path.empty()) {
     const SettingsLoadResult loaded = LoadSettings(path);
+    // The user's file may not exist yet (a first run); a file named on the command line must.
+    if (!run.settings.empty() && !loaded.existed)
+      return Fail(kExitBadInput,
+                  "cannot read the settings file '" + path.string() + "': no such file");
     if (!loaded.ok())
       return Fail(kExitBadInput, "cannot read the settings file '" + path.string() + "': " + loaded.error);
     values = loaded.values;
@@ -169,6 +175,8 @@ int RunValues(const RunOptions& run, SettingsValues& values) {
 }
 
 int SaveResult(const std::string& path, const std::vector<std::string>& items) {
+  // A computation that does not look for stop requests still writes nothing after Ctrl-C.
+  if (InterruptRequested()) return Interrupted();
   const FileResult saved = SaveDxf(path, items);
   if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
   return kExitOk;
@@ -202,10 +210,10 @@ std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) 
 
 }  // namespace
 
-int TakeMarks(const std::string& inputPath, const std::string& layer, DxfTables& tables,
+int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
               std::vector<std::vector<std::string>>& grid) {
-  // The marks are what the person would select for the batch intake; the buildings are the
-  // rest of the drawing.
+  // The marks are what the person would select for the batch intake; the buildings are what
+  // the person would acquire: the chosen layers, or else the rest of the drawing.
   std::vector<TCircleBlk> circles;
   std::vector<TTextBlk> texts;
   for (const TCircleBlk& c : tables.EntityCircles)
@@ -216,8 +224,12 @@ int TakeMarks(const std::string& inputPath, const std::string& layer, DxfTables&
     return Fail(kExitNothing, "no CIRCLE on layer '" + layer + "': no measurement points");
   std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
   TempPointsToSG(marked, grid);
-  const std::vector<std::string> others = LayersBut(tables, layer);
-  if (others.empty()) return Fail(kExitNothing, "'" + inputPath + "' holds no building edges");
+  std::vector<std::string> others = LayersBut(tables, layer);
+  if (!input.layers.empty()) {
+    others = input.layers;
+    std::erase(others, layer);
+  }
+  if (others.empty()) return Fail(kExitNothing, "'" + input.path + "' holds no building edges");
   KeepEntitiesOnLayers(tables, others);
   return kExitOk;
 }

@@ -21,9 +21,13 @@ inline constexpr int kExitNothing = 1;   // ran, but found or drew nothing
 inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot be read
 // 3 is kept for a failed regulation check.
 inline constexpr int kExitPartial = 4;   // the file was written but some steps failed
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT): stopped, nothing written
 
 // Prints "umbrafell: message" on stderr and returns status.
 int Fail(int status, const std::string& message);
+
+// The end of a run that Ctrl-C stopped before its result was saved: says so, returns 130.
+int Interrupted();
 
 // Prints the messages of a run (the window's message boxes) as they happen.
 class StderrMessages : public MessageSink {
@@ -71,9 +75,12 @@ std::vector<std::string> DrawingLines(const std::string& path, const std::string
 
 // The batch intake from marks, as the window's: one point per CIRCLE on the layer, named by
 // the first TEXT of the layer within 1000 of it, moved into grid (the specific-points or the
-// measurement-point grid); the buildings are then the entities on the other layers.
-// 0, or the exit status of a drawing without such circles or without other entities.
-int TakeMarks(const std::string& inputPath, const std::string& layer, DxfTables& tables,
+// measurement-point grid). The marks are the person's second selection, apart from the
+// buildings': tables hold the whole drawing (read with no layer chosen), and afterwards
+// only the buildings, the entities on the input's layers (every layer when none is chosen)
+// but the marks' own. 0, or the exit status of a drawing without such circles or without
+// other entities.
+int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
               std::vector<std::vector<std::string>>& grid);
 
 // Saves a result file; 0 or an exit status (the reason printed).

@@ -74,7 +74,7 @@ int RunEqual(const EqualOptions& options) {
   const EqualTimeResult result =
       DrawToujikan5A(buildings, *reading.setup, ExportedLines(bytes, version), *counts, progress,
                      &messages, threads);
-  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.stopped) return Interrupted();
   if (result.emptyExtent)
     return Fail(kExitNothing,
                 "no ground is in shadow for the shortest checked duration; nothing written");

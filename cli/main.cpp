@@ -24,6 +24,17 @@ int Main(int argc, char** argv) {
   AddBoundaryCommands(app, commands);
   AddSkyCommands(app, commands);
 
+  // The first word that is not an option names the command; a misspelt one is named back
+  // rather than reported as a missing command.
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.empty() || word[0] == '-') continue;
+    const auto named = [&word](CLI::App* command) { return command->check_name(word); };
+    if (app.get_subcommands(named).empty())
+      return Fail(kExitBadInput, "unknown command '" + word + "' (see umbrafell --help)");
+    break;
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -37,8 +48,15 @@ int Main(int argc, char** argv) {
     return Fail(kExitBadInput, std::string(e.what()) + " (see umbrafell --help)");
   }
   StopOnInterrupt();
-  for (const Command& command : commands)
-    if (command.app->parsed()) return command.run();
+  for (const Command& command : commands) {
+    if (!command.app->parsed()) continue;
+    const int status = command.run();
+    // A run that Ctrl-C cut short ends as interrupted, whatever part of it noticed; one that
+    // got its result out before it ends as it is.
+    if (status != kExitOk && status != kExitInterrupted && InterruptRequested())
+      return Interrupted();
+    return status;
+  }
   return kExitBadInput;
 }
 

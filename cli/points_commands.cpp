@@ -59,10 +59,13 @@ int RunPoints(const PointsOptions& options) {
 
   DxfTables tables;
   std::string version;
-  if (int status = ReadInput(options.input, tables, &version)) return status;
+  // Marks are taken from their own layer whatever layers the buildings are on.
+  InputOptions drawing = options.input;
+  if (!options.marks.empty()) drawing.layers.clear();
+  if (int status = ReadInput(drawing, tables, &version)) return status;
   TextGrid grid = NewPointsGrid();
   if (!options.marks.empty()) {
-    if (int status = TakeMarks(options.input.path, options.marks, tables, grid)) return status;
+    if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
     // Points given one by one stand in the grid as picked, in the order given.
     for (size_t q = 0; q < picked.size(); ++q) {
@@ -84,7 +87,7 @@ int RunPoints(const PointsOptions& options) {
   TerminalProgress progress(options.input.quiet);
   progress.status("specific points");
   const PointsRunResult result = GetTokuteiJikan(buildings, *reading.setup, grid, progress);
-  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.stopped) return Interrupted();
   if (result.failedTraces > 0)
     Fail(0, "warning: " + std::to_string(result.failedTraces) +
                 " shadow outlines could not be traced; points there count as lit");

@@ -13,11 +13,16 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-extern "C" void OnInterrupt(int) { interrupted = true; }
+extern "C" void OnInterrupt(int) {
+  interrupted = true;
+  std::signal(SIGINT, SIG_DFL);  // a run that does not stop soon enough can still be ended
+}
 
 }  // namespace
 
 void StopOnInterrupt() { std::signal(SIGINT, OnInterrupt); }
+
+bool InterruptRequested() { return interrupted; }
 
 bool TerminalProgress::stopRequested() { return interrupted; }
 

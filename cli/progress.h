@@ -9,7 +9,11 @@ namespace umbra::cli {
 
 // From now on Ctrl-C asks the running computation to stop (it then writes nothing) instead
 // of killing the program halfway through a file.
+// A second Ctrl-C ends the program at once, as without this.
 void StopOnInterrupt();
+
+// Whether Ctrl-C has been pressed since StopOnInterrupt.
+bool InterruptRequested();
 
 // Draws "[#####.....]  50% status" on one stderr line, only when stderr is a terminal
 // and the person did not ask for quiet; reports Ctrl-C as a stop request.

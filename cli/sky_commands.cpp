@@ -93,10 +93,13 @@ int RunSky(const SkyOptions& options) {
 
   DxfTables tables;
   std::string version;
-  if (int status = ReadInput(options.input, tables, &version)) return status;
+  // Marks are taken from their own layer whatever layers the buildings are on.
+  InputOptions drawing = options.input;
+  if (!options.marks.empty()) drawing.layers.clear();
+  if (int status = ReadInput(drawing, tables, &version)) return status;
   SkyGrid grid = NewSkyGrid();
   if (!options.marks.empty()) {
-    if (int status = TakeMarks(options.input.path, options.marks, tables, grid)) return status;
+    if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
     // Points given one by one stand in the grid in the order given, at their own plane
     // height or else the sky page's.
@@ -118,7 +121,7 @@ int RunSky(const SkyOptions& options) {
   progress.status("sky factor");
   StderrMessages messages;
   const SkyRecalcResult result = RecalculateSkyGrid(buildings, *recalc, grid, progress, &messages);
-  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.stopped) return Interrupted();
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
   for (size_t r = 1; r < grid.size(); ++r)
     if (!grid[r][kSkyX].empty() && !grid[r][kSkyY].empty() && grid[r][kSkyInscribed].empty())

@@ -71,7 +71,7 @@ int RunTime(const TimeOptions& options) {
     progress.status("time shadows");
     result = DrawKageLine(buildings, *reading.setup, progress);
   }
-  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.stopped) return Interrupted();
   // Each failed step in the window's words and in plain words, once the bar is gone.
   for (const TimeStepFailure& failure : result.failures)
     Fail(0, failure.message + " (" + failure.commandLine + ")");

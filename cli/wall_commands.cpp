@@ -146,7 +146,7 @@ int RunWallEqual(const WallEqualOptions& options) {
   const WallEqualTimeResult result = DrawKabeTouji(run.buildings, run.wall, setup,
                                                    ExportedLines(bytes, run.version), *counts,
                                                    progress, nullptr, threads);
-  if (result.stopped) return Fail(kExitNothing, "stopped; nothing written");
+  if (result.stopped) return Interrupted();
   if (result.refused)
     return Fail(kExitNothing, std::string(kWallEqualTimeRefusal) +
                                   " no part of the wall plane is in shadow for an hour; nothing written");

@@ -57,6 +57,17 @@ for file in "$fixtures/binary_r12.dxf" "$scratch/in/escape.dxf"; do
   fi
 done
 expect 0 'line 7 : 62 / 8 : \x1B[31mred' "$umbrafell" edges "$scratch/in/escape.dxf"
+expect 2 "unknown command 'tme'" "$umbrafell" tme "$town" -o "$scratch/a.dxf"
+# Values no site or drawing has are refused before anything runs, as the window refuses them.
+expect 2 "latitude degrees: '-35' makes a latitude outside 0 to 90" "$umbrafell" sun --lat -35:40
+expect 2 "latitude degrees: '91'" "$umbrafell" sun --lat 91
+expect 2 "latitude minutes: '60' must lie from 0" "$umbrafell" sun --lat 35:60
+expect 2 "latitude seconds: '75' must lie from 0" "$umbrafell" time "$town" -o "$scratch/a.dxf" --lat 35:40:75
+expect 2 "text height: must be greater than 0" "$umbrafell" time "$town" -o "$scratch/a.dxf" --text-height 0
+expect 2 "measurement plane height: must not be negative" "$umbrafell" time "$town" -o "$scratch/a.dxf" --plane -1
+expect 2 "start time: is after the end time" "$umbrafell" equal "$town" -o "$scratch/a.dxf" --start 12 --end 9
+expect 2 "cannot read the settings file '$scratch/none.ini': no such file" \
+  "$umbrafell" time "$town" -o "$scratch/a.dxf" --settings "$scratch/none.ini"
 [ -e "$scratch/a.dxf" ] && { echo "FAIL: a refused run wrote a file"; failed=$((failed + 1)); }
 
 expect 0 "" "$umbrafell" time "$town" -o "$scratch/b.dxf" --step 0.5 --plane 0 --text-height 300 --quiet
@@ -87,6 +98,20 @@ fi
 line=$("$umbrafell" sun --at 12 | tail -n 1)
 [ "$line" = $'12\t1\t0.000000\t1.694280\t90.000000' ] && passed=$((passed + 1)) ||
   { echo "FAIL: sun at noon printed '$line'"; failed=$((failed + 1)); }
+
+# Ctrl-C stops a long run with 130 and writes nothing.
+"$umbrafell" equal "$source/examples/town.dxf" --layer 建物 --eval 10 --tenth --quiet \
+  -o "$scratch/c.dxf" 2>"$scratch/c.err" &
+run=$!
+sleep 1
+kill -INT "$run"
+wait "$run"
+got=$?
+if [ "$got" -eq 130 ] && grep -q "interrupted; nothing written" "$scratch/c.err" && [ ! -e "$scratch/c.dxf" ]; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: Ctrl-C -> status $got, stderr: $(cat "$scratch/c.err")"; failed=$((failed + 1))
+fi
 
 # wall: refused wall lines and a drawing without buildings write nothing.
 yard="$source/tests/fixtures/wall_shadow_yard.dxf"
@@ -165,6 +190,10 @@ if cmp -s "$scratch/p.dxf" "$source/tests/golden/points_texts.dxf"; then
 else
   echo "FAIL: points differs from tests/golden/points_texts.dxf"; failed=$((failed + 1))
 fi
+# The marks come from their layer whatever layers the buildings are taken from.
+grid=$("$umbrafell" points "$marks" --layer 建物 --marks 特定点 --eval 30 --quiet | sed -n 2p | cut -f4,5)
+[ "$grid" = $'北1\t06:24\'30"' ] && passed=$((passed + 1)) ||
+  { echo "FAIL: points --layer 建物 --marks printed '$grid'"; failed=$((failed + 1)); }
 # Points given one by one keep their order and their names.
 grid=$("$umbrafell" points "$marks" --point 105000,31000,east --point 5000,11000 --quiet | cut -f1-4)
 [ "$grid" = $'番号\t X座標\t Y座標\t 測定点\n1\t105000\t31000\teast\n2\t5000\t11000\t' ] &&
@@ -199,6 +228,10 @@ expect 1 "point P1: no sky factor" "$umbrafell" sky "$example" --layer 建物 --
 grid=$("$umbrafell" sky "$example" --marks 測定点 --quiet -o "$scratch/s.dxf" 2>/dev/null)
 [ "$grid" = $'番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\n1\t16000\t66000\tA1\t0\t88.590\t88.643\n2\t40000\t66000\tA2\t0\t\t\n3\t58000\t62000\tA3\t0\t97.336\t97.437' ] &&
   passed=$((passed + 1)) || { echo "FAIL: sky --marks printed '$grid'"; failed=$((failed + 1)); }
+layered=$("$umbrafell" sky "$example" --layer 建物 --marks 測定点 --quiet 2>/dev/null)
+[ "$layered" = "$grid" ] && passed=$((passed + 1)) ||
+  { echo "FAIL: sky --layer 建物 --marks printed '$layered'"; failed=$((failed + 1)); }
+expect 1 "holds no building edges" "$umbrafell" sky "$example" --layer NOSUCHLAYER --marks 測定点 --quiet
 mkdir -p "$scratch/sky" && cp "$scratch/s.dxf" "$scratch/sky/"
 if /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/sky" >/dev/null; then
   passed=$((passed + 1))
