@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/exported_text.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
@@ -148,19 +149,11 @@ int RunValues(const RunOptions& run, SettingsValues& values) {
     values = loaded.values;
   }
   if (!run.latitude.empty()) {
-    // D, D:M or D:M:S; parts not given are 0.
-    std::string parts[3] = {"", "0", "0"};
-    size_t from = 0;
-    for (int i = 0; i < 3; ++i) {
-      const size_t colon = run.latitude.find(':', from);
-      parts[i] = run.latitude.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-      if (colon == std::string::npos) break;
-      if (i == 2) return Fail(kExitBadInput, "--lat takes at most degrees:minutes:seconds");
-      from = colon + 1;
-    }
-    values.ido1 = parts[0];
-    values.ido2 = parts[1];
-    values.ido3 = parts[2];
+    const auto parts = SplitLatitude(run.latitude);
+    if (!parts) return Fail(kExitBadInput, "--lat takes at most degrees:minutes:seconds");
+    values.ido1 = (*parts)[0];
+    values.ido2 = (*parts)[1];
+    values.ido3 = (*parts)[2];
   }
   if (!run.north.empty()) values.makita = run.north;
   if (run.season == "winter") values.kisetsu = 0;

@@ -7,6 +7,7 @@
 #include "app/equal_inputs.h"
 #include "app/exported_text.h"
 #include "cli/command.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "geom/text.h"
 
@@ -28,16 +29,11 @@ struct EqualOptions {
 int CheckedHours(const std::vector<std::string>& hours, EqualTimeTexts& texts) {
   texts.checked.fill(false);
   for (const std::string& text : hours) {
-    const auto value = ParseReal(text);
-    int item = -1;
-    if (value) {
-      for (int i = 0; i < kDurationItemCount; ++i)
-        if (static_cast<double>(*value) == DurationHours(i)) item = i;
-    }
-    if (item < 0)
+    const std::optional<int> item = DurationItemOf(text);
+    if (!item)
       return Fail(kExitBadInput,
                   "--hours: '" + text + "' is not one of 1.5, 2.0, ... 8.0 (half hours)");
-    texts.checked[static_cast<size_t>(item)] = true;
+    texts.checked[static_cast<size_t>(*item)] = true;
   }
   return kExitOk;
 }

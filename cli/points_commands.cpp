@@ -4,6 +4,7 @@
 
 #include "app/points_inputs.h"
 #include "cli/command.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
@@ -24,21 +25,6 @@ struct PointsOptions {
   std::string output;
 };
 
-// "X,Y" or "X,Y,NAME" (the name may hold further commas).
-bool ParsePointOption(const std::string& text, TAcadPoint& point, std::string& name) {
-  const size_t first = text.find(',');
-  if (first == std::string::npos) return false;
-  const size_t second = text.find(',', first + 1);
-  const auto x = ParseReal(text.substr(0, first));
-  const auto y = ParseReal(text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                              : second - first - 1));
-  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
-    return false;
-  point = {*x, *y, 0.0L};
-  name = second == std::string::npos ? "" : text.substr(second + 1);
-  return true;
-}
-
 int RunPoints(const PointsOptions& options) {
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
@@ -51,9 +37,11 @@ int RunPoints(const PointsOptions& options) {
 
   std::vector<TTempPoint> picked;
   for (const std::string& text : options.points) {
+    const std::optional<PointOption> option = ParsePointOption(text);
+    if (!option) return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y or X,Y,NAME");
     TTempPoint p;
-    if (!ParsePointOption(text, p.pt, p.Name))
-      return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y or X,Y,NAME");
+    p.pt = option->point;
+    p.Name = option->name;
     picked.push_back(p);
   }
 

@@ -6,6 +6,7 @@
 #include "app/sky_batch.h"
 #include "app/sky_inputs.h"
 #include "cli/command.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
@@ -26,32 +27,6 @@ struct SkyOptions {
   std::string mode;
   std::string output;
 };
-
-// "X,Y", "X,Y,NAME" or "X,Y,NAME,HEIGHT" (HEIGHT in metres; NAME may be empty).
-bool ParseSkyPoint(const std::string& text, TAcadPoint& point, std::string& name,
-                   std::string& height) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  while (true) {
-    const size_t comma = text.find(',', from);
-    parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  if (parts.size() < 2 || parts.size() > 4) return false;
-  const auto x = ParseReal(parts[0]);
-  const auto y = ParseReal(parts[1]);
-  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
-    return false;
-  point = {*x, *y, 0.0L};
-  name = parts.size() > 2 ? parts[2] : "";
-  height = parts.size() > 3 ? Trim(parts[3]) : "";
-  if (!height.empty()) {
-    const auto metres = ParseReal(height);
-    if (!metres || !std::isfinite(static_cast<double>(*metres))) return false;
-  }
-  return true;
-}
 
 // The maps of the grid's rows as "一括(A)" / "一括(B)" draws them from the origin.
 int WriteBatch(const std::string& output, const SettingsValues& values, int type,
@@ -79,16 +54,11 @@ int RunSky(const SkyOptions& options) {
   if (!recalc) return Fail(kExitBadInput, "a map radius or the drawing scale is not a number");
   if (!(recalc->scale > 0)) return Fail(kExitBadInput, "the drawing scale must be above 0");
 
-  struct Given {
-    TAcadPoint point;
-    std::string name, height;
-  };
-  std::vector<Given> given;
+  std::vector<SkyPointOption> given;
   for (const std::string& text : options.points) {
-    Given g;
-    if (!ParseSkyPoint(text, g.point, g.name, g.height))
-      return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y[,NAME[,HEIGHT]]");
-    given.push_back(g);
+    const std::optional<SkyPointOption> option = ParseSkyPoint(text);
+    if (!option) return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y[,NAME[,HEIGHT]]");
+    given.push_back(*option);
   }
 
   DxfTables tables;

@@ -4,6 +4,7 @@
 
 #include "app/run_inputs.h"
 #include "cli/command.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
@@ -30,10 +31,9 @@ int RunSun(const SunOptions& options) {
     times = TimeSteps(reading.setup->start, reading.setup->end, reading.setup->interval);
   }
   for (const std::string& text : options.at) {
-    const auto t = ParseReal(text);
-    if (!t || !std::isfinite(static_cast<double>(*t)))
-      return Fail(kExitBadInput, "--at: '" + text + "' is not a number");
-    times.push_back(static_cast<double>(*t));
+    const std::optional<double> t = FiniteOption(text);
+    if (!t) return Fail(kExitBadInput, "--at: '" + text + "' is not a number");
+    times.push_back(*t);
   }
   std::printf("time\tvalid\tazimuth\tfactor\tdirection\n");
   for (double t : times) {

@@ -10,6 +10,7 @@
 #include "app/exported_text.h"
 #include "app/wall_inputs.h"
 #include "cli/command.h"
+#include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "geom/text.h"
 #include "duration/wall_equal_time.h"
@@ -17,30 +18,6 @@
 
 namespace umbra::cli {
 namespace {
-
-// The wall line of "X1,Y1[,Z1],X2,Y2[,Z2]": four numbers (both ends on the ground) or six.
-// 0 or the exit status of a text that is not one (the reason printed).
-int ParseWallLine(const std::string& text, TAcadPoint& p1, TAcadPoint& p2) {
-  std::vector<long double> numbers;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    const auto value = ParseReal(part);
-    if (!value || !std::isfinite(static_cast<double>(*value)))
-      return Fail(kExitBadInput, "--wall: '" + part + "' is not a number");
-    numbers.push_back(*value);
-  }
-  if (numbers.size() == 4) {
-    p1 = MakePoint(numbers[0], numbers[1]);
-    p2 = MakePoint(numbers[2], numbers[3]);
-  } else if (numbers.size() == 6) {
-    p1 = MakePoint(numbers[0], numbers[1], numbers[2]);
-    p2 = MakePoint(numbers[3], numbers[4], numbers[5]);
-  } else {
-    return Fail(kExitBadInput, "--wall takes X1,Y1,X2,Y2 or X1,Y1,Z1,X2,Y2,Z2, not '" + text + "'");
-  }
-  return kExitOk;
-}
 
 struct WallOptions {
   InputOptions input;
@@ -64,8 +41,9 @@ struct WallRun {
 // heights raised as OrientWall raises them), for the computation to refuse it.
 int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::string& wallText,
                 WallRun& out, bool keepZeroLength = false) {
-  TAcadPoint p1, p2;
-  if (int status = ParseWallLine(wallText, p1, p2)) return status;
+  const WallLineOption line = ParseWallLine(wallText);
+  if (!line.ok()) return Fail(kExitBadInput, line.error);
+  TAcadPoint p1 = line.p1, p2 = line.p2;
   if (int status = RunValues(run, out.values)) return status;
   const TimeShadowReading reading = ReadTimeShadow(WallTimeTextsFrom(out.values));
   if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
