@@ -3,8 +3,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/town.dxf
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build demo test test-plain test-asan bench fixtures golden clean
+.PHONY: deps build demo test test-plain test-asan bench fuzz fixtures golden clean
 
 deps:
 	./scripts/install-deps
@@ -36,6 +38,12 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 bench: build
 	$(BUILD)/bench/umbrafell-bench
 
+# Fuzz targets built with clang in their own folder, each run for FUZZ_SECONDS in turn
+# (make fuzz FUZZ_SECONDS=300); not part of the tests.
+fuzz:
+	./scripts/install-deps --fuzz
+	./scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
 # Rewrites the committed DXF fixtures from their script (needs python3-ezdxf).
 fixtures: deps
 	/usr/bin/python3 tests/fixtures/make_fixtures.py tests/fixtures
@@ -46,4 +54,4 @@ golden: build
 	UMBRA_UPDATE_GOLDEN=1 $(BUILD)/tests/umbrafell_tests
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
