@@ -268,8 +268,11 @@ std::optional<double> ParseAreaReply(std::string_view commandLineText) {
   else if (reply.find("領域 =") != std::string::npos) value = TextBetweenLast("領域 =", ",", reply);
   else return std::nullopt;
   const std::optional<long double> number = ParseReal(value);
-  if (!number || !std::isfinite(*number)) return std::nullopt;
-  return static_cast<double>(*number);
+  if (!number) return std::nullopt;
+  // A value beyond the 64-bit range is no area either: it would be kept as infinity.
+  const double area = static_cast<double>(*number);
+  if (!std::isfinite(area)) return std::nullopt;
+  return area;
 }
 
 }  // namespace umbra

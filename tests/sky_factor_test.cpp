@@ -394,6 +394,7 @@ TEST(SkyAreaReply, NumberAfterTheLastAreaCommand) {
       {"not a number", "aREa 面積 = 12.3 mm2, 周長 = 1", std::nullopt},
       {"empty value", "aREa 面積 = , 周長 = 1", std::nullopt},
       {"words", "aREa 面積 = nan, 周長", std::nullopt},
+      {"beyond a 64-bit real", "aREa O LAST 面積 = 1E954, 周長 = 1", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
