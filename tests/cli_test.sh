@@ -103,7 +103,12 @@ line=$("$umbrafell" sun --at 12 | tail -n 1)
 "$umbrafell" equal "$source/examples/town.dxf" --layer 建物 --eval 10 --tenth --quiet \
   -o "$scratch/c.dxf" 2>"$scratch/c.err" &
 run=$!
-sleep 1
+# Ctrl-C is sent once the run catches SIGINT (mask 2 of SigCgt): before, it would be lost.
+for _ in $(seq 100); do
+  caught=$(sed -n 's/^SigCgt:\t*//p' "/proc/$run/status" 2>/dev/null)
+  [ -n "$caught" ] && (( 16#$caught & 2 )) && break
+  sleep 0.1
+done
 kill -INT "$run"
 wait "$run"
 got=$?
