@@ -66,19 +66,27 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
     files.push_back(SkyMapFile(projection, style, MapPlacement(base, style)));
     ++batch.maps;
     OutlineModel model;
-    if (!TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks)) {
-      // Fewer than three segments (nothing above the plane) ends quietly.
-      if (projection.segments.size() >= 3)
-        batch.failures.push_back("天空率の計算に失敗しました. (" + row[kSkyName] + ")");
-    } else if (values.menseki == 0) {
-      files.push_back(SkyAreaOutlineFile(model.work, style, exported, ResultPlacement(base)));
-      files.push_back(DrawTenkuText(OutlineArea(model.work), style, exported, ResultPlacement(base)));
+    if (values.menseki == 0) {
+      // The AREA mode hands the CAD the outline of the hidden region: one region only.
+      if (!TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks)) {
+        // Fewer than three segments (nothing above the plane) ends quietly.
+        if (projection.segments.size() >= 3)
+          batch.failures.push_back("天空率の計算に失敗しました. (" + row[kSkyName] + ")");
+      } else {
+        files.push_back(SkyAreaOutlineFile(model.work, style, exported, ResultPlacement(base)));
+        files.push_back(DrawTenkuText(OutlineArea(model.work), style, exported, ResultPlacement(base)));
+      }
     } else {
-      const SkyFactorResult result = MeasureSkyFactor(
-          model.work, SkyMeasureInputFor(style),
-          values.menseki == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord);
-      files.push_back(SkyResultFile(model.work, result, PositionMatch{}, style, false, exported,
-                                    ResultPlacement(base)));
+      // The triangle method measures the open sky's outline, a fan per group of buildings.
+      std::string why;
+      const double k = SkyOutlineScale(type, radii->radiusA, radii->radiusB);
+      if (TraceOpenSky(projection, style.R(), k, model, hooks, &why)) {
+        const SkyFactorResult result = MeasureSkyFactor(
+            model.work, SkyMeasureInputFor(style),
+            values.menseki == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord);
+        files.push_back(SkyResultFile(model.work, result, PositionMatch{}, style, false, exported,
+                                      ResultPlacement(base)));
+      }
     }
     base.x += *pitch;
   }

@@ -93,11 +93,8 @@ int RunSky(const SkyOptions& options) {
   const SkyRecalcResult result = RecalculateSkyGrid(buildings, *recalc, grid, progress, &messages);
   if (result.stopped) return Interrupted();
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
-  for (size_t r = 1; r < grid.size(); ++r)
-    if (!grid[r][kSkyX].empty() && !grid[r][kSkyY].empty() && grid[r][kSkyInscribed].empty())
-      Fail(0, "point " + grid[r][kSkyName] +
-                  ": no sky factor; the triangle method measures buildings above the plane "
-                  "that form one skyline on one side of the point");
+  for (const auto& [row, why] : result.unmeasured)
+    Fail(0, "point " + grid[static_cast<size_t>(row)][kSkyName] + ": no sky factor; " + why);
   if (options.output.empty()) return result.computed > 0 ? kExitOk : kExitNothing;
   return WriteBatch(options.output, values, type, buildings, grid,
                     DrawingLines(options.input.path, version), progress);

@@ -14,6 +14,9 @@ inline constexpr long double kAxisParallel = 1e-5L;
 inline constexpr long double kParallel = 1e-12L;
 // Crossing parameters below this do not count: a hit at a segment's very start is no hit.
 inline constexpr long double kSegmentStart = 1e-12L;
+// A ray that passes this close to a segment's end passes through it (drawing units): where
+// the ray meets two chained segments exactly at their shared end, rounding can miss both.
+inline constexpr long double kRayThroughEnd = 1e-5L;
 // NearLine: largest offset of a point from the line that still counts as on it.
 inline constexpr long double kCollinear = 0.01L;
 // Vertical edges of extruded walls are shared when their ends agree this closely.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -331,6 +333,7 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
     }
   }
 
+  out.edgeSegments = out.segments.size();
   if (horizon.size() > 1) {
     const auto [a, b] = ArcEnds(horizon);
     const double phi = Folded(CcwFromCentre(a, b));
@@ -427,12 +430,9 @@ bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& h
   model.previous = OffsetPoint(model.corner, 0.0L, -kDropBelowCorner, 0.0L);
   model.StartVertex();
   bool traced = model.TraceOutline();
-  // The measurement reads this one outline. Hidden parts that lie apart from it (buildings
-  // round the point that the horizon arc does not join) would be left out, and the sky
-  // factor would come out near 100 %: such a map has no outline to measure.
-  // The measurement reads this one outline. Hidden parts that lie apart from it (buildings
+  // The AREA mode measures this one outline. Hidden parts that lie apart from it (buildings
   // round the point that the horizon arc does not join) would be left out of it, and the
-  // sky factor would come out near 100 %: such a map has no outline to measure.
+  // sky factor would come out near 100 %: such a map has no outline of one region.
   if (traced && HiddenPartsApart(model)) traced = false;
   if (drawingRun) model.RemoveReversedPairs();
   if (k > 1.0) {
@@ -456,13 +456,144 @@ bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, dou
   return TraceSkyOutline(model, SkyOutlineScale(type, radiusA, radiusB), true, hooks);
 }
 
+namespace {
+
+// A segment of the figure no farther than this from the map centre passes through it: an
+// edge straight above the measurement point.
+constexpr long double kThroughCentre = kRayThroughEnd;
+
+// The sine of the angle under which a segment no longer crosses a ray but runs along it.
+constexpr long double kAlongRay = 1e-6L;
+
+struct RayHit {
+  size_t segment = 0;
+  long double along = 0;   // distance from the centre
+  long double onSegment = 0;  // 0 at the segment's start, 1 at its end
+};
+
+// The nearest crossing of the ray from the centre through target (up to twice as far) with
+// the segments.
+std::optional<RayHit> NearestHit(const TAcadPoint& target, const std::vector<TLineEnt>& segments) {
+  const long double dx = 2 * target.x, dy = 2 * target.y;
+  std::optional<RayHit> best;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const TLineEnt& s = segments[i];
+    const long double ex = s.ed.x - s.st.x, ey = s.ed.y - s.st.y;
+    const long double den = ex * dy - dx * ey;
+    // A segment along the ray (a vertical edge seen on the map) is met at no one point.
+    if (std::fabs(den) <= kAlongRay * std::hypot(ex, ey) * std::hypot(dx, dy)) continue;
+    const long double t = (ex * s.st.y - ey * s.st.x) / den;   // along the ray
+    const long double u = (dx * s.st.y - dy * s.st.x) / den;   // along the segment
+    if (t <= 0 || t > 1 || u < 0 || u > 1) continue;
+    const long double along = t * std::hypot(dx, dy);
+    if (!best || along < best->along) best = RayHit{i, along, u};
+  }
+  return best;
+}
+
+}  // namespace
+
+bool TraceOpenSky(const SkyProjection& projection, double radius, double k, OutlineModel& model,
+                  RunHooks& hooks, std::string* why) {
+  auto refuse = [&](const char* reason) {
+    if (why) *why = reason;
+    model.work.clear();
+    return false;
+  };
+  if (projection.edgeSegments == 0) return refuse("no building rises above the measurement plane");
+  model.work.assign(projection.segments.begin(),
+                    projection.segments.begin() + static_cast<std::ptrdiff_t>(projection.edgeSegments));
+  // The whole horizon in quarter-degree chords, so that the open sky is closed where no
+  // building stands.
+  const long long chords = static_cast<long long>(std::llround(kTwoPi / kArcStep));
+  TAcadPoint from = PolarPoint(kCentre, radius, 0.0);
+  for (long long u = 1; u <= chords; ++u) {
+    const TAcadPoint to = u == chords ? PolarPoint(kCentre, radius, 0.0)
+                                      : PolarPoint(kCentre, radius,
+                                                   static_cast<double>(static_cast<long double>(u) * kArcStep));
+    model.work.push_back({0, from, to, 0.0, {}});
+    from = to;
+  }
+  const double scale = k > 1.0 ? k : 1.0;
+  if (scale > 1.0)
+    for (TLineEnt& s : model.work) {
+      s.st.x *= scale;
+      s.st.y *= scale;
+      s.ed.x *= scale;
+      s.ed.y *= scale;
+    }
+  model.OutlineProgress = true;
+  model.hooks = &hooks;
+  model.MergeCollinear(false);
+  model.ClearPool();
+  model.SplitAtIntersections();
+  model.RemoveDuplicates();
+  const std::vector<TLineEnt> pool = model.Pool();
+
+  // The segment nearest the centre bounds the open sky; the walk starts on the first
+  // segment that a ray towards it meets, taken so that the centre lies on its right, and
+  // keeps turning as far right as it can: clockwise round the centre along the skyline.
+  std::vector<std::pair<long double, size_t>> near;
+  near.reserve(pool.size());
+  for (size_t i = 0; i < pool.size(); ++i)
+    near.push_back({DistanceToSegment(kCentre, pool[i].st, pool[i].ed), i});
+  const size_t tries = std::min<size_t>(near.size(), 16);
+  std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(tries), near.end());
+  bool traced = false;
+  if (!near.empty() && near.front().first <= kThroughCentre * scale) {
+    model.OutlineProgress = false;
+    model.hooks = nullptr;
+    return refuse("a building edge runs straight above the point, through the centre of the map");
+  }
+  for (size_t t = 0; t < tries && !traced; ++t) {
+    const TLineEnt& s = pool[near[t].second];
+    const TAcadPoint middle{(s.st.x + s.ed.x) / 2, (s.st.y + s.ed.y) / 2, 0};
+    // A segment along its own ray (a vertical edge) shows no side to the centre.
+    const long double across = (s.ed.x - s.st.x) * middle.y - (s.ed.y - s.st.y) * middle.x;
+    if (!(std::fabs(across) > kAlongRay * PointDistance(s.st, s.ed) * std::hypot(middle.x, middle.y)))
+      continue;
+    const std::optional<RayHit> hit = NearestHit(middle, pool);
+    // A hit at a segment's end leaves the way on ambiguous: the next ray is tried.
+    if (!hit || hit->onSegment < 1e-6L || hit->onSegment > 1 - 1e-6L) continue;
+    TAcadPoint p = pool[hit->segment].st, q = pool[hit->segment].ed;
+    const long double side = (q.x - p.x) * (0 - p.y) - (q.y - p.y) * (0 - p.x);
+    if (side > 0) std::swap(p, q);
+    model.previous = p;
+    model.start = q;
+    traced = model.TraceOutline();
+
+    if (traced) {
+      // Once clockwise round the centre: the directions from the centre turn by -2 pi.
+      long double turned = 0;
+      for (const TLineEnt& w : model.work) {
+        long double step = std::atan2(w.ed.y, w.ed.x) - std::atan2(w.st.y, w.st.x);
+        if (step > kPi) step -= kTwoPi;
+        if (step < -kPi) step += kTwoPi;
+        turned += step;
+      }
+      traced = std::fabs(turned + kTwoPi) < 1e-3L;
+    }
+  }
+  if (scale > 1.0) {
+    const double back = 1.0 / scale;
+    for (TLineEnt& w : model.work) {
+      w.st.x *= back;
+      w.st.y *= back;
+      w.ed.x *= back;
+      w.ed.y *= back;
+    }
+  }
+  model.OutlineProgress = false;
+  model.hooks = nullptr;
+  if (!traced) return refuse("the outline of the open sky does not close");
+  return true;
+}
+
 bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
-                  OutlineModel& model, RunHooks& hooks) {
+                  OutlineModel& model, RunHooks& hooks, std::string* why) {
   SkyProjectionInput plain = input;
   plain.drawing = false;
-  model.work = ProjectSky(buildings, plain, hooks).segments;
-  if (model.work.size() < 3) return false;
-  return TraceSkyOutline(model, 1.0, false, hooks);
+  return TraceOpenSky(ProjectSky(buildings, plain, hooks), input.radius, 1.0, model, hooks, why);
 }
 
 }  // namespace umbra

@@ -2,6 +2,7 @@
 // onto the sky map, and the outline of the hidden region traced on the projected segments.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "geom/outline.h"
@@ -58,7 +59,8 @@ double SkyOutlineScale(int type, double radiusA, double radiusB);
 // run also removes the pairs of outline segments that run there and back along the same
 // line. Fewer than three segments: false without tracing. The outline is left in model.work.
 // False as well when hidden parts lie apart from the traced outline: it would not hold all
-// that the buildings hide.
+// that the buildings hide (the AREA mode measures this outline as one region; the triangle
+// method measures the open sky's outline, TraceOpenSky).
 bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks);
 
 // The drawing run's outline (TenkuRinkaku): the projection's segments traced at the working
@@ -66,9 +68,19 @@ bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& h
 bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, double radiusB,
                   OutlineModel& model, RunHooks& hooks);
 
-// The drawing-free run (GetTenkuLine): projection without polylines or rows, traced as it
-// stands; false when fewer than three segments were projected or the trace did not close.
+// The outline of the open sky round the centre, which the triangle method measures: the
+// edge chains of the projection (not its horizon arc) and the whole horizon circle, traced at
+// the working scale k along the skyline, clockwise round the centre, over the circle where
+// no building stands. Its stretches inside the circle are the skylines of the groups of
+// buildings, one per stretch of hidden horizon; buildings all round the point give a
+// skyline that never reaches the circle. False, with the reason in why, when nothing rises
+// above the plane, an edge runs straight above the point or the walk does not close.
+bool TraceOpenSky(const SkyProjection& projection, double radius, double k, OutlineModel& model,
+                  RunHooks& hooks, std::string* why = nullptr);
+
+// The drawing-free run (GetTenkuLine): projection without polylines or rows, and the
+// outline of the open sky traced as it stands.
 bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
-                  OutlineModel& model, RunHooks& hooks);
+                  OutlineModel& model, RunHooks& hooks, std::string* why = nullptr);
 
 }  // namespace umbra

@@ -87,6 +87,7 @@ SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
     bool measured = false;
     bool computed = false;
     double inscribed = 0.0, circumscribed = 0.0;
+    std::string why;
   };
   std::vector<Values> values(jobs.size());
   std::atomic<size_t> next{0};
@@ -104,8 +105,8 @@ SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
       projection.point = jobs[i].point;
       projection.planeHeight = jobs[i].plane;
       Values& v = values[i];
-      v.computed = GetTenkuLine(buildings, projection, model, h) &&
-                   GetTenkuRitu(model.work, measure, v.inscribed, v.circumscribed);
+      v.computed = GetTenkuLine(buildings, projection, model, h, &v.why) &&
+                   GetTenkuRitu(model.work, measure, v.inscribed, v.circumscribed, &v.why);
       model.work.clear();
       v.measured = true;
       ++measured;
@@ -178,6 +179,8 @@ SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
       row[kSkyCircumscribed] = Fixed3(values[i].circumscribed);
       ++result.computed;
       result.selectedRow = jobs[i].row;
+    } else {
+      result.unmeasured.push_back({jobs[i].row, values[i].why});
     }
   }
   if (missing && !result.stopped && messages) messages->message(kNoPoints, kCaption);

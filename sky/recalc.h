@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geom/point.h"
@@ -47,6 +48,8 @@ struct SkyRecalcResult {
   int computed = 0;      // rows that received both values
   int selectedRow = 0;   // the last row computed, 0 for none
   bool stopped = false;  // a stop request ended the loop
+  // The rows measured without a value, in row order, each with the reason in plain words.
+  std::vector<std::pair<int, std::string>> unmeasured;
 };
 
 // For every data row: columns 5 and 6 emptied, a height cell holding ":" set to "0", the

@@ -46,7 +46,10 @@ double Rounded(double x, const char* format) {
 long double FromCentre(const TAcadPoint& p) { return PointDistance(kCentre, p); }
 
 // The first outline segment in table order that the ray from the centre to end crosses, and
-// where; nothing when the ray crosses none.
+// where; nothing when the ray crosses none. A ray through the shared end of two chained
+// segments crosses neither by the strict test (the end belongs to one of them only, and
+// rounding may put it just beyond); such a ray meets the outline at that end, taken from
+// the first segment in table order that ends or starts there.
 std::optional<std::pair<size_t, TAcadPoint>> FirstCrossing(const TAcadPoint& end,
                                                            const std::vector<TLineEnt>& outline) {
   for (size_t i = 0; i < outline.size(); ++i) {
@@ -56,6 +59,16 @@ std::optional<std::pair<size_t, TAcadPoint>> FirstCrossing(const TAcadPoint& end
       return std::make_pair(i, x);
     }
   }
+  const long double length = FromCentre(end);
+  if (!(length > 0)) return std::nullopt;
+  const long double ux = end.x / length, uy = end.y / length;
+  for (size_t i = 0; i < outline.size(); ++i)
+    for (const TAcadPoint* p : {&outline[i].st, &outline[i].ed}) {
+      const long double along = p->x * ux + p->y * uy;
+      const long double off = p->x * uy - p->y * ux;
+      if (along > 0 && along <= length && std::fabs(off) <= kRayThroughEnd)
+        return std::make_pair(i, TAcadPoint{p->x, p->y, 0.0L});
+    }
   return std::nullopt;
 }
 
@@ -107,66 +120,70 @@ std::vector<TAcadPoint> SkyCorners(const std::vector<TLineEnt>& outline, double 
   return corners;
 }
 
-SkyFan SkyFanOf(const std::vector<TAcadPoint>& corners) {
-  SkyFan fan;
-  const size_t n = corners.size();
-  if (n < 2) return fan;
-  size_t e = 0, f = 0;
-  double best = -1.0;
-  for (size_t a = 0; a < n; ++a)
-    for (size_t b = 0; b < n; ++b) {
-      if (a == b) continue;
-      const double angle = Folded(CcwFromCentre(corners[a], corners[b]));
-      if (angle > best) {  // strictly larger: the first of equal pairs stays
-        best = angle;
-        e = a;
-        f = b;
-      }
-    }
-  TAcadPoint E = corners[e], F = corners[f];
-  if (CcwFromCentre(F, E) < CcwFromCentre(E, F)) std::swap(E, F);
-  fan.span = RoundD3(static_cast<double>(Folded(CcwFromCentre(E, F)) * kRadToDeg));
-  size_t g = 0;
-  while (g < n && !SamePoint(corners[g], F, kSameApex)) ++g;
-  // Numbered from F onwards in list order, then sorted by falling number: the list read
-  // backwards from just before F, ending with F.
-  fan.corners.reserve(n);
-  for (size_t t = 1; t <= n; ++t) fan.corners.push_back(corners[(g + n - t) % n]);
-  return fan;
-}
-
-bool SkyFanIsOneSkyline(const SkyFan& fan, const std::vector<TLineEnt>& outline, double radius) {
-  if (fan.corners.size() < 2) return true;
-  // A neighbour this little clockwise of a corner is rounding on one ray, not a turn back.
-  constexpr double kBackwards = 1e-9;
-  const double inner = radius - radius * kCircleTolerance;
-  long double steps = 0;
-  for (size_t i = 0; i + 1 < fan.corners.size(); ++i) {
-    const TAcadPoint& c = fan.corners[i];
-    const double step = CcwFromCentre(c, fan.corners[i + 1]);
-    if (step > kPi) {
-      if (kTwoPi - step > kBackwards) return false;
+std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius,
+                            bool positiveAngle) {
+  std::vector<SkyFan> fans;
+  const size_t n = outline.size();
+  if (n == 0) return fans;
+  const double l = radius * kCircleTolerance;
+  // Vertex i is the end of segment i, as SkyCorners reads them.
+  std::vector<char> inside(n), corner(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TLineEnt& in = outline[i];
+    const TLineEnt& out = outline[(i + 1) % n];
+    const TAcadPoint& v = in.ed;
+    inside[i] = radius > FromCentre(v) + l;
+    const double angle = Folded(TurnAngle(in.st, v, out.ed, false));
+    corner[i] = inside[i] && angle < kCornerAngle && (!positiveAngle || angle > 0);
+  }
+  // The outline runs along the skyline clockwise about the centre; a fan runs
+  // counterclockwise, so each stretch's corners are read backwards.
+  auto fanOf = [&](const std::vector<size_t>& stretch, bool closed) {
+    SkyFan fan;
+    fan.closed = closed;
+    for (auto it = stretch.rbegin(); it != stretch.rend(); ++it)
+      if (corner[*it]) fan.corners.push_back(outline[*it].ed);
+    if (closed) fan.span = 360.0;
+    else if (fan.corners.size() >= 2)
+      fan.span = RoundD3(static_cast<double>(
+          CcwFromCentre(fan.corners.front(), fan.corners.back()) * kRadToDeg));
+    fans.push_back(std::move(fan));
+  };
+  size_t first = 0;
+  while (first < n && inside[first]) ++first;
+  std::vector<size_t> stretch;
+  if (first == n) {
+    // Never on the circle: buildings all round the point.
+    for (size_t i = 0; i < n; ++i) stretch.push_back(i);
+    fanOf(stretch, true);
+    return fans;
+  }
+  for (size_t t = 1; t <= n; ++t) {
+    const size_t i = (first + t) % n;
+    if (inside[i]) {
+      stretch.push_back(i);
       continue;
     }
-    steps += step;
-    if (step <= kBackwards) continue;
-    const TAcadPoint halfway =
-        PolarPoint(kCentre, inner, static_cast<double>(DirectionAngle(kCentre, c) + step / 2.0L));
-    if (!FirstCrossing(halfway, outline)) return false;
+    if (!stretch.empty()) fanOf(stretch, false);
+    stretch.clear();
   }
-  // The span is quoted to 3 decimals of a degree.
-  return std::fabs(static_cast<double>(steps * kRadToDeg) - fan.span) <= 0.0015;
+  return fans;
 }
 
-std::vector<TAcadPoint> SkyApexes(const std::vector<TAcadPoint>& fanCorners,
-                                  const std::vector<TLineEnt>& outline, double radius) {
+std::vector<TAcadPoint> SkyApexes(const SkyFan& fan, const std::vector<TLineEnt>& outline,
+                                  double radius) {
   std::vector<TAcadPoint> apexes;
-  if (fanCorners.empty()) return apexes;
+  const std::vector<TAcadPoint>& corners = fan.corners;
+  if (corners.empty()) return apexes;
   const double inner = radius - radius * kCircleTolerance;
-  for (size_t i = 0; i + 1 < fanCorners.size(); ++i) {
-    const TAcadPoint& c = fanCorners[i];
-    const TAcadPoint& next = fanCorners[i + 1];
-    const double a = Folded(CcwFromCentre(c, next));
+  const size_t pairs = fan.closed ? corners.size() : corners.size() - 1;
+  for (size_t i = 0; i < pairs; ++i) {
+    const TAcadPoint& c = corners[i];
+    const TAcadPoint& next = corners[(i + 1) % corners.size()];
+    // Within one fan the next corner lies counterclockwise; a closed fan of one corner goes
+    // round the whole circle.
+    double a = fan.closed ? CcwFromCentre(c, next) : Folded(CcwFromCentre(c, next));
+    if (fan.closed && corners.size() == 1) a = static_cast<double>(kTwoPi);
     const long long k = static_cast<long long>(std::trunc(a / kLargestTriangle + 1.0L));
     apexes.push_back(c);
     const long double from = DirectionAngle(kCentre, c);
@@ -176,7 +193,7 @@ std::vector<TAcadPoint> SkyApexes(const std::vector<TAcadPoint>& fanCorners,
       if (const auto crossing = FirstCrossing(end, outline)) apexes.push_back(crossing->second);
     }
   }
-  apexes.push_back(fanCorners.back());
+  apexes.push_back(fan.closed ? corners.front() : corners.back());
   return apexes;
 }
 
@@ -231,34 +248,95 @@ SkyFactorValues SkyValues(double span, const std::vector<SkyTriangle>& triangles
   return v;
 }
 
+namespace {
+
+// The fans of an outline when every group can be measured: each has two corners or more (a
+// closed fan one or more). Otherwise nothing, with the reason.
+std::optional<std::vector<SkyFan>> MeasurableFans(const std::vector<TLineEnt>& outline,
+                                                  double radius, bool positiveAngle,
+                                                  std::string& why) {
+  std::vector<SkyFan> fans = SkyFans(outline, radius, positiveAngle);
+  if (fans.empty()) {
+    why = "the map shows no skyline";
+    return std::nullopt;
+  }
+  for (const SkyFan& fan : fans)
+    if (fan.corners.size() < (fan.closed ? 1u : 2u)) {
+      why = "a group of buildings shows fewer than two skyline corners, so no triangle can be "
+            "set on it";
+      return std::nullopt;
+    }
+  return fans;
+}
+
+// The triangles of every fan, numbered on from one fan to the next, and the spans added.
+std::vector<SkyTriangle> FanTriangles(const std::vector<SkyFan>& fans,
+                                      const std::vector<std::vector<TAcadPoint>>& apexes,
+                                      const std::vector<TLineEnt>& outline, double radius,
+                                      SkyTriangleMode mode) {
+  std::vector<SkyTriangle> all;
+  for (size_t f = 0; f < fans.size(); ++f)
+    for (SkyTriangle& tri : SkyTriangles(apexes[f], outline, radius, mode)) {
+      tri.row.no = static_cast<std::int32_t>(all.size() + 1);
+      all.push_back(tri);
+    }
+  return all;
+}
+
+double TotalSpan(const std::vector<SkyFan>& fans) {
+  double span = 0.0;
+  for (const SkyFan& fan : fans) span += fan.span;
+  return RoundD3(span);
+}
+
+constexpr const char* kNoTriangle = "no triangle of the fan is higher than 0.1 drawing units";
+
+}  // namespace
+
 SkyFactorResult MeasureSkyFactor(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
                                  SkyTriangleMode mode) {
   SkyFactorResult result;
-  const SkyFan fan = SkyFanOf(SkyCorners(outline, input.radius, true));
-  if (fan.corners.size() < 2 || !SkyFanIsOneSkyline(fan, outline, input.radius)) return result;
-  result.corners = fan.corners;
-  result.triangles = SkyTriangles(SkyApexes(fan.corners, outline, input.radius), outline,
-                                  input.radius, mode);
+  const auto fans = MeasurableFans(outline, input.radius, true, result.why);
+  if (!fans) return result;
+  std::vector<std::vector<TAcadPoint>> apexes;
+  for (const SkyFan& fan : *fans) {
+    result.corners.insert(result.corners.end(), fan.corners.begin(), fan.corners.end());
+    apexes.push_back(SkyApexes(fan, outline, input.radius));
+  }
+  result.triangles = FanTriangles(*fans, apexes, outline, input.radius, mode);
   for (SkyTriangle& tri : result.triangles) {
     tri.row.menseki = RoundD3(RoundD5(tri.row.teihen / input.scale) *
                               RoundD5(tri.row.takasa / input.scale * 0.5));
   }
-  if (result.triangles.empty()) return result;
-  result.values = SkyValues(fan.span, result.triangles, input);
+  if (result.triangles.empty()) {
+    result.why = kNoTriangle;
+    return result;
+  }
+  result.values = SkyValues(TotalSpan(*fans), result.triangles, input);
   result.computed = true;
   return result;
 }
 
 bool GetTenkuRitu(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
-                  double& inscribed, double& circumscribed) {
-  const SkyFan fan = SkyFanOf(SkyCorners(outline, input.radius, false));
-  if (fan.corners.size() < 2 || !SkyFanIsOneSkyline(fan, outline, input.radius)) return false;
-  const std::vector<TAcadPoint> apexes = SkyApexes(fan.corners, outline, input.radius);
-  const auto chord = SkyTriangles(apexes, outline, input.radius, SkyTriangleMode::kChord);
-  if (!chord.empty()) inscribed = SkyValues(fan.span, chord, input).factor;
-  const auto tangent = SkyTriangles(apexes, outline, input.radius, SkyTriangleMode::kTangent);
-  if (!tangent.empty()) circumscribed = SkyValues(fan.span, tangent, input).factor;
-  return !chord.empty() && !tangent.empty();
+                  double& inscribed, double& circumscribed, std::string* why) {
+  std::string reason;
+  const auto fans = MeasurableFans(outline, input.radius, false, reason);
+  if (!fans) {
+    if (why) *why = reason;
+    return false;
+  }
+  std::vector<std::vector<TAcadPoint>> apexes;
+  for (const SkyFan& fan : *fans) apexes.push_back(SkyApexes(fan, outline, input.radius));
+  const double span = TotalSpan(*fans);
+  const auto chord = FanTriangles(*fans, apexes, outline, input.radius, SkyTriangleMode::kChord);
+  if (!chord.empty()) inscribed = SkyValues(span, chord, input).factor;
+  const auto tangent = FanTriangles(*fans, apexes, outline, input.radius, SkyTriangleMode::kTangent);
+  if (!tangent.empty()) circumscribed = SkyValues(span, tangent, input).factor;
+  if (chord.empty() || tangent.empty()) {
+    if (why) *why = kNoTriangle;
+    return false;
+  }
+  return true;
 }
 
 std::optional<double> ParseAreaReply(std::string_view commandLineText) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,26 +34,28 @@ double RoundD3(double x);
 std::vector<TAcadPoint> SkyCorners(const std::vector<TLineEnt>& outline, double radius,
                                    bool positiveAngle);
 
-// The corners in fan order, counterclockwise about the centre from E to F, and the span of
-// the fan in degrees to 3 decimals. Empty with fewer than two corners.
+// One fan of the triangle method: the skyline corners of one connected group of buildings
+// on the map, counterclockwise about the centre from E to F, and the angle it spans in
+// degrees to 3 decimals. A closed fan (buildings all round the point) runs from its first
+// corner round the whole circle back to it.
 struct SkyFan {
   std::vector<TAcadPoint> corners;
   double span = 0.0;
+  bool closed = false;
 };
-SkyFan SkyFanOf(const std::vector<TAcadPoint>& corners);
 
-// Whether the fan's corners form one skyline, the only case the triangle method measures:
-// they run counterclockwise from E to F without turning back (their steps add up to the
-// span), and the direction halfway between any two neighbours meets the outline inside the
-// circle. Corners that go round the centre (buildings on several sides of the point) or a
-// stretch of open horizon between two groups of buildings (which the fan would count as
-// built) fail; the method's values would be wrong there, above 100 % or far too low.
-bool SkyFanIsOneSkyline(const SkyFan& fan, const std::vector<TLineEnt>& outline, double radius);
+// The fans of a closed outline that runs along the skyline clockwise about the centre (the
+// outline of the hidden region traced counterclockwise, or the open sky's own outline): one
+// per stretch of the outline inside the circle, that is per group of buildings whose feet
+// hide one stretch of the horizon; a single fan round the whole circle when the outline
+// never reaches the circle. Corners as SkyCorners finds them. A group with fewer than two
+// corners gives a fan with fewer than two corners, which cannot be measured.
+std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius, bool positiveAngle);
 
-// The apexes of the fan: the corners with the skyline points between them, so that no
-// triangle spans 10 degrees or more.
-std::vector<TAcadPoint> SkyApexes(const std::vector<TAcadPoint>& fanCorners,
-                                  const std::vector<TLineEnt>& outline, double radius);
+// The apexes of a fan: the corners with the skyline points between them, so that no
+// triangle spans 10 degrees or more; a closed fan ends with its first corner again.
+std::vector<TAcadPoint> SkyApexes(const SkyFan& fan, const std::vector<TLineEnt>& outline,
+                                  double radius);
 
 // The triangles of consecutive apexes (those of height above 0.1 drawing units), numbered
 // from 1, with their geometry.
@@ -65,17 +68,18 @@ SkyFactorValues SkyValues(double span, const std::vector<SkyTriangle>& triangles
                           const SkyMeasureInput& input);
 
 // One measurement in the chosen mode, as the drawing run makes it (corners with an angle
-// above 0). computed is false with fewer than two corners, when they do not form one
-// skyline, or without any triangle.
+// above 0): a fan per group of buildings, the triangles numbered on across the fans, the
+// spans and the triangle areas added. computed is false without corners, when a group has
+// fewer than two, or without any triangle; why then says which.
 SkyFactorResult MeasureSkyFactor(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
                                  SkyTriangleMode mode);
 
 // The drawing-free measurement of the recalculation (GetTenkuRitu): both the inscribed and
-// the circumscribed sky factor over one apex list. True when both passes gave triangles;
-// each output is set only when its pass gave triangles. Corners that do not form one
-// skyline give neither.
+// the circumscribed sky factor over the same fans and apexes. True when both passes gave
+// triangles; each output is set only when its pass gave triangles, and neither when a group
+// cannot be measured. why, when given, receives the reason of a false result.
 bool GetTenkuRitu(const std::vector<TLineEnt>& outline, const SkyMeasureInput& input,
-                  double& inscribed, double& circumscribed);
+                  double& inscribed, double& circumscribed, std::string* why = nullptr);
 
 // The area that the host CAD's AREA command reports, from the text of its command line: the
 // text after the last "aREa", then the number after the last "面積 =" (or else "領域 =") up

@@ -2,7 +2,9 @@
 // computation and on to the drawings of a measurement point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geom/point.h"
@@ -34,6 +36,8 @@ struct SkyProjection {
   // that true north is +Y: the edge chains first, then the horizon arc. Tracing replaces
   // them with the outline of the hidden region.
   std::vector<TLineEnt> segments;
+  // How many of the segments are the edge chains; the horizon arc follows them.
+  size_t edgeSegments = 0;
   // The map drawing: one polyline per projected edge and, last, the horizon arc when there
   // is one; vertices in map coordinates turned to true north.
   std::vector<std::vector<TAcadPoint>> polylines;
@@ -63,9 +67,10 @@ struct SkyTriangle {
 // A triangle-method measurement of one outline.
 struct SkyFactorResult {
   bool computed = false;            // at least one triangle
-  std::vector<TAcadPoint> corners;  // skyline corners in fan order
+  std::vector<TAcadPoint> corners;  // skyline corners in fan order, fan after fan
   std::vector<SkyTriangle> triangles;
   SkyFactorValues values;
+  std::string why;                  // without a value: the reason, in plain words
 };
 
 }  // namespace umbra

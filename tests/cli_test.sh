@@ -228,10 +228,10 @@ expect 2 "--point or --marks is required" "$umbrafell" sky "$example" -o "$scrat
 expect 2 "--point: '1,2,A,high' is not X,Y[,NAME[,HEIGHT]]" "$umbrafell" sky "$example" --point 1,2,A,high -o "$scratch/s.dxf"
 expect 2 "--type" "$umbrafell" sky "$example" --point 1,2 --type C -o "$scratch/s.dxf"
 expect 1 "no CIRCLE on layer 'NOSUCHLAYER'" "$umbrafell" sky "$example" --marks NOSUCHLAYER -o "$scratch/s.dxf"
-expect 1 "point P1: no sky factor" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --quiet
+expect 1 "point P1: no sky factor; no building rises above the measurement plane" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --plane 100 --quiet
 [ -e "$scratch/s.dxf" ] && { echo "FAIL: a refused sky run wrote a file"; failed=$((failed + 1)); }
 grid=$("$umbrafell" sky "$example" --marks 測定点 --quiet -o "$scratch/s.dxf" 2>/dev/null)
-[ "$grid" = $'番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\n1\t16000\t66000\tA1\t0\t88.590\t88.643\n2\t40000\t66000\tA2\t0\t\t\n3\t58000\t62000\tA3\t0\t97.336\t97.437' ] &&
+[ "$grid" = $'番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\n1\t16000\t66000\tA1\t0\t88.590\t88.643\n2\t40000\t66000\tA2\t0\t94.379\t94.522\n3\t58000\t62000\tA3\t0\t97.336\t97.437' ] &&
   passed=$((passed + 1)) || { echo "FAIL: sky --marks printed '$grid'"; failed=$((failed + 1)); }
 layered=$("$umbrafell" sky "$example" --layer 建物 --marks 測定点 --quiet 2>/dev/null)
 [ "$layered" = "$grid" ] && passed=$((passed + 1)) ||

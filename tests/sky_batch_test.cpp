@@ -30,10 +30,9 @@ SkyGrid GridOf(const std::vector<TAcadPoint>& points) {
 
 // Each scene's maps as one file, in the mode the file name gives; type B, whose default
 // settings draw the scale and the hatch. A box and an L seen from outside give their values;
-// buildings on both sides of the point leave the trace open (the map alone, with the failure
-// message); an edge straight above the point hides half the sky with a straight skyline
-// through the centre, which has no corner to set triangles on (the map and its hatch-free
-// outline alone).
+// so do buildings on both sides of the point, a fan on each side; an edge straight above the
+// point hides half the sky with a straight skyline through the centre, which has no corner
+// to set triangles on (the map alone).
 TEST(golden, SkyBatchScenes) {
   struct Case {
     const char* file;
@@ -51,8 +50,8 @@ TEST(golden, SkyBatchScenes) {
          18000}},
        2, true, false},
       {"sky_scene_both_sides.dxf",
-       {Box(6000, -8000, 16000, 8000, 12000), Box(-20000, -5000, -7000, 10000, 18000)}, 1, false,
-       true},
+       {Box(6000, -8000, 16000, 8000, 12000), Box(-20000, -5000, -7000, 10000, 18000)}, 1, true,
+       false},
       {"sky_scene_edge_above.dxf", {Box(0, -5000, 10000, 5000, 10000)}, 1, false, false},
   };
   for (const Case& c : cases) {

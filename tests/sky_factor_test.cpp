@@ -69,123 +69,126 @@ std::vector<Scene> Scenes() {
   return scenes;
 }
 
-// Scenes that the sky map method covers: the buildings seen from the point form one group
-// (their feet one stretch of the horizon, less than half round).
-TEST(SkyFactorCheck, InscribedBelowAndCircumscribedAboveTheSweptSky) {
-  for (const Scene& scene : Scenes()) {
-    const std::vector<TLineEnt> edges = bench::PrismEdges(scene.prisms);
-    const double truth = bench::ReferenceSkyFactor(scene.prisms, scene.point, scene.plane);
-    for (double paperRadius : {25.0, 100.0}) {
-      SCOPED_TRACE(scene.name + ", radius " + std::to_string(paperRadius));
-      const double scale = 200.0;
-      SkyProjectionInput input;
-      input.point = scene.point;
-      input.planeHeight = scene.plane;
-      input.radius = paperRadius * scale;
-      OutlineModel model;
-      RunHooks hooks;
-      ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks));
-      double inscribed = -1, circumscribed = -1;
-      ASSERT_TRUE(GetTenkuRitu(model.work, {input.radius, scale}, inscribed, circumscribed));
-      EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
-      EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
-      EXPECT_NEAR(inscribed, truth, 1.0);
-      EXPECT_NEAR(circumscribed, truth, 1.0);
+// The sky factor of a scene by both runs, against the swept sky: the recalculation's
+// inscribed and circumscribed values, and the drawing run's chord and tangent values with the
+// outline traced at the size of the larger map (type A at radius 25 or 100 against 250).
+void ExpectSweptSky(const Scene& scene, const std::vector<double>& paperRadii) {
+  const std::vector<TLineEnt> edges = bench::PrismEdges(scene.prisms);
+  const double truth = bench::ReferenceSkyFactor(scene.prisms, scene.point, scene.plane);
+  for (double paperRadius : paperRadii) {
+    SCOPED_TRACE(scene.name + ", radius " + std::to_string(paperRadius));
+    const double scale = 200.0;
+    SkyProjectionInput input;
+    input.point = scene.point;
+    input.planeHeight = scene.plane;
+    input.radius = paperRadius * scale;
+    OutlineModel model;
+    RunHooks hooks;
+    std::string why;
+    ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks, &why)) << why;
+    double inscribed = -1, circumscribed = -1;
+    ASSERT_TRUE(GetTenkuRitu(model.work, {input.radius, scale}, inscribed, circumscribed, &why))
+        << why;
+    EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
+    EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
+    EXPECT_NEAR(inscribed, truth, 1.0);
+    EXPECT_NEAR(circumscribed, truth, 1.0);
 
-      // The drawing run traces at the size of the larger map (type A at 10 times) and
-      // measures one kind at a time.
-      input.drawing = true;
-      const SkyProjection projection = ProjectSky(edges, input, hooks);
-      for (SkyTriangleMode mode : {SkyTriangleMode::kChord, SkyTriangleMode::kTangent}) {
-        ASSERT_TRUE(TenkuRinkaku(projection, 0, paperRadius, 250.0, model, hooks));
-        const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, scale}, mode);
-        ASSERT_TRUE(result.computed);
-        if (mode == SkyTriangleMode::kChord) EXPECT_LE(result.values.factor, truth + 0.05);
-        else EXPECT_GE(result.values.factor, truth - 0.05);
-        EXPECT_NEAR(result.values.factor, truth, 1.0);
-      }
+    input.drawing = true;
+    const SkyProjection projection = ProjectSky(edges, input, hooks);
+    ASSERT_TRUE(TraceOpenSky(projection, input.radius, SkyOutlineScale(0, paperRadius, 250.0),
+                             model, hooks, &why))
+        << why;
+    for (SkyTriangleMode mode : {SkyTriangleMode::kChord, SkyTriangleMode::kTangent}) {
+      const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, scale}, mode);
+      ASSERT_TRUE(result.computed) << result.why;
+      if (mode == SkyTriangleMode::kChord) EXPECT_LE(result.values.factor, truth + 0.05);
+      else EXPECT_GE(result.values.factor, truth - 0.05);
+      EXPECT_NEAR(result.values.factor, truth, 1.0);
     }
   }
 }
 
-// Outside what the method covers: buildings on both sides of the point. The horizon arc
-// spans at most half the circle, so the feet of one side stay open and the trace cannot
-// close; the point gets no value rather than a wrong one.
-TEST(SkyFactorLimits, BuildingsOnBothSidesGiveNoValue) {
+// Buildings seen from the point as one group (their feet one stretch of the horizon).
+TEST(SkyFactorCheck, InscribedBelowAndCircumscribedAboveTheSweptSky) {
+  for (const Scene& scene : Scenes()) ExpectSweptSky(scene, {25.0, 100.0});
+}
+
+// Views that were refused although the method measures them: a far wing wholly behind the
+// near one, a point on a building's line of symmetry (the halfway ray and an intermediate
+// ray pass exactly through a projected vertex), separate masses with open sky between them,
+// and buildings on several sides or all round the point (a fan per group, or one round the
+// whole circle).
+TEST(SkyFactorCheck, SeparateMassesTiesAndBuildingsAllRound) {
+  const SkyPrism lBlock{{{0, 0, 0}, {30000, 0, 0}, {30000, 10000, 0}, {12000, 10000, 0},
+                         {12000, 25000, 0}, {0, 25000, 0}},
+                        22000};
+  const std::vector<Scene> scenes = {
+      {"L, far wing behind, near", {lBlock}, {15000, -8000, 0}},
+      {"L, far wing behind, far", {lBlock}, {15000, -30000, 0}},
+      {"box, on its centre line", {Box(0, 0, 20000, 10000, 20000)}, {10000, -8000, 0}},
+      {"box, beside its centre line", {Box(0, 0, 20000, 10000, 20000)}, {9999, -8000, 0}},
+      {"both sides", {Box(6000, -8000, 16000, 8000, 12000), Box(-20000, -5000, -7000, 10000, 18000)},
+       {0, 0, 0}},
+      {"open sky between two",
+       {Box(-3000, 8000, 3000, 14000, 12000), Box(15000, 10000, 21000, 16000, 30000)}, {0, 0, 0}},
+      {"apart, not joined by one arc",
+       {Box(-14000, 9000, -9000, 16000, 30000), Box(-13000, -20000, -7000, -16000, 30000)},
+       {0, 0, 0}},
+      {"three sides",
+       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
+        Box(-8000, -12000, 8000, -6000, 15000)},
+       {0, 0, 0}},
+      {"all round",
+       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
+        Box(-8000, -12000, 8000, -6000, 15000), Box(-12000, -8000, -6000, 8000, 15000)},
+       {0, 0, 0}},
+  };
+  for (const Scene& scene : scenes) ExpectSweptSky(scene, {25.0, 250.0});
+}
+
+// The map of buildings round the point, drawn with several fans: the triangles are numbered
+// on from one fan to the next and the fans' spans add up.
+TEST(SkyFactorFans, TrianglesNumberedOnAcrossTheFans) {
   const std::vector<SkyPrism> prisms = {Box(6000, -8000, 16000, 8000, 12000),
                                         Box(-20000, -5000, -7000, 10000, 18000)};
   SkyProjectionInput input;
   input.radius = 100.0 * 200.0;
   OutlineModel model;
   RunHooks hooks;
-  EXPECT_FALSE(GetTenkuLine(bench::PrismEdges(prisms), input, model, hooks));
+  ASSERT_TRUE(GetTenkuLine(bench::PrismEdges(prisms), input, model, hooks));
+  const std::vector<SkyFan> fans = SkyFans(model.work, input.radius, true);
+  ASSERT_EQ(fans.size(), 2u);
+  const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord);
+  ASSERT_TRUE(result.computed);
+  EXPECT_EQ(result.values.span, RoundD3(fans[0].span + fans[1].span));
+  EXPECT_EQ(result.corners.size(), fans[0].corners.size() + fans[1].corners.size());
+  for (size_t i = 0; i < result.triangles.size(); ++i) EXPECT_EQ(result.triangles[i].row.no, static_cast<int>(i + 1));
 }
 
-// Outside what the method covers, where the trace does close: two groups with open sky
-// between them, and buildings round three or four sides of the point. Unchecked, the fan
-// counts the gap as built (83.9 % against the swept 88.1 %) or runs its corners round the
-// centre (100.8 % against 34.3 %, 81.1 % against 16.8 %). Neither run gives a value.
-TEST(SkyFactorLimits, CornersThatAreNotOneSkylineGiveNoValue) {
-  struct Case {
-    const char* name;
-    std::vector<SkyPrism> prisms;
-  };
-  const Case cases[] = {
-      {"open sky between two buildings",
-       {Box(-3000, 8000, 3000, 14000, 12000), Box(15000, 10000, 21000, 16000, 30000)}},
-      {"buildings on three sides",
-       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
-        Box(-8000, -12000, 8000, -6000, 15000)}},
-      {"buildings all round",
-       {Box(-8000, 6000, 8000, 12000, 15000), Box(6000, -8000, 12000, 8000, 15000),
-        Box(-8000, -12000, 8000, -6000, 15000), Box(-12000, -8000, -6000, 8000, 15000)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<TLineEnt> edges = bench::PrismEdges(c.prisms);
-    SkyProjectionInput input;
-    input.radius = 100.0 * 200.0;
-    OutlineModel model;
-    RunHooks hooks;
-    double inscribed = -1, circumscribed = -1;
-    const bool traced = GetTenkuLine(edges, input, model, hooks);
-    if (traced) {
-      EXPECT_FALSE(SkyFanIsOneSkyline(SkyFanOf(SkyCorners(model.work, input.radius, false)),
-                                      model.work, input.radius));
-      EXPECT_FALSE(GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed));
-    }
-    EXPECT_EQ(inscribed, -1);
-    EXPECT_EQ(circumscribed, -1);
-    input.drawing = true;
-    if (TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks)) {
-      EXPECT_FALSE(MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord).computed);
-    }
-  }
-}
-
-// Buildings on two sides of the point whose hidden parts the horizon arc does not join: the
-// traced outline holds one of them, and measured alone it leaves the other's sky open. The
-// trace is refused instead.
-TEST(SkyFactorLimits, HiddenPartsApartFromTheOutlineRefuseTheTrace) {
-  // Unchecked, the outline of one of them gives 96.1 % against the swept 89.8 %.
+// The drawing run's outline of the hidden region, which the AREA mode hands to the CAD, holds
+// one region: buildings whose hidden parts the horizon arc does not join are still refused
+// there, while the triangle method measures them (above).
+TEST(SkyFactorLimits, HiddenPartsApartFromTheOutlineRefuseTheAreaOutline) {
   const std::vector<SkyPrism> prisms = {Box(-14000, 9000, -9000, 16000, 30000),
                                         Box(-13000, -20000, -7000, -16000, 30000)};
   const std::vector<TLineEnt> edges = bench::PrismEdges(prisms);
   SkyProjectionInput input;
   input.radius = 100.0 * 200.0;
+  input.drawing = true;
   OutlineModel model;
   RunHooks hooks;
-  EXPECT_FALSE(GetTenkuLine(edges, input, model, hooks));
-  input.drawing = true;
   EXPECT_FALSE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks));
-  // One of the buildings alone is measured as usual.
-  EXPECT_TRUE(GetTenkuLine(bench::PrismEdges({prisms[0]}), input, model, hooks));
+  // One of the buildings alone gives its outline.
+  EXPECT_TRUE(TenkuRinkaku(ProjectSky(bench::PrismEdges({prisms[0]}), input, hooks), 1, 25.0,
+                           100.0, model, hooks));
 }
 
 // A wall whose line passes through the point: its feet lie exactly opposite on the horizon,
-// and the arc must close the side the building stands on (found by the other feet, not by
-// the last bit of rounding). The hidden region is then the half circle on that side. Its
-// skyline is one straight diameter without corners, so no triangle can be set up: no value.
+// and the drawing run's arc must close the side the building stands on (found by the other
+// feet, not by the last bit of rounding). The hidden region is then the half circle on that
+// side. Its skyline is one straight diameter through the centre, on which no triangle can
+// be set up: no value, and the reason says so.
 TEST(SkyFactorLimits, EdgeStraightAboveThePointHidesTheBuildingsHalf) {
   struct Case {
     const char* name;
@@ -203,9 +206,11 @@ TEST(SkyFactorLimits, EdgeStraightAboveThePointHidesTheBuildingsHalf) {
     SCOPED_TRACE(c.name);
     SkyProjectionInput input;
     input.radius = R;
+    input.drawing = true;
     OutlineModel model;
     RunHooks hooks;
-    ASSERT_TRUE(GetTenkuLine(bench::PrismEdges({c.prism}), input, model, hooks));
+    const std::vector<TLineEnt> edges = bench::PrismEdges({c.prism});
+    ASSERT_TRUE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 25.0, model, hooks));
     long double twiceArea = 0, sideMoment = 0;
     for (const TLineEnt& s : model.work) {
       ASSERT_TRUE(std::isfinite(static_cast<double>(s.st.x)) && std::isfinite(static_cast<double>(s.st.y)));
@@ -216,9 +221,9 @@ TEST(SkyFactorLimits, EdgeStraightAboveThePointHidesTheBuildingsHalf) {
     // the building.
     EXPECT_NEAR(static_cast<double>(twiceArea / 2), M_PI * R * R / 2, 2e-5 * M_PI * R * R);
     EXPECT_GT(sideMoment, 0);
-    double inscribed = -1, circumscribed = -1;
-    EXPECT_FALSE(GetTenkuRitu(model.work, {R, 200.0}, inscribed, circumscribed));
-    EXPECT_EQ(inscribed, -1);
+    std::string why;
+    EXPECT_FALSE(GetTenkuLine(edges, input, model, hooks, &why));
+    EXPECT_NE(why.find("straight above the point"), std::string::npos) << why;
   }
 }
 
@@ -261,11 +266,13 @@ TEST(SkyFactorApexes, IntermediateRaysKeepEveryTriangleBelowTenDegrees) {
     const std::vector<TLineEnt> outline = SkylineOutline(R, c1, c2);
     const std::vector<TAcadPoint> corners = SkyCorners(outline, R, true);
     ASSERT_EQ(corners.size(), 2u);
-    const SkyFan fan = SkyFanOf(corners);
+    const std::vector<SkyFan> fans = SkyFans(outline, R, true);
+    ASSERT_EQ(fans.size(), 1u);
+    const SkyFan& fan = fans[0];
     ASSERT_EQ(fan.corners.size(), 2u);
     EXPECT_TRUE(SamePoint(fan.corners[0], c1, 1e-9L));  // counterclockwise from c1 to c2
     EXPECT_DOUBLE_EQ(fan.span, RoundD3(c.spread));
-    const std::vector<TAcadPoint> apexes = SkyApexes(fan.corners, outline, R);
+    const std::vector<TAcadPoint> apexes = SkyApexes(fan, outline, R);
     ASSERT_EQ(apexes.size(), c.rays.size() + 2);
     for (size_t j = 0; j < c.rays.size(); ++j) {
       const double direction = static_cast<double>(DirectionAngle({0, 0, 0}, apexes[j + 1]) / kDegToRad);
