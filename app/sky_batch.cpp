@@ -2,6 +2,7 @@
 #include "app/sky_batch.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/sky_inputs.h"
 #include "geom/outline.h"
@@ -65,28 +66,43 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
         ProjectSky(buildings, SkyProjectionInputFor(style, {*x, *y, 0}, true), hooks);
     files.push_back(SkyMapFile(projection, style, MapPlacement(base, style)));
     ++batch.maps;
+    // The recalculation decided whether the point has a value (and named the points
+    // without); the map shows results only where the grid does.
+    const bool valued = !row[kSkyInscribed].empty() && !row[kSkyCircumscribed].empty();
+    const std::string point = "point " + row[kSkyName] + ": ";
     OutlineModel model;
-    if (values.menseki == 0) {
-      // The AREA mode hands the CAD the outline of the hidden region: one region only.
-      if (!TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks)) {
-        // Fewer than three segments (nothing above the plane) ends quietly.
-        if (projection.segments.size() >= 3)
-          batch.failures.push_back("天空率の計算に失敗しました. (" + row[kSkyName] + ")");
+    if (valued && values.menseki == 0) {
+      // The AREA mode hands the CAD the outline of the hidden region; where the hidden
+      // parts are not one region, the circle less the open sky, joined along a radius.
+      std::string why;
+      std::optional<std::vector<TLineEnt>> hidden;
+      if (TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks))
+        hidden = model.work;
+      else if (TraceOpenSky(projection, style.R(), SkyOutlineScale(type, radii->radiusA, radii->radiusB),
+                            model, hooks, &why))
+        hidden = HiddenSkyOutline(model.work, style.R());
+      if (hidden) {
+        files.push_back(SkyAreaOutlineFile(*hidden, style, exported, ResultPlacement(base)));
+        files.push_back(DrawTenkuText(OutlineArea(*hidden), style, exported, ResultPlacement(base)));
       } else {
-        files.push_back(SkyAreaOutlineFile(model.work, style, exported, ResultPlacement(base)));
-        files.push_back(DrawTenkuText(OutlineArea(model.work), style, exported, ResultPlacement(base)));
+        batch.failures.push_back(point + "天空率の計算に失敗しました. (" + why + ")");
       }
-    } else {
+    } else if (valued) {
       // The triangle method measures the open sky's outline, a fan per group of buildings.
       std::string why;
       const double k = SkyOutlineScale(type, radii->radiusA, radii->radiusB);
+      SkyFactorResult result;
       if (TraceOpenSky(projection, style.R(), k, model, hooks, &why)) {
-        const SkyFactorResult result = MeasureSkyFactor(
-            model.work, SkyMeasureInputFor(style),
-            values.menseki == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord);
+        result = MeasureSkyFactor(model.work, SkyMeasureInputFor(style),
+                                  values.menseki == 2 ? SkyTriangleMode::kTangent
+                                                      : SkyTriangleMode::kChord);
+        why = result.why;
+      }
+      if (result.computed)
         files.push_back(SkyResultFile(model.work, result, PositionMatch{}, style, false, exported,
                                       ResultPlacement(base)));
-      }
+      else
+        batch.failures.push_back(point + "天空率の計算に失敗しました. (" + why + ")");
     }
     base.x += *pitch;
   }

@@ -16,14 +16,19 @@ namespace umbra {
 struct SkyBatchResult {
   DxfItems items;            // empty when refused or when no row could be drawn
   int maps = 0;              // rows drawn
-  std::vector<std::string> failures;  // per row whose outline could not be traced
+  // Per row that the grid gives values but whose map could not be measured, naming the
+  // point and why.
+  std::vector<std::string> failures;
   bool refused = false;      // a setting the run cannot use (commandLine names it)
   std::string commandLine;   // why nothing was laid out
 };
 
 // For each grid row from the first, up to the first without coordinates: the map of the
 // type at the base point turned to true north, then its results at the same point, the base
-// moving along x by the type's pitch. In the triangle modes the results are the hatch and
+// moving along x by the type's pitch. The grid is the recalculated one (the batch run
+// follows the recalculation): a row without values gets its map alone, as the grid shows no
+// value for it, and a row with values gets its results measured the same way at the map's
+// own radius. In the triangle modes the results are the hatch and
 // the texts below the map; in the AREA mode the hatch, the outline polyline and the texts
 // from the area it encloses, which is what the CAD's AREA command reports for it. exported:
 // the lines of the drawing, whose line types the result files copy.

@@ -20,7 +20,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNothing = 1;   // ran, but found or drew nothing
 inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot be read
 // 3 is kept for a failed regulation check.
-inline constexpr int kExitPartial = 4;   // the file was written but some steps failed
+inline constexpr int kExitPartial = 4;   // the file was written but some steps or points failed
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT): stopped, nothing written
 
 // Prints "umbrafell: message" on stderr and returns status.

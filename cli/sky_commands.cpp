@@ -29,15 +29,18 @@ struct SkyOptions {
 };
 
 // The maps of the grid's rows as "一括(A)" / "一括(B)" draws them from the origin.
+// status: what the grid alone gives; a map that could not show its row's value makes a
+// complete run partial.
 int WriteBatch(const std::string& output, const SettingsValues& values, int type,
                const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
-               const std::vector<std::string>& exported, RunHooks& hooks) {
+               const std::vector<std::string>& exported, RunHooks& hooks, int status) {
   const SkyBatchResult batch =
       SkyBatchFiles(buildings, grid, values, type, TAcadPoint{}, exported, hooks);
   for (const std::string& failure : batch.failures) Fail(0, failure);
   if (batch.items.empty())
     return Fail(batch.refused ? kExitBadInput : kExitNothing, batch.commandLine + "; nothing written");
-  return SaveResult(output, batch.items);
+  if (int saved = SaveResult(output, batch.items)) return saved;
+  return batch.failures.empty() ? status : kExitPartial;
 }
 
 int RunSky(const SkyOptions& options) {
@@ -95,9 +98,14 @@ int RunSky(const SkyOptions& options) {
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
   for (const auto& [row, why] : result.unmeasured)
     Fail(0, "point " + grid[static_cast<size_t>(row)][kSkyName] + ": no sky factor; " + why);
-  if (options.output.empty()) return result.computed > 0 ? kExitOk : kExitNothing;
+  // One status with and without -o: every point has its values, some have, or none.
+  if (result.computed == 0)
+    return options.output.empty() ? kExitNothing
+                                  : Fail(kExitNothing, "no point has a sky factor; nothing written");
+  const int status = result.unmeasured.empty() ? kExitOk : kExitPartial;
+  if (options.output.empty()) return status;
   return WriteBatch(options.output, values, type, buildings, grid,
-                    DrawingLines(options.input.path, version), progress);
+                    DrawingLines(options.input.path, version), progress, status);
 }
 
 }  // namespace

@@ -589,6 +589,28 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   return true;
 }
 
+std::vector<TLineEnt> HiddenSkyOutline(const std::vector<TLineEnt>& openSky, double radius) {
+  std::vector<TLineEnt> outline;
+  if (openSky.empty()) return outline;
+  const TAcadPoint join = openSky.front().st;
+  const long double from = DirectionAngle(kCentre, join);
+  const long long chords = static_cast<long long>(std::llround(kTwoPi / kArcStep));
+  const TAcadPoint onCircle = PolarPoint(kCentre, radius, static_cast<double>(from));
+  TAcadPoint at = onCircle;
+  for (long long u = 1; u <= chords; ++u) {
+    const TAcadPoint to =
+        u == chords ? onCircle
+                    : PolarPoint(kCentre, radius,
+                                 static_cast<double>(from + static_cast<long double>(u) * kArcStep));
+    outline.push_back({0, at, to, 0.0, {}});
+    at = to;
+  }
+  outline.push_back({0, onCircle, join, 0.0, {}});
+  outline.insert(outline.end(), openSky.begin(), openSky.end());
+  outline.push_back({0, join, onCircle, 0.0, {}});
+  return outline;
+}
+
 bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
                   OutlineModel& model, RunHooks& hooks, std::string* why) {
   SkyProjectionInput plain = input;

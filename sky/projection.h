@@ -78,6 +78,12 @@ bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, dou
 bool TraceOpenSky(const SkyProjection& projection, double radius, double k, OutlineModel& model,
                   RunHooks& hooks, std::string* why = nullptr);
 
+// The hidden sky of an open sky's outline (TraceOpenSky) as one closed outline, for the AREA
+// mode when the buildings' hidden parts are not one region: the horizon circle
+// counterclockwise and, joined to it along one radius there and back, the open sky's outline
+// clockwise. The area it encloses is the circle's less the open sky's.
+std::vector<TLineEnt> HiddenSkyOutline(const std::vector<TLineEnt>& openSky, double radius);
+
 // The drawing-free run (GetTenkuLine): projection without polylines or rows, and the
 // outline of the open sky traced as it stands.
 bool GetTenkuLine(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,

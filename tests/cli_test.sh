@@ -229,7 +229,18 @@ expect 2 "--point: '1,2,A,high' is not X,Y[,NAME[,HEIGHT]]" "$umbrafell" sky "$e
 expect 2 "--type" "$umbrafell" sky "$example" --point 1,2 --type C -o "$scratch/s.dxf"
 expect 1 "no CIRCLE on layer 'NOSUCHLAYER'" "$umbrafell" sky "$example" --marks NOSUCHLAYER -o "$scratch/s.dxf"
 expect 1 "point P1: no sky factor; no building rises above the measurement plane" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --plane 100 --quiet
+expect 1 "no point has a sky factor; nothing written" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --plane 100 --quiet -o "$scratch/s.dxf"
 [ -e "$scratch/s.dxf" ] && { echo "FAIL: a refused sky run wrote a file"; failed=$((failed + 1)); }
+# Some points with a value and some without: the same status with and without -o, and the
+# maps show results only where the grid has values.
+expect 4 "point P2: no sky factor; no building rises above the measurement plane" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --point 16000,66000,P2,100 --quiet
+expect 4 "point P2: no sky factor" "$umbrafell" sky "$example" --layer 建物 --point 30000,26000,P1 --point 16000,66000,P2,100 --quiet -o "$scratch/partial.dxf"
+if /usr/bin/python3 - "$scratch/partial.dxf" <<'PY'
+import sys, ezdxf
+texts = [e.dxf.text for e in ezdxf.readfile(sys.argv[1], encoding="cp932").modelspace().query("TEXT")]
+sys.exit(0 if sum(t.startswith("天空率 =") for t in texts) == 1 else 1)
+PY
+then passed=$((passed + 1)); else echo "FAIL: sky -o drew results for a point without a value"; failed=$((failed + 1)); fi
 grid=$("$umbrafell" sky "$example" --marks 測定点 --quiet -o "$scratch/s.dxf" 2>/dev/null)
 [ "$grid" = $'番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\n1\t16000\t66000\tA1\t0\t88.590\t88.643\n2\t40000\t66000\tA2\t0\t94.379\t94.522\n3\t58000\t62000\tA3\t0\t97.336\t97.437' ] &&
   passed=$((passed + 1)) || { echo "FAIL: sky --marks printed '$grid'"; failed=$((failed + 1)); }

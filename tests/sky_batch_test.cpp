@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/sky_batch.h"
+#include "app/sky_inputs.h"
 #include "bench/sky_reference.h"
 #include "dxf/codec.h"
 #include "dxf/number_format.h"
@@ -26,6 +27,21 @@ SkyGrid GridOf(const std::vector<TAcadPoint>& points) {
     grid.push_back({FormatInt(static_cast<long>(i + 1)), FormatGeneral(points[i].x),
                     FormatGeneral(points[i].y), "P" + std::to_string(i + 1), "0", "", ""});
   return grid;
+}
+
+// The grid as the batch run finds it: recalculated with the settings' radii.
+SkyGrid RecalculatedGridOf(const std::vector<TLineEnt>& edges, const SettingsValues& values,
+                           const std::vector<TAcadPoint>& points) {
+  SkyGrid grid = GridOf(points);
+  RunHooks hooks;
+  RecalculateSkyGrid(edges, *SkyRecalcInputFrom(values), grid, hooks, nullptr, 1);
+  return grid;
+}
+
+size_t Count(const std::string& bytes, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Each scene's maps as one file, in the mode the file name gives; type B, whose default
@@ -59,7 +75,8 @@ TEST(golden, SkyBatchScenes) {
     SettingsValues values;
     values.menseki = c.mode;
     RunHooks hooks;
-    const SkyBatchResult batch = SkyBatchFiles(bench::PrismEdges(c.prisms), GridOf({{0, 0, 0}}),
+    const std::vector<TLineEnt> edges = bench::PrismEdges(c.prisms);
+    const SkyBatchResult batch = SkyBatchFiles(edges, RecalculatedGridOf(edges, values, {{0, 0, 0}}),
                                                values, 1, {0, 0, 0}, {}, hooks);
     ASSERT_FALSE(batch.items.empty()) << batch.commandLine;
     EXPECT_EQ(batch.maps, 1);
@@ -68,6 +85,43 @@ TEST(golden, SkyBatchScenes) {
     EXPECT_EQ(bytes.find(Utf8ToCp932("天空率 =")) != std::string::npos, c.results);
     test::ExpectGolden(c.file, bytes);
   }
+}
+
+// One computation decides: a row that the recalculated grid leaves without a value gets its
+// map alone, never results of its own, in every mode and either type; a row with values gets
+// its results. Here the middle point stands below a plane above every building.
+TEST(SkyBatch, MapsShowResultsExactlyWhereTheGridHasValues) {
+  const std::vector<TLineEnt> edges = bench::PrismEdges(
+      {Box(8000, -5000, 26000, 10000, 15000), Box(-20000, -5000, -7000, 10000, 18000)});
+  for (int mode : {0, 1, 2})
+    for (int type : {0, 1}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", type " + std::to_string(type));
+      SettingsValues values;
+      values.menseki = mode;
+      SkyGrid grid = GridOf({{0, 0, 0}, {0, -3000, 0}, {1000, 3000, 0}});
+      grid[2][kSkyPlane] = "40";
+      grid[3][kSkyPlane] = "0";
+      RunHooks hooks;
+      RecalculateSkyGrid(edges, *SkyRecalcInputFrom(values), grid, hooks, nullptr, 1);
+      ASSERT_NE(grid[1][kSkyInscribed], "");
+      ASSERT_EQ(grid[2][kSkyInscribed], "");
+      ASSERT_NE(grid[3][kSkyInscribed], "");
+      const SkyBatchResult batch = SkyBatchFiles(edges, grid, values, type, {0, 0, 0}, {}, hooks);
+      EXPECT_EQ(batch.maps, 3);
+      EXPECT_TRUE(batch.failures.empty()) << batch.failures.front();
+      const std::string bytes = DxfFileBytes(batch.items);
+      EXPECT_EQ(Count(bytes, Utf8ToCp932("天空率 =")), 2u);
+      // The first point has buildings on both sides: the AREA mode measures the circle less
+      // the open sky, close to the triangle method's value.
+      const std::string label = Utf8ToCp932("天空率 = ");
+      const double shown = std::stod(bytes.substr(bytes.find(label) + label.size()));
+      EXPECT_NEAR(shown, std::stod(grid[1][kSkyInscribed]), 0.1);
+
+      // A grid whose cells were emptied (as before a recalculation) draws no results.
+      for (size_t r = 1; r < grid.size(); ++r) grid[r][kSkyInscribed] = grid[r][kSkyCircumscribed] = "";
+      const SkyBatchResult none = SkyBatchFiles(edges, grid, values, type, {0, 0, 0}, {}, hooks);
+      EXPECT_EQ(Count(DxfFileBytes(none.items), Utf8ToCp932("天空率 =")), 0u);
+    }
 }
 
 // The maps stand along x at the type's pitch (paper millimetres x the drawing scale) from
