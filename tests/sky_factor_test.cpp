@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/sky_reference.h"
+#include "bench/town.h"
 #include "geom/outline.h"
 #include "geom/tolerance.h"
 #include "sky/projection.h"
@@ -164,6 +165,126 @@ TEST(SkyFactorFans, TrianglesNumberedOnAcrossTheFans) {
   EXPECT_EQ(result.values.span, RoundD3(fans[0].span + fans[1].span));
   EXPECT_EQ(result.corners.size(), fans[0].corners.size() + fans[1].corners.size());
   for (size_t i = 0; i < result.triangles.size(); ++i) EXPECT_EQ(result.triangles[i].row.no, static_cast<int>(i + 1));
+}
+
+// The recalculation's values against the swept sky of the walls (which also holds for points
+// in a courtyard), for one point of a scene.
+void ExpectRecalculatedWithinTheSweep(const std::vector<TLineEnt>& edges, const TAcadPoint& point,
+                                      double plane, const std::string& name) {
+  SCOPED_TRACE(name);
+  const double truth = bench::ReferenceSkyFactorWalls(edges, point, plane, 7200);
+  SkyProjectionInput input;
+  input.point = point;
+  input.planeHeight = plane;
+  input.radius = 250.0 * 200.0;
+  OutlineModel model;
+  RunHooks hooks;
+  std::string why;
+  double inscribed = -1, circumscribed = -1;
+  ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks, &why) &&
+              GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed, &why))
+      << why;
+  EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
+  EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
+  EXPECT_NEAR(inscribed, truth, 1.0);
+  EXPECT_NEAR(circumscribed, truth, 1.0);
+}
+
+// Building shapes from eight directions at two distances, on their lines of symmetry (the
+// four axis directions through the shapes' middle) and off them (the diagonals, moved
+// sideways), on the planes 0, 1.5 and 4 m in turn; points in a yard with walls all round;
+// two and three buildings apart.
+TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
+  auto box = [](long double x0, long double y0, long double x1, long double y1, long double h) {
+    return Box(x0, y0, x1, y1, h);
+  };
+  std::vector<TAcadPoint> round;
+  for (int i = 0; i < 24; ++i)
+    round.push_back(PolarPoint({0, 0, 0}, 7000, static_cast<double>(i * kTwoPi / 24)));
+  struct Shape {
+    const char* name;
+    std::vector<SkyPrism> prisms;
+    std::vector<TLineEnt> extra;  // walls that are no prism (a courtyard's inner ring)
+  };
+  const std::vector<SkyPrism> courtyardOuter = {box(-12000, -12000, 12000, 12000, 15000)};
+  const std::vector<TLineEnt> courtyardInner = bench::PrismEdges({box(-5000, -5000, 5000, 5000, 15000)});
+  const Shape shapes[] = {
+      {"L", {{{{-10000, -10000, 0}, {10000, -10000, 0}, {10000, -2000, 0}, {-2000, -2000, 0},
+               {-2000, 10000, 0}, {-10000, 10000, 0}},
+              21000}},
+       {}},
+      {"U", {{{{-12000, -8000, 0}, {12000, -8000, 0}, {12000, 8000, 0}, {6000, 8000, 0},
+               {6000, -2000, 0}, {-6000, -2000, 0}, {-6000, 8000, 0}, {-12000, 8000, 0}},
+              18000}},
+       {}},
+      {"T", {{{{-12000, 2000, 0}, {12000, 2000, 0}, {12000, 9000, 0}, {-12000, 9000, 0}}, 18000},
+             {{{-3500, -10000, 0}, {3500, -10000, 0}, {3500, 2000, 0}, {-3500, 2000, 0}}, 18000}},
+       {}},
+      {"courtyard", courtyardOuter, courtyardInner},
+      {"podium and tower",
+       {box(-12000, -9000, 12000, 9000, 9000), box(-4000, -4000, 4000, 4000, 45000)}, {}},
+      {"stepped",
+       {box(-12000, -6000, -4000, 6000, 9000), box(-4000, -6000, 4000, 6000, 18000),
+        box(4000, -6000, 12000, 6000, 27000)},
+       {}},
+      {"round tower", {{round, 30000}}, {}},
+  };
+  const double planes[] = {0.0, 1500.0, 4000.0};
+  int turn = 0;
+  for (const Shape& shape : shapes) {
+    std::vector<TLineEnt> edges = bench::PrismEdges(shape.prisms);
+    edges.insert(edges.end(), shape.extra.begin(), shape.extra.end());
+    for (int d = 0; d < 8; ++d)
+      for (double distance : {22000.0, 45000.0}) {
+        const double a = d * static_cast<double>(kPi) / 4;
+        // The diagonals are moved sideways off any line of symmetry.
+        const double side = d % 2 == 1 ? 3000.0 : 0.0;
+        const TAcadPoint point{distance * std::cos(a) - side * std::sin(a),
+                               distance * std::sin(a) + side * std::cos(a), 0};
+        const double plane = planes[turn++ % 3];
+        ExpectRecalculatedWithinTheSweep(edges, point, plane,
+                                         std::string(shape.name) + " from " + std::to_string(d * 45) +
+                                             " deg at " + std::to_string(static_cast<int>(distance)) +
+                                             ", plane " + std::to_string(plane));
+      }
+  }
+  // Buildings all round: in a yard enclosed by walls, on its middle and off it.
+  const std::vector<TLineEnt> ring = bench::PrismEdges({box(-6000, -6000, 6000, 6000, 15000)});
+  for (const TAcadPoint& p : {TAcadPoint{0, 0, 0}, TAcadPoint{2500, -1500, 0}})
+    for (double plane : planes)
+      ExpectRecalculatedWithinTheSweep(ring, p, plane, "in a yard, plane " + std::to_string(plane));
+
+  // Separate masses: two and three buildings apart, round a point between them.
+  const std::vector<SkyPrism> apart[] = {
+      {box(9000, -4000, 16000, 6000, 24000), box(-18000, 3000, -8000, 9000, 12000)},
+      {box(9000, -4000, 16000, 6000, 24000), box(-18000, 3000, -8000, 9000, 12000),
+       box(-5000, -26000, 7000, -14000, 30000)},
+  };
+  for (const auto& prisms : apart)
+    for (const TAcadPoint& p : {TAcadPoint{0, 0, 0}, TAcadPoint{-2000, 1500, 0}})
+      for (double plane : planes)
+        ExpectRecalculatedWithinTheSweep(bench::PrismEdges(prisms), p, plane,
+                                         std::to_string(prisms.size()) + " apart, plane " +
+                                             std::to_string(plane));
+}
+
+// Points in the streets and yards of the generated 100-building town, where buildings stand
+// on every side: a fan per group, or one round the whole circle.
+TEST(SkyFactorCheck, PointsInTheTownWithinTheSweep) {
+  const bench::Town town = bench::MakeTown({});
+  int checked = 0;
+  for (const TAcadPoint& p : bench::TownLattice(town, 7, 5)) {
+    // Not inside a footprint: the walls' sweep has no roofs.
+    bool inside = false;
+    for (const std::vector<TLineEnt>& footprint : town.footprints)
+      if (PointInOutline(p, footprint, 1e6)) inside = true;
+    if (inside) continue;
+    ExpectRecalculatedWithinTheSweep(town.edges, p, 0.0,
+                                     "town at " + std::to_string(static_cast<long>(p.x)) + "," +
+                                         std::to_string(static_cast<long>(p.y)));
+    if (++checked == 6) break;
+  }
+  EXPECT_EQ(checked, 6);
 }
 
 // The drawing run's outline of the hidden region, which the AREA mode hands to the CAD, holds
