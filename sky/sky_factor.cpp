@@ -138,11 +138,15 @@ std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius,
   }
   // The outline runs along the skyline clockwise about the centre; a fan runs
   // counterclockwise, so each stretch's corners are read backwards.
+  // An open stretch's first and last vertices are the tops of the edges that come down to the
+  // horizon, and bound the group's span even where the skyline runs on almost straight into
+  // them (a wall close beside the point, seen end on).
   auto fanOf = [&](const std::vector<size_t>& stretch, bool closed) {
     SkyFan fan;
     fan.closed = closed;
     for (auto it = stretch.rbegin(); it != stretch.rend(); ++it)
-      if (corner[*it]) fan.corners.push_back(outline[*it].ed);
+      if (corner[*it] || (!closed && (*it == stretch.front() || *it == stretch.back())))
+        fan.corners.push_back(outline[*it].ed);
     if (closed) fan.span = 360.0;
     else if (fan.corners.size() >= 2)
       fan.span = RoundD3(static_cast<double>(

@@ -48,8 +48,9 @@ struct SkyFan {
 // outline of the hidden region traced counterclockwise, or the open sky's own outline): one
 // per stretch of the outline inside the circle, that is per group of buildings whose feet
 // hide one stretch of the horizon; a single fan round the whole circle when the outline
-// never reaches the circle. Corners as SkyCorners finds them. A group with fewer than two
-// corners gives a fan with fewer than two corners, which cannot be measured.
+// never reaches the circle. Corners as SkyCorners finds them; an open fan also takes the
+// first and last vertices of its stretch inside the circle, which bound its span. A closed
+// fan without a corner cannot be measured.
 std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius, bool positiveAngle);
 
 // The apexes of a fan: the corners with the skyline points between them, so that no

@@ -148,6 +148,28 @@ TEST(SkyFactorCheck, SeparateMassesTiesAndBuildingsAllRound) {
   for (const Scene& scene : scenes) ExpectSweptSky(scene, {25.0, 250.0});
 }
 
+// Walls close beside the point, cut out of the generated town: seen nearly end on, the top
+// edge runs on almost straight into the edge that comes down to the horizon, so that no
+// corner marks where the group ends, and the group's fan must still span all the sky it
+// hides.
+TEST(SkyFactorCheck, WallsCloseBesideThePointBoundTheirGroup) {
+  const std::vector<Scene> scenes = {
+      {"wall 61 mm beside, along it", {Box(-19675, -3373, -61, 16393, 6000)}, {0, 0, 0}},
+      {"turned wall 63 mm beside",
+       {{{{-14024, 2351.5L, 0}, {5437, -823.5L, 0}, {8378, 17201.5L, 0}, {-11083, 20376.5L, 0}}, 21000}},
+       {0, 0, 0}},
+      {"turned L-shape 1.6 m beside",
+       {{{{6112, -20004.3L, 0}, {-6110, -23871.3L, 0}, {-9354, -13620.3L, 0}, {-17349, -16150.3L, 0},
+          {-19936, -7976.3L, 0}, {282, -1579.3L, 0}},
+         15000}},
+       {0, 0, 0}},
+      {"box 4.5 m beside and one further off",
+       {Box(-18158.7L, 3926, -2182.7L, 20914, 9000), Box(-13165.7L, -29583, 5930.3L, -14855, 6000)},
+       {0, 0, 0}},
+  };
+  for (const Scene& scene : scenes) ExpectSweptSky(scene, {25.0, 250.0});
+}
+
 // The map of buildings round the point, drawn with several fans: the triangles are numbered
 // on from one fan to the next and the fans' spans add up.
 TEST(SkyFactorFans, TrianglesNumberedOnAcrossTheFans) {
