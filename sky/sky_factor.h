@@ -49,8 +49,9 @@ struct SkyFan {
 // per stretch of the outline inside the circle, that is per group of buildings whose feet
 // hide one stretch of the horizon; a single fan round the whole circle when the outline
 // never reaches the circle. Corners as SkyCorners finds them; an open fan also takes the
-// first and last vertices of its stretch inside the circle, which bound its span. A closed
-// fan without a corner cannot be measured.
+// first and last vertices of its stretch inside the circle, which bound its span. A fan
+// with fewer than two corners (a stretch of one vertex), or a closed one without any, cannot
+// be measured.
 std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius, bool positiveAngle);
 
 // The apexes of a fan: the corners with the skyline points between them, so that no
