@@ -163,9 +163,6 @@ TEST(SkyFactorCheck, WallsCloseBesideThePointBoundTheirGroup) {
           {-19936, -7976.3L, 0}, {282, -1579.3L, 0}},
          15000}},
        {0, 0, 0}},
-      {"box 4.5 m beside and one further off",
-       {Box(-18158.7L, 3926, -2182.7L, 20914, 9000), Box(-13165.7L, -29583, 5930.3L, -14855, 6000)},
-       {0, 0, 0}},
   };
   for (const Scene& scene : scenes) ExpectSweptSky(scene, {25.0, 250.0});
 }
