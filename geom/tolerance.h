@@ -17,6 +17,9 @@ inline constexpr long double kSegmentStart = 1e-12L;
 // A ray that passes this close to a segment's end passes through it (drawing units): where
 // the ray meets two chained segments exactly at their shared end, rounding can miss both.
 inline constexpr long double kRayThroughEnd = 1e-5L;
+// Directions from the sky map centre that differ by less than this (radians) are one ray: the
+// two ends of an edge that runs along its own ray.
+inline constexpr long double kSameRay = 1e-9L;
 // NearLine: largest offset of a point from the line that still counts as on it.
 inline constexpr long double kCollinear = 0.01L;
 // Vertical edges of extruded walls are shared when their ends agree this closely.

@@ -188,6 +188,9 @@ std::vector<TAcadPoint> SkyApexes(const SkyFan& fan, const std::vector<TLineEnt>
     // round the whole circle.
     double a = fan.closed ? CcwFromCentre(c, next) : Folded(CcwFromCentre(c, next));
     if (fan.closed && corners.size() == 1) a = static_cast<double>(kTwoPi);
+    // Two corners on one ray (the ends of an edge that comes straight at the point) may lie
+    // a rounding clockwise of each other: no step round the whole circle.
+    else if (fan.closed && a > kTwoPi - kSameRay) a = 0.0;
     const long long k = static_cast<long long>(std::trunc(a / kLargestTriangle + 1.0L));
     apexes.push_back(c);
     const long double from = DirectionAngle(kCentre, c);

@@ -209,6 +209,17 @@ void ExpectRecalculatedWithinTheSweep(const std::vector<TLineEnt>& edges, const 
   EXPECT_NEAR(circumscribed, truth, 1.0);
 }
 
+// Walls all round, cut out of the generated town: from this point the outer corner and the
+// inner corner of an L stand on one ray, the inner one a rounding clockwise of the outer, and
+// the fan round the whole circle must not step round it once more between them.
+TEST(SkyFactorCheck, CornersOnOneRayInAFanRoundTheCircle) {
+  const SkyPrism l{{{438510, 72942, 0}, {426962, 75736, 0}, {425332, 69002, 0}, {412944, 71999, 0},
+                    {410206, 60686, 0}, {434143, 54894, 0}},
+                   9000};
+  ExpectRecalculatedWithinTheSweep(bench::PrismEdges({l}), {413123.086L, 64289.220L, 0}, 0.0,
+                                   "walls of an L all round");
+}
+
 // Building shapes from eight directions at two distances, on their lines of symmetry (the
 // four axis directions through the shapes' middle) and off them (the diagonals, moved
 // sideways), on the planes 0, 1.5 and 4 m in turn; points in a yard with walls all round;
