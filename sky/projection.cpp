@@ -18,6 +18,18 @@
 namespace umbra {
 namespace {
 
+// Brings a traced outline from the larger map's scale back to the map's own.
+void ScaleBack(std::vector<TLineEnt>& outline, double scale) {
+  if (!(scale > 1.0)) return;
+  const double back = 1.0 / scale;
+  for (TLineEnt& w : outline) {
+    w.st.x *= back;
+    w.st.y *= back;
+    w.ed.x *= back;
+    w.ed.y *= back;
+  }
+}
+
 // An edge end at or below this height is no building height (strict: a height of exactly
 // this is below it too).
 constexpr long double kLowestHeight = 1e-5L;
@@ -435,15 +447,7 @@ bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& h
   // sky factor would come out near 100 %: such a map has no outline of one region.
   if (traced && HiddenPartsApart(model)) traced = false;
   if (drawingRun) model.RemoveReversedPairs();
-  if (k > 1.0) {
-    const double back = 1.0 / k;
-    for (TLineEnt& s : model.work) {
-      s.st.x *= back;
-      s.st.y *= back;
-      s.ed.x *= back;
-      s.ed.y *= back;
-    }
-  }
+  ScaleBack(model.work, k);
   model.OutlineProgress = false;
   model.hooks = nullptr;
   return traced;
@@ -574,15 +578,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
       traced = std::fabs(turned + kTwoPi) < 1e-3L;
     }
   }
-  if (scale > 1.0) {
-    const double back = 1.0 / scale;
-    for (TLineEnt& w : model.work) {
-      w.st.x *= back;
-      w.st.y *= back;
-      w.ed.x *= back;
-      w.ed.y *= back;
-    }
-  }
+  ScaleBack(model.work, scale);
   model.OutlineProgress = false;
   model.hooks = nullptr;
   if (!traced) return refuse("the outline of the open sky does not close");
