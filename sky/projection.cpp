@@ -532,6 +532,11 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   model.ClearPool();
   model.SplitAtIntersections();
   model.RemoveDuplicates();
+  // A chain that bounds no area hides no sky, yet a walk along the skyline would run out
+  // along it and back and read its bends as skyline corners. Such chains arise where merging
+  // the nearly collinear top edges of a distant building, seen almost end on, takes the
+  // short piece that joined one of them to its corner.
+  model.RemoveLoose();
   const std::vector<TLineEnt> pool = model.Pool();
 
   // The segment nearest the centre bounds the open sky; the walk starts on the first

@@ -220,6 +220,26 @@ TEST(SkyFactorCheck, CornersOnOneRayInAFanRoundTheCircle) {
                                    "walls of an L all round");
 }
 
+// A low box 250 m away, seen almost end on: two of its top edges leave one corner under
+// nearly the same bearing, and merging them takes the short piece that joined the nearer
+// edge to that corner. The skyline must not run out along the loose edge and back (its
+// corners would step clockwise and the fan would count that stretch twice).
+TEST(SkyFactorCheck, DistantBoxSeenAlmostEndOnKeepsItsSkylineCounterclockwise) {
+  const std::vector<TLineEnt> edges = bench::PrismEdges({Box(333075, 46000, 343293, 62762, 9000)});
+  const TAcadPoint point{163665.661L, 222073.980L, 0};
+  ExpectRecalculatedWithinTheSweep(edges, point, 0.0, "distant box end on");
+  SkyProjectionInput input;
+  input.point = point;
+  input.radius = 250.0 * 200.0;
+  OutlineModel model;
+  RunHooks hooks;
+  ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks));
+  for (const SkyFan& fan : SkyFans(model.work, input.radius, false))
+    for (size_t i = 0; i + 1 < fan.corners.size(); ++i)
+      EXPECT_LT(TurnAngle(fan.corners[i], {0, 0, 0}, fan.corners[i + 1], false), kPi)
+          << "corner " << i << " steps clockwise";
+}
+
 // Building shapes from eight directions at two distances, on their lines of symmetry (the
 // four axis directions through the shapes' middle) and off them (the diagonals, moved
 // sideways), on the planes 0, 1.5 and 4 m in turn; points in a yard with walls all round;
