@@ -4,7 +4,9 @@
 
 namespace umbra {
 
-// Points closer than this in every coordinate are one point (strict comparison).
+// Points closer than this in every coordinate are one point (strict comparison); lengths,
+// heights and coordinates no larger than this are nothing (each use says whether a value
+// equal to it still counts).
 inline constexpr long double kSamePoint = 0.00001L;
 // A plan point lies on a segment when the detour through it is shorter than this.
 inline constexpr long double kOnSegment = 1e-5L;
@@ -24,6 +26,25 @@ inline constexpr long double kSameRay = 1e-9L;
 inline constexpr long double kCollinear = 0.01L;
 // Vertical edges of extruded walls are shared when their ends agree this closely.
 inline constexpr long double kSameEdgeEnd = 1e-12L;
+// The sky map: a vertex closer to the horizon circle than this share of its radius lies on
+// it (the circle's chords and the feet projected onto it agree with it to about this).
+inline constexpr double kOnCircle = 5e-6;
+// A triangle of the sky factor no higher than this (drawing units) is no triangle: its apexes
+// lie on one ray from the centre.
+inline constexpr long double kLowestTriangle = 0.1L;
+// The sine of the angle under which a segment no longer crosses a ray from the sky map's
+// centre but runs along it (a vertical edge seen on the map).
+inline constexpr long double kAlongRay = 1e-6L;
+// A ray that meets a segment this near one of its ends (a share of its length) leaves the
+// way on ambiguous.
+inline constexpr long double kNearSegmentEnd = 1e-6L;
+// A traced outline goes once round the sky map's centre when its directions from the centre
+// turn by 2 pi within this (radians): every other count of turns is a whole 2 pi away.
+inline constexpr long double kOnceRound = 1e-3L;
+// A piece of the split sky map this far outside a traced outline (drawing units) is a part
+// of its own; nearer, it is the outline's own segment moved by merging (kCollinear) or
+// rounding.
+inline constexpr long double kPartApart = 1.0L;
 // DXF arbitrary axis rule: a normal this close to the world Z axis takes world Y as helper.
 inline constexpr long double kArbitraryAxis = 1.0L / 64.0L;
 

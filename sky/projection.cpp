@@ -14,6 +14,7 @@
 #include "geom/point_in_outline.h"
 #include "geom/tolerance.h"
 #include "geom/trig.h"
+#include "sky/sky_map.h"
 
 namespace umbra {
 namespace {
@@ -30,31 +31,11 @@ void ScaleBack(std::vector<TLineEnt>& outline, double scale) {
   }
 }
 
-// An edge end at or below this height is no building height (strict: a height of exactly
-// this is below it too).
-constexpr long double kLowestHeight = 1e-5L;
-// Rows not longer than this are not projected.
-constexpr long double kShortestRow = 1e-5L;
-// A plan length below this makes a row vertical: it is divided in thirds.
-constexpr long double kVerticalPlan = 1e-5L;
 // Subdivision step of the edges, drawing units.
 constexpr long double kStep = 250.0L;
-// Coordinates and heights below this snap to 0.
-constexpr long double kSnap = 1e-5L;
-// Repeated rows agree this closely in every coordinate.
-constexpr long double kSameRowEnd = 1e-5L;
-// The horizon arc advances in quarter degrees.
-constexpr long double kArcStep = kPi / 720.0L;
-// Horizon ends whose two ways round differ by no more than this (radians) lie opposite.
-constexpr double kOppositeEnds = 1e-9;
-
-const TAcadPoint kCentre{0.0L, 0.0L, 0.0L};
-
-// Counterclockwise angle from a to b seen from the map centre, [0, 2pi), a 64-bit real.
-double CcwFromCentre(const TAcadPoint& a, const TAcadPoint& b) { return TurnAngle(a, kCentre, b, false); }
-
-// The smaller way round: an angle above pi becomes 2pi minus it.
-double Folded(double angle) { return angle > kPi ? static_cast<double>(kTwoPi - angle) : angle; }
+// Horizon ends whose two ways round differ by no more than this (radians) lie opposite: both
+// are half the circle, as two directions within it are one ray.
+constexpr double kOppositeEnds = static_cast<double>(kSameRay);
 
 // Progress over the edge list: at most 100 steps.
 class EdgeProgress {
@@ -90,7 +71,7 @@ struct CellHash {
     return static_cast<size_t>(h);
   }
 };
-constexpr long double kCell = 1e-3L;  // far wider than kSameRowEnd
+constexpr long double kCell = 1e-3L;  // far wider than kSamePoint
 CellKey CellOf(const TAcadPoint& p) {
   return {static_cast<std::int64_t>(std::floor(p.x / kCell)),
           static_cast<std::int64_t>(std::floor(p.y / kCell)),
@@ -98,8 +79,9 @@ CellKey CellOf(const TAcadPoint& p) {
 }
 
 bool SameRow(const TLineEnt& a, const TLineEnt& b) {
-  return (SamePoint3D(a.st, b.st, kSameRowEnd) && SamePoint3D(a.ed, b.ed, kSameRowEnd)) ||
-         (SamePoint3D(a.st, b.ed, kSameRowEnd) && SamePoint3D(a.ed, b.st, kSameRowEnd));
+  // Repeated rows agree within the point tolerance in every coordinate.
+  return (SamePoint3D(a.st, b.st, kSamePoint) && SamePoint3D(a.ed, b.ed, kSamePoint)) ||
+         (SamePoint3D(a.st, b.ed, kSamePoint) && SamePoint3D(a.ed, b.st, kSamePoint));
 }
 
 // The two horizon points farthest apart in angle (the smaller way round), the first such
@@ -123,7 +105,7 @@ std::pair<TAcadPoint, TAcadPoint> ArcEnds(const std::vector<TAcadPoint>& points)
       if (repeated) continue;
       seen[cell].push_back(distinct.size());
       distinct.push_back(p);
-      direction.push_back(DirectionAngle(kCentre, p));
+      direction.push_back(DirectionAngle(kMapCentre, p));
     }
   }
   size_t bestA = 0, bestB = 0;
@@ -167,9 +149,10 @@ std::pair<TAcadPoint, TAcadPoint> ArcEnds(const std::vector<TAcadPoint>& points)
 
 std::vector<TLineEnt> SkyEdgeList(const std::vector<TLineEnt>& buildings, double planeHeight) {
   const long double P = planeHeight;
-  // Both comparisons are strict: an end exactly at the plane or at height 0 drops the edge.
+  // Both comparisons are strict: an end exactly at the plane, or at a height no more than the
+  // point tolerance (no building height), drops the edge.
   auto rises = [&](const TLineEnt& e) {
-    return e.st.z > P && e.ed.z > P && e.st.z > kLowestHeight && e.ed.z > kLowestHeight;
+    return e.st.z > P && e.ed.z > P && e.st.z > kSamePoint && e.ed.z > kSamePoint;
   };
   std::vector<TLineEnt> list;
   for (const TLineEnt& e : buildings)
@@ -219,8 +202,8 @@ double SkyMapRotation(double trueNorthDegrees) {
 }
 
 TAcadPoint TurnMapPoint(const TAcadPoint& p, double rho) {
-  TAcadPoint q = PolarPoint(kCentre, static_cast<double>(PointDistance(kCentre, p)),
-                            static_cast<double>(DirectionAngle(kCentre, p) + rho));
+  TAcadPoint q = PolarPoint(kMapCentre, static_cast<double>(PointDistance(kMapCentre, p)),
+                            static_cast<double>(DirectionAngle(kMapCentre, p) + rho));
   q.z = 0.0L;
   return q;
 }
@@ -257,22 +240,23 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
       const long double Lh = PointDistance(st, ed);
       const long double dz = st.z - ed.z;
       const long double L = std::sqrt(Lh * Lh + dz * dz);
-      if (L <= kShortestRow) continue;
+      if (L <= kSamePoint) continue;  // a row no longer than a point is not projected
       long double alpha;
-      if (Lh > kVerticalPlan) alpha = std::atan(dz / Lh);
+      // A plan length below the point tolerance makes a row vertical: it is divided in thirds.
+      if (Lh > kSamePoint) alpha = std::atan(dz / Lh);
       else alpha = st.z <= ed.z ? kHalfPi : kThreeHalfPi;
       const double beta = static_cast<double>(DirectionAngle(st, ed));
 
       // Feet on the plane are not projected: they only mark where the horizon is hidden.
       if (st.z - P <= 0 && ed.z - P <= 0) {
-        horizon.push_back(PolarPoint(kCentre, static_cast<double>(R),
+        horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
                                      static_cast<double>(DirectionAngle(M, st))));
-        horizon.push_back(PolarPoint(kCentre, static_cast<double>(R),
+        horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
                                      static_cast<double>(DirectionAngle(M, ed))));
         continue;
       }
 
-      long double s = Lh < kVerticalPlan ? L / 3.0L : kStep;
+      long double s = Lh < kSamePoint ? L / 3.0L : kStep;
       const long long whole = static_cast<long long>(std::trunc(L / s));
       long long n = whole + 1;
       if (whole == 0) {  // shorter than a step: split at one third
@@ -292,9 +276,10 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
           const long double rise = std::fabs(sinAlpha * along);
           pv.z = dz >= 0 ? st.z - rise : st.z + rise;
         }
-        if (std::fabs(pv.x) < kSnap) pv.x = 0.0L;
-        if (std::fabs(pv.y) < kSnap) pv.y = 0.0L;
-        long double z = pv.z < kSnap ? 0.0L : pv.z;
+        // Coordinates and heights below the point tolerance snap to 0.
+        if (std::fabs(pv.x) < kSamePoint) pv.x = 0.0L;
+        if (std::fabs(pv.y) < kSamePoint) pv.y = 0.0L;
+        long double z = pv.z < kSamePoint ? 0.0L : pv.z;
         // With a plane below 0 a point at height 0 stays at 0.
         if (P >= 0 || z > 0) {
           z -= P;
@@ -350,12 +335,12 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
     const auto [a, b] = ArcEnds(horizon);
     const double phi = Folded(CcwFromCentre(a, b));
     const long long m = static_cast<long long>(std::trunc(phi / kArcStep));
-    const long double from = DirectionAngle(kCentre, a);
+    const long double from = DirectionAngle(kMapCentre, a);
     std::vector<TAcadPoint> arc;
     arc.reserve(static_cast<size_t>(m) + 2);
     arc.push_back(a);
     for (long long u = 1; u <= m; ++u)
-      arc.push_back(PolarPoint(kCentre, static_cast<double>(R),
+      arc.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
                                static_cast<double>(from + static_cast<long double>(u) * kArcStep)));
     arc.push_back(b);
     for (TAcadPoint& p : arc) p = TurnMapPoint(p, rho);
@@ -376,10 +361,6 @@ double SkyOutlineScale(int type, double radiusA, double radiusB) {
 
 namespace {
 
-// A piece of the split figure this far outside the traced outline is a part of its own;
-// nearer, it is the outline's own segments moved by merging (0.01) or rounding.
-constexpr long double kApart = 1.0L;
-
 long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
   const long double dx = b.x - a.x, dy = b.y - a.y;
   const long double length2 = dx * dx + dy * dy;
@@ -389,7 +370,7 @@ long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TA
 }
 
 // Whether some segment of the split figure left in the pool lies outside the traced outline
-// in model.work by more than kApart.
+// in model.work by more than kPartApart.
 bool HiddenPartsApart(const OutlineModel& model) {
   const std::vector<TLineEnt> pool = model.Pool();
   if (pool.empty() || model.work.empty()) return false;
@@ -414,7 +395,7 @@ bool HiddenPartsApart(const OutlineModel& model) {
     if (inside.contains(middle)) continue;
     long double nearest = std::numeric_limits<long double>::infinity();
     for (const TLineEnt& o : model.work) nearest = std::min(nearest, DistanceToSegment(middle, o.st, o.ed));
-    if (nearest > kApart) return true;
+    if (nearest > kPartApart) return true;
   }
   return false;
 }
@@ -462,13 +443,6 @@ bool TenkuRinkaku(const SkyProjection& projection, int type, double radiusA, dou
 
 namespace {
 
-// A segment of the figure no farther than this from the map centre passes through it: an
-// edge straight above the measurement point.
-constexpr long double kThroughCentre = kRayThroughEnd;
-
-// The sine of the angle under which a segment no longer crosses a ray but runs along it.
-constexpr long double kAlongRay = 1e-6L;
-
 struct RayHit {
   size_t segment = 0;
   long double along = 0;   // distance from the centre
@@ -510,10 +484,10 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   // The whole horizon in quarter-degree chords, so that the open sky is closed where no
   // building stands.
   const long long chords = static_cast<long long>(std::llround(kTwoPi / kArcStep));
-  TAcadPoint from = PolarPoint(kCentre, radius, 0.0);
+  TAcadPoint from = PolarPoint(kMapCentre, radius, 0.0);
   for (long long u = 1; u <= chords; ++u) {
-    const TAcadPoint to = u == chords ? PolarPoint(kCentre, radius, 0.0)
-                                      : PolarPoint(kCentre, radius,
+    const TAcadPoint to = u == chords ? PolarPoint(kMapCentre, radius, 0.0)
+                                      : PolarPoint(kMapCentre, radius,
                                                    static_cast<double>(static_cast<long double>(u) * kArcStep));
     model.work.push_back({0, from, to, 0.0, {}});
     from = to;
@@ -545,11 +519,13 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   std::vector<std::pair<long double, size_t>> near;
   near.reserve(pool.size());
   for (size_t i = 0; i < pool.size(); ++i)
-    near.push_back({DistanceToSegment(kCentre, pool[i].st, pool[i].ed), i});
+    near.push_back({DistanceToSegment(kMapCentre, pool[i].st, pool[i].ed), i});
   const size_t tries = std::min<size_t>(near.size(), 16);
   std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(tries), near.end());
   bool traced = false;
-  if (!near.empty() && near.front().first <= kThroughCentre * scale) {
+  // A segment that passes the centre as closely as a ray passes through an end is an edge
+  // straight above the measurement point.
+  if (!near.empty() && near.front().first <= kRayThroughEnd * scale) {
     model.OutlineProgress = false;
     model.hooks = nullptr;
     return refuse("a building edge runs straight above the point, through the centre of the map");
@@ -563,7 +539,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
       continue;
     const std::optional<RayHit> hit = NearestHit(middle, pool);
     // A hit at a segment's end leaves the way on ambiguous: the next ray is tried.
-    if (!hit || hit->onSegment < 1e-6L || hit->onSegment > 1 - 1e-6L) continue;
+    if (!hit || hit->onSegment < kNearSegmentEnd || hit->onSegment > 1 - kNearSegmentEnd) continue;
     TAcadPoint p = pool[hit->segment].st, q = pool[hit->segment].ed;
     const long double side = (q.x - p.x) * (0 - p.y) - (q.y - p.y) * (0 - p.x);
     if (side > 0) std::swap(p, q);
@@ -580,7 +556,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
         if (step < -kPi) step += kTwoPi;
         turned += step;
       }
-      traced = std::fabs(turned + kTwoPi) < 1e-3L;
+      traced = std::fabs(turned + kTwoPi) < kOnceRound;
     }
   }
   ScaleBack(model.work, scale);
@@ -594,14 +570,14 @@ std::vector<TLineEnt> HiddenSkyOutline(const std::vector<TLineEnt>& openSky, dou
   std::vector<TLineEnt> outline;
   if (openSky.empty()) return outline;
   const TAcadPoint join = openSky.front().st;
-  const long double from = DirectionAngle(kCentre, join);
+  const long double from = DirectionAngle(kMapCentre, join);
   const long long chords = static_cast<long long>(std::llround(kTwoPi / kArcStep));
-  const TAcadPoint onCircle = PolarPoint(kCentre, radius, static_cast<double>(from));
+  const TAcadPoint onCircle = PolarPoint(kMapCentre, radius, static_cast<double>(from));
   TAcadPoint at = onCircle;
   for (long long u = 1; u <= chords; ++u) {
     const TAcadPoint to =
         u == chords ? onCircle
-                    : PolarPoint(kCentre, radius,
+                    : PolarPoint(kMapCentre, radius,
                                  static_cast<double>(from + static_cast<long double>(u) * kArcStep));
     outline.push_back({0, at, to, 0.0, {}});
     at = to;

@@ -9,6 +9,7 @@
 #include "dxf/number_format.h"
 #include "geom/text.h"
 #include "geom/tolerance.h"
+#include "sky/sky_map.h"
 
 namespace umbra {
 namespace {
@@ -35,8 +36,6 @@ constexpr double kMarkTextRatio = 0.03;       // position mark text height
 // Compass ticks and letters, in text heights T.
 constexpr double kCompassTick = 0.8;
 constexpr double kCompassLetter = 1.0;
-
-const TAcadPoint kCentre{};
 
 // How one coordinate of an entity is written.
 enum class Num {
@@ -178,8 +177,8 @@ class Sheet {
 // is turned; the way the projection turns the map to true north.
 TAcadPoint TurnWithMap(const TAcadPoint& p, const SkyMapStyle& style) {
   if (!style.rotate) return p;
-  TAcadPoint q = PolarPoint(kCentre, static_cast<double>(PointDistance(kCentre, p)),
-                            static_cast<double>(DirectionAngle(kCentre, p) +
+  TAcadPoint q = PolarPoint(kMapCentre, static_cast<double>(PointDistance(kMapCentre, p)),
+                            static_cast<double>(DirectionAngle(kMapCentre, p) +
                                                 static_cast<long double>(style.turn) * kDegToRad));
   q.z = 0;
   return q;
@@ -200,13 +199,13 @@ void AddHatch(Sheet& sheet, const std::vector<TLineEnt>& outline, const SkyMapSt
   const long count = static_cast<long>(std::trunc(359.0 / step));
   for (long i = 0; i <= count; ++i) {
     const double theta = Radians(static_cast<double>(i) * step);
-    TAcadPoint q = PolarPoint(kCentre, R - kHatchProbeInset, theta);
+    TAcadPoint q = PolarPoint(kMapCentre, R - kHatchProbeInset, theta);
     for (const TLineEnt& s : outline) {
       TAcadPoint p;
-      if (!SegmentIntersection(kCentre, q, s.st, s.ed, true, p)) continue;
-      if (!(PointDistance(kCentre, p) < R - l)) continue;
+      if (!SegmentIntersection(kMapCentre, q, s.st, s.ed, true, p)) continue;
+      if (!(PointDistance(kMapCentre, p) < R - l)) continue;
       p.z = 0;
-      q = PolarPoint(kCentre, R, theta);
+      q = PolarPoint(kMapCentre, R, theta);
       sheet.line(style.layers.thatch, TurnWithMap(p, style), Num::General, Num::General,
                  TurnWithMap(q, style), Num::General, Num::General, true);
       break;
@@ -238,7 +237,7 @@ void AddTriangles(Sheet& sheet, const SkyFactorResult& result, const SkyMapStyle
     const TAcadPoint& F = tri.nearApex;
     const TAcadPoint mid{(F.x + tri.foot.x) / 2, (F.y + tri.foot.y) / 2, 0};
     const TAcadPoint label = TurnWithMap(
-        PolarPoint(mid, tri.row.takasa, static_cast<double>(DirectionAngle(mid, kCentre))), style);
+        PolarPoint(mid, tri.row.takasa, static_cast<double>(DirectionAngle(mid, kMapCentre))), style);
     const TAcadPoint p = TurnWithMap(tri.foot, style);
     const TAcadPoint e = TurnWithMap(tri.farApex, style);
     const TAcadPoint f = TurnWithMap(F, style);
@@ -258,8 +257,8 @@ void AddTriangles(Sheet& sheet, const SkyFactorResult& result, const SkyMapStyle
     };
     side(f, p);
     side(f, e);
-    side(kCentre, e);
-    side(kCentre, f);
+    side(kMapCentre, e);
+    side(kMapCentre, f);
   }
 }
 
@@ -348,7 +347,7 @@ DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
   const std::string& scale = style.layers.tmemori;
   using N = Num;
 
-  sheet.circle(map, kCentre, N::Zero, true, R);
+  sheet.circle(map, kMapCentre, N::Zero, true, R);
 
   const double tick = R + kCompassTick * T;
   sheet.line(map, {0, R, 0}, N::Zero, N::General, {0, tick, 0}, N::Zero, N::General, true);
@@ -391,13 +390,13 @@ DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
   if (delta > 0) {
     const long lines = static_cast<long>(std::trunc(359.0 / delta));
     for (long i = 0; i <= lines; ++i) {
-      const TAcadPoint end = PolarPoint(kCentre, R, Radians(static_cast<double>(i) * delta));
-      sheet.line(scale, kCentre, N::Zero, N::Zero, end, N::General, N::General, true, i % 3 != 0);
+      const TAcadPoint end = PolarPoint(kMapCentre, R, Radians(static_cast<double>(i) * delta));
+      sheet.line(scale, kMapCentre, N::Zero, N::Zero, end, N::General, N::General, true, i % 3 != 0);
     }
     const long rings = static_cast<long>(std::trunc(89.0 / delta)) - 1;
     for (long i = 1; i <= rings; ++i) {
       const double radius = R * std::cos(Radians(90.0 - static_cast<double>(i) * delta));
-      sheet.circle(scale, kCentre, N::Zero, true, radius, i % 3 != 0);
+      sheet.circle(scale, kMapCentre, N::Zero, true, radius, i % 3 != 0);
     }
   }
 
@@ -428,11 +427,11 @@ PositionMatch MatchPositionRows(const std::vector<TTateiti>& rows,
   const long double shift = static_cast<long double>(Radians(style.trueNorth)) - kHalfPi;
   std::vector<long double> azimuth(corners.size()), distance(corners.size());
   for (size_t k = 0; k < corners.size(); ++k) {
-    long double a = DirectionAngle(kCentre, corners[k]) + shift;
+    long double a = DirectionAngle(kMapCentre, corners[k]) + shift;
     while (a > kTwoPi) a -= kTwoPi;
     while (a < 0) a += kTwoPi;
     azimuth[k] = a * static_cast<long double>(kRadToDeg);
-    distance[k] = PointDistance(kCentre, corners[k]);
+    distance[k] = PointDistance(kMapCentre, corners[k]);
   }
   std::vector<char> taken(corners.size(), 0);
   for (TTateiti& row : match.rows) {

@@ -12,38 +12,24 @@
 #include "geom/outline.h"
 #include "geom/text.h"
 #include "geom/tolerance.h"
+#include "sky/sky_map.h"
 
 namespace umbra {
 namespace {
 
-const TAcadPoint kCentre{0.0L, 0.0L, 0.0L};
-
 // A vertex is a corner when its angle is below this share of pi: nearly straight
 // continuations (the subdivided, gently curving projection of one edge) are not.
 constexpr long double kCornerAngle = 0.99L * kPi;
-// The tolerance of the circle, relative to its radius.
-constexpr double kCircleTolerance = 5e-6;
 // No triangle spans this angle or more.
 constexpr long double kLargestTriangle = kPi / 18.0L;
-// A triangle not higher than this (drawing units) is no triangle: its apexes lie on a ray.
-constexpr long double kLowestTriangle = 0.1L;
-// The tangent line is not moved by this little (drawing units).
-constexpr long double kSmallestShift = 1e-5L;
-// Apexes on one map point.
-constexpr long double kSameApex = 1e-5L;
 // Length of the helper lines that give a direction, drawing units.
 constexpr double kHelper = 100.0;
-
-double CcwFromCentre(const TAcadPoint& a, const TAcadPoint& b) { return TurnAngle(a, kCentre, b, false); }
-double Folded(double angle) { return angle > kPi ? static_cast<double>(kTwoPi - angle) : angle; }
 
 double Rounded(double x, const char* format) {
   char text[64];
   std::snprintf(text, sizeof text, format, x);
   return std::strtod(text, nullptr);
 }
-
-long double FromCentre(const TAcadPoint& p) { return PointDistance(kCentre, p); }
 
 // The first outline segment in table order that the ray from the centre to end crosses, and
 // where; nothing when the ray crosses none. A ray through the shared end of two chained
@@ -54,7 +40,7 @@ std::optional<std::pair<size_t, TAcadPoint>> FirstCrossing(const TAcadPoint& end
                                                            const std::vector<TLineEnt>& outline) {
   for (size_t i = 0; i < outline.size(); ++i) {
     TAcadPoint x;
-    if (SegmentIntersection(kCentre, end, outline[i].st, outline[i].ed, true, x)) {
+    if (SegmentIntersection(kMapCentre, end, outline[i].st, outline[i].ed, true, x)) {
       x.z = 0.0L;
       return std::make_pair(i, x);
     }
@@ -75,10 +61,10 @@ std::optional<std::pair<size_t, TAcadPoint>> FirstCrossing(const TAcadPoint& end
 // Moves the outer side EF of a triangle parallel to itself until it touches the skyline
 // where the ray through its midpoint meets it.
 void Tangent(TAcadPoint& E, TAcadPoint& F, const std::vector<TLineEnt>& outline, double radius) {
-  const double inner = radius - radius * kCircleTolerance;
+  const double inner = radius - radius * kOnCircle;
   const TAcadPoint M{(E.x + F.x) / 2.0L, (E.y + F.y) / 2.0L, 0.0L};
   const auto crossing =
-      FirstCrossing(PolarPoint(kCentre, inner, static_cast<double>(DirectionAngle(kCentre, M))), outline);
+      FirstCrossing(PolarPoint(kMapCentre, inner, static_cast<double>(DirectionAngle(kMapCentre, M))), outline);
   if (!crossing) return;
   const TLineEnt& s = outline[crossing->first];
   const double delta = static_cast<double>(DirectionAngle(E, F));
@@ -87,11 +73,11 @@ void Tangent(TAcadPoint& E, TAcadPoint& F, const std::vector<TLineEnt>& outline,
                            false, X))
     return;
   const long double shift = PointDistance(X, M);
-  if (shift >= inner || shift <= kSmallestShift) return;
+  if (shift >= inner || shift <= kSamePoint) return;  // not moved by a point's width
   const TAcadPoint along = PolarPoint(X, kHelper, delta);
   TAcadPoint onE, onF;
-  const bool hitE = SegmentIntersection(X, along, kCentre, E, false, onE);
-  const bool hitF = SegmentIntersection(X, along, kCentre, F, false, onF);
+  const bool hitE = SegmentIntersection(X, along, kMapCentre, E, false, onE);
+  const bool hitF = SegmentIntersection(X, along, kMapCentre, F, false, onF);
   if (hitE && FromCentre(onE) < radius) E = {onE.x, onE.y, 0.0L};
   if (hitF && FromCentre(onF) < radius) F = {onF.x, onF.y, 0.0L};
 }
@@ -104,7 +90,7 @@ double RoundD3(double x) { return Rounded(x, "%.3f"); }
 std::vector<TAcadPoint> SkyCorners(const std::vector<TLineEnt>& outline, double radius,
                                    bool positiveAngle) {
   std::vector<TAcadPoint> corners;
-  const double l = radius * kCircleTolerance;
+  const double l = radius * kOnCircle;
   const size_t n = outline.size();
   for (size_t i = 0; i < n; ++i) {
     const TLineEnt& in = outline[i];
@@ -125,7 +111,7 @@ std::vector<SkyFan> SkyFans(const std::vector<TLineEnt>& outline, double radius,
   std::vector<SkyFan> fans;
   const size_t n = outline.size();
   if (n == 0) return fans;
-  const double l = radius * kCircleTolerance;
+  const double l = radius * kOnCircle;
   // Vertex i is the end of segment i, as SkyCorners reads them.
   std::vector<char> inside(n), corner(n);
   for (size_t i = 0; i < n; ++i) {
@@ -179,7 +165,7 @@ std::vector<TAcadPoint> SkyApexes(const SkyFan& fan, const std::vector<TLineEnt>
   std::vector<TAcadPoint> apexes;
   const std::vector<TAcadPoint>& corners = fan.corners;
   if (corners.empty()) return apexes;
-  const double inner = radius - radius * kCircleTolerance;
+  const double inner = radius - radius * kOnCircle;
   const size_t pairs = fan.closed ? corners.size() : corners.size() - 1;
   for (size_t i = 0; i < pairs; ++i) {
     const TAcadPoint& c = corners[i];
@@ -193,10 +179,10 @@ std::vector<TAcadPoint> SkyApexes(const SkyFan& fan, const std::vector<TLineEnt>
     else if (fan.closed && a > kTwoPi - kSameRay) a = 0.0;
     const long long k = static_cast<long long>(std::trunc(a / kLargestTriangle + 1.0L));
     apexes.push_back(c);
-    const long double from = DirectionAngle(kCentre, c);
+    const long double from = DirectionAngle(kMapCentre, c);
     for (long long j = 1; j < k; ++j) {
       const TAcadPoint end = PolarPoint(
-          kCentre, inner, static_cast<double>(from + static_cast<long double>(a) * j / k));
+          kMapCentre, inner, static_cast<double>(from + static_cast<long double>(a) * j / k));
       if (const auto crossing = FirstCrossing(end, outline)) apexes.push_back(crossing->second);
     }
   }
@@ -216,9 +202,9 @@ std::vector<SkyTriangle> SkyTriangles(const std::vector<TAcadPoint>& apexes,
       if (FromCentre(F) > FromCentre(E)) std::swap(E, F);
     }
     const TAcadPoint across =
-        PolarPoint(F, kHelper, static_cast<double>(DirectionAngle(kCentre, E) + kHalfPi));
+        PolarPoint(F, kHelper, static_cast<double>(DirectionAngle(kMapCentre, E) + kHalfPi));
     TAcadPoint p;
-    if (!SegmentIntersection(E, kCentre, F, across, false, p)) continue;
+    if (!SegmentIntersection(E, kMapCentre, F, across, false, p)) continue;
     p.z = 0.0L;
     const long double t = PointDistance(F, p);
     if (t <= kLowestTriangle) continue;
