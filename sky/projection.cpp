@@ -208,20 +208,162 @@ TAcadPoint TurnMapPoint(const TAcadPoint& p, double rho) {
   return q;
 }
 
+namespace {
+
+// What the projection of one measurement point holds fixed: the point on the plane, the
+// plane, the map radius and the turn to true north.
+struct MapFrame {
+  TAcadPoint M;
+  long double P = 0;
+  long double R = 0;
+  double rho = 0;
+  bool drawing = false;
+};
+
+// One subdivision point of a row projected onto the map: turned to true north, and its row
+// of the position table.
+struct MapPoint {
+  TAcadPoint turned;
+  bool above = false;  // above the plane
+  TTateiti row;
+};
+
+MapPoint ProjectPoint(TAcadPoint pv, const MapFrame& f) {
+  // Coordinates and heights below the point tolerance snap to 0.
+  if (std::fabs(pv.x) < kSamePoint) pv.x = 0.0L;
+  if (std::fabs(pv.y) < kSamePoint) pv.y = 0.0L;
+  long double z = pv.z < kSamePoint ? 0.0L : pv.z;
+  // With a plane below 0 a point at height 0 stays at 0.
+  if (f.P >= 0 || z > 0) {
+    z -= f.P;
+    if (z < 0) z = 0.0L;
+  }
+
+  const long double d = PointDistance(pv, f.M);
+  const long double az = DirectionAngle(f.M, pv);
+  TAcadPoint Q;
+  long double h = 0.0L;
+  if (z > 0) {
+    if (d == 0.0L) {
+      // Straight above the point: the zenith, the centre of the map.
+      h = kHalfPi;
+      Q = {f.M.x, f.M.y, f.R};
+    } else {
+      h = std::atan(z / d);
+      Q = PolarPoint(f.M, static_cast<double>(f.R * CosL(h)), static_cast<double>(az));
+      Q.z = f.R * SinL(h);
+    }
+  } else {
+    Q = PolarPoint(f.M, static_cast<double>(f.R), static_cast<double>(az));
+    Q.z = 0.0L;
+  }
+  const TAcadPoint q{Q.x - f.M.x, Q.y - f.M.y, Q.z};
+  MapPoint out;
+  // Every end of the work table is turned to true north (z becomes 0); a point shared by two
+  // segments is turned once.
+  out.turned = TurnMapPoint(q, f.rho);
+  out.above = z > 0;
+  if (f.drawing && out.above) {
+    out.row.kyori = static_cast<double>(d);
+    out.row.takasa = static_cast<double>(z);
+    out.row.houido = static_cast<double>(az * kRadToDeg);
+    out.row.miagedo = static_cast<double>(h * kRadToDeg);
+    out.row.rcosh = static_cast<double>(f.R * CosL(h));
+    if (d == 0.0L) out.row.rcosh = 0.0;
+  }
+  return out;
+}
+
+// One row of the edge list on the map: a row on the plane only marks where the horizon is
+// hidden (its ends go to horizon); any other is divided into steps along its length, each
+// step a segment of the map, with a polyline and its end rows in the drawing run.
+void ProjectRow(const TLineEnt& row, const MapFrame& f, SkyProjection& out,
+                std::vector<TAcadPoint>& horizon, std::vector<TAcadPoint>& chain) {
+  const TAcadPoint& st = row.st;
+  const TAcadPoint& ed = row.ed;
+  const long double Lh = PointDistance(st, ed);
+  const long double dz = st.z - ed.z;
+  const long double L = std::sqrt(Lh * Lh + dz * dz);
+  if (L <= kSamePoint) return;  // a row no longer than a point is not projected
+  long double alpha;
+  // A plan length below the point tolerance makes a row vertical: it is divided in thirds.
+  if (Lh > kSamePoint) alpha = std::atan(dz / Lh);
+  else alpha = st.z <= ed.z ? kHalfPi : kThreeHalfPi;
+  const double beta = static_cast<double>(DirectionAngle(st, ed));
+
+  // Feet on the plane are not projected: they only mark where the horizon is hidden.
+  if (st.z - f.P <= 0 && ed.z - f.P <= 0) {
+    horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(f.R),
+                                 static_cast<double>(DirectionAngle(f.M, st))));
+    horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(f.R),
+                                 static_cast<double>(DirectionAngle(f.M, ed))));
+    return;
+  }
+
+  long double s = Lh < kSamePoint ? L / 3.0L : kStep;
+  const long long whole = static_cast<long long>(std::trunc(L / s));
+  long long n = whole + 1;
+  if (whole == 0) {  // shorter than a step: split at one third
+    n = 2;
+    s = L / 3.0L;
+  }
+  const long double cosAlpha = CosL(alpha), sinAlpha = SinL(alpha);
+
+  chain.clear();
+  for (long long v = 0; v <= n; ++v) {
+    TAcadPoint pv;
+    if (v == n) {
+      pv = ed;
+    } else {
+      const long double along = static_cast<long double>(v) * s;
+      pv = PolarPoint(st, static_cast<double>(cosAlpha * along), beta);
+      const long double rise = std::fabs(sinAlpha * along);
+      pv.z = dz >= 0 ? st.z - rise : st.z + rise;
+    }
+    const MapPoint p = ProjectPoint(pv, f);
+    if (v > 0) out.segments.back().ed = p.turned;
+    if (v < n) out.segments.push_back({0, p.turned, p.turned, 0.0, {}});
+    if (f.drawing) {
+      if ((v == 0 || v == n) && p.above) out.positionRows.push_back(p.row);
+      chain.push_back(p.turned);
+    }
+  }
+  if (f.drawing) out.polylines.push_back(chain);
+}
+
+// The horizon arc between the two hidden horizon points farthest apart, in quarter degrees,
+// turned to true north.
+void AddHorizonArc(const std::vector<TAcadPoint>& horizon, const MapFrame& f, SkyProjection& out) {
+  const auto [a, b] = ArcEnds(horizon);
+  const double phi = Folded(CcwFromCentre(a, b));
+  const long long m = static_cast<long long>(std::trunc(phi / kArcStep));
+  const long double from = DirectionAngle(kMapCentre, a);
+  std::vector<TAcadPoint> arc;
+  arc.reserve(static_cast<size_t>(m) + 2);
+  arc.push_back(a);
+  for (long long u = 1; u <= m; ++u)
+    arc.push_back(PolarPoint(kMapCentre, static_cast<double>(f.R),
+                             static_cast<double>(from + static_cast<long double>(u) * kArcStep)));
+  arc.push_back(b);
+  for (TAcadPoint& p : arc) p = TurnMapPoint(p, f.rho);
+  for (size_t k = 0; k + 1 < arc.size(); ++k) out.segments.push_back({0, arc[k], arc[k + 1], 0.0, {}});
+  if (f.drawing) {
+    out.polylines.push_back(std::move(arc));
+    out.hasHorizonArc = true;
+  }
+}
+
+}  // namespace
+
 SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjectionInput& input,
                          RunHooks& hooks) {
   SkyProjection out;
   if (buildings.empty()) return out;
-  const TAcadPoint M{input.point.x, input.point.y, 0.0L};
-  const long double P = input.planeHeight;
-  const long double R = input.radius;
-  const double rho = SkyMapRotation(input.trueNorthDegrees);
+  const MapFrame frame{{input.point.x, input.point.y, 0.0L}, input.planeHeight, input.radius,
+                       SkyMapRotation(input.trueNorthDegrees), input.drawing};
 
   std::vector<TLineEnt> edges = SkyEdgeList(buildings, input.planeHeight);
   DropRepeatedEdges(edges);
-
-  std::vector<TAcadPoint> horizon;
-  std::vector<TAcadPoint> chain;
   {
     // Room for every chain (about one segment per step) and a half-circle arc at once.
     long double steps = 0;
@@ -229,127 +371,18 @@ SkyProjection ProjectSky(const std::vector<TLineEnt>& buildings, const SkyProjec
       if (row.id != kSkyEdgeDropped) steps += PointDistance(row.st, row.ed) / kStep + 4;
     out.segments.reserve(static_cast<size_t>(steps) + 724);
   }
+
+  std::vector<TAcadPoint> horizon;
+  std::vector<TAcadPoint> chain;
   {
     EdgeProgress progress(hooks, edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
       progress.before(i);
-      const TLineEnt& row = edges[i];
-      if (row.id == kSkyEdgeDropped) continue;
-      const TAcadPoint& st = row.st;
-      const TAcadPoint& ed = row.ed;
-      const long double Lh = PointDistance(st, ed);
-      const long double dz = st.z - ed.z;
-      const long double L = std::sqrt(Lh * Lh + dz * dz);
-      if (L <= kSamePoint) continue;  // a row no longer than a point is not projected
-      long double alpha;
-      // A plan length below the point tolerance makes a row vertical: it is divided in thirds.
-      if (Lh > kSamePoint) alpha = std::atan(dz / Lh);
-      else alpha = st.z <= ed.z ? kHalfPi : kThreeHalfPi;
-      const double beta = static_cast<double>(DirectionAngle(st, ed));
-
-      // Feet on the plane are not projected: they only mark where the horizon is hidden.
-      if (st.z - P <= 0 && ed.z - P <= 0) {
-        horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
-                                     static_cast<double>(DirectionAngle(M, st))));
-        horizon.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
-                                     static_cast<double>(DirectionAngle(M, ed))));
-        continue;
-      }
-
-      long double s = Lh < kSamePoint ? L / 3.0L : kStep;
-      const long long whole = static_cast<long long>(std::trunc(L / s));
-      long long n = whole + 1;
-      if (whole == 0) {  // shorter than a step: split at one third
-        n = 2;
-        s = L / 3.0L;
-      }
-      const long double cosAlpha = CosL(alpha), sinAlpha = SinL(alpha);
-
-      chain.clear();
-      for (long long v = 0; v <= n; ++v) {
-        TAcadPoint pv;
-        if (v == n) {
-          pv = ed;
-        } else {
-          const long double along = static_cast<long double>(v) * s;
-          pv = PolarPoint(st, static_cast<double>(cosAlpha * along), beta);
-          const long double rise = std::fabs(sinAlpha * along);
-          pv.z = dz >= 0 ? st.z - rise : st.z + rise;
-        }
-        // Coordinates and heights below the point tolerance snap to 0.
-        if (std::fabs(pv.x) < kSamePoint) pv.x = 0.0L;
-        if (std::fabs(pv.y) < kSamePoint) pv.y = 0.0L;
-        long double z = pv.z < kSamePoint ? 0.0L : pv.z;
-        // With a plane below 0 a point at height 0 stays at 0.
-        if (P >= 0 || z > 0) {
-          z -= P;
-          if (z < 0) z = 0.0L;
-        }
-
-        const long double d = PointDistance(pv, M);
-        const long double az = DirectionAngle(M, pv);
-        TAcadPoint Q;
-        long double h = 0.0L;
-        if (z > 0) {
-          if (d == 0.0L) {
-            // Straight above the point: the zenith, the centre of the map.
-            h = kHalfPi;
-            Q = {M.x, M.y, R};
-          } else {
-            h = std::atan(z / d);
-            Q = PolarPoint(M, static_cast<double>(R * CosL(h)), static_cast<double>(az));
-            Q.z = R * SinL(h);
-          }
-        } else {
-          Q = PolarPoint(M, static_cast<double>(R), static_cast<double>(az));
-          Q.z = 0.0L;
-        }
-        const TAcadPoint q{Q.x - M.x, Q.y - M.y, Q.z};
-        // Every end of the work table is turned to true north (z becomes 0); a point shared
-        // by two segments is turned once.
-        const TAcadPoint turned = TurnMapPoint(q, rho);
-
-        if (v > 0) out.segments.back().ed = turned;
-        if (v < n) out.segments.push_back({0, turned, turned, 0.0, {}});
-
-        if (input.drawing) {
-          if ((v == 0 || v == n) && z > 0) {
-            TTateiti row;
-            row.kyori = static_cast<double>(d);
-            row.takasa = static_cast<double>(z);
-            row.houido = static_cast<double>(az * kRadToDeg);
-            row.miagedo = static_cast<double>(h * kRadToDeg);
-            row.rcosh = static_cast<double>(R * CosL(h));
-            if (d == 0.0L) row.rcosh = 0.0;
-            out.positionRows.push_back(row);
-          }
-          chain.push_back(turned);
-        }
-      }
-      if (input.drawing) out.polylines.push_back(chain);
+      if (edges[i].id != kSkyEdgeDropped) ProjectRow(edges[i], frame, out, horizon, chain);
     }
   }
-
   out.edgeSegments = out.segments.size();
-  if (horizon.size() > 1) {
-    const auto [a, b] = ArcEnds(horizon);
-    const double phi = Folded(CcwFromCentre(a, b));
-    const long long m = static_cast<long long>(std::trunc(phi / kArcStep));
-    const long double from = DirectionAngle(kMapCentre, a);
-    std::vector<TAcadPoint> arc;
-    arc.reserve(static_cast<size_t>(m) + 2);
-    arc.push_back(a);
-    for (long long u = 1; u <= m; ++u)
-      arc.push_back(PolarPoint(kMapCentre, static_cast<double>(R),
-                               static_cast<double>(from + static_cast<long double>(u) * kArcStep)));
-    arc.push_back(b);
-    for (TAcadPoint& p : arc) p = TurnMapPoint(p, rho);
-    for (size_t k = 0; k + 1 < arc.size(); ++k) out.segments.push_back({0, arc[k], arc[k + 1], 0.0, {}});
-    if (input.drawing) {
-      out.polylines.push_back(std::move(arc));
-      out.hasHorizonArc = true;
-    }
-  }
+  if (horizon.size() > 1) AddHorizonArc(horizon, frame, out);
   return out;
 }
 
