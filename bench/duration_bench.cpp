@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/town.h"
 #include "duration/equal_time.h"
-#include "tests/duration_reference.h"
+#include "refs/duration_reference.h"
+#include "refs/town.h"
 
 namespace umbra::bench {
 namespace {
+
+using refs::MakeTown;
+using refs::Town;
 
 using Clock = std::chrono::steady_clock;
 
@@ -150,7 +153,7 @@ void RunDurationBenchmarks() {
         AccumulateShadowCounts(town.edges, mesh, step, t - step / 60.0, t + 1.5 * step / 60.0,
                                setup.planeHeight, setup.sun, *single, quiet);
         started = Clock::now();
-        const auto reference = test::ReferenceCounts(town.edges, mesh, step, setup.start, setup.end,
+        const auto reference = refs::ReferenceCounts(town.edges, mesh, step, setup.start, setup.end,
                                                      setup.planeHeight, setup.sun, k, k);
         a += Seconds(started);
         std::vector<std::uint32_t> geos(static_cast<size_t>(mesh.N) * mesh.N, 0);

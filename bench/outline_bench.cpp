@@ -7,11 +7,24 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "bench/shadow_compare.h"
-#include "bench/town.h"
+#include "refs/shadow_compare.h"
+#include "refs/town.h"
 
 namespace umbra::bench {
 namespace {
+
+using refs::GeosUnion;
+using refs::Instant;
+using refs::InstantOf;
+using refs::MakeTown;
+using refs::OutlineArea;
+using refs::PlanRing;
+using refs::ShadowFigure;
+using refs::ShadowPieces;
+using refs::Town;
+using refs::TraceOutlines;
+using refs::TracedOutlines;
+using refs::UnionPolygon;
 
 constexpr std::uint32_t kTownSeed = 20231222;  // any fixed seed; the town must not vary
 constexpr double kTime = 9.0;

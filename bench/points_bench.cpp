@@ -7,11 +7,15 @@
 
 #include <stdexcept>
 
-#include "bench/town.h"
 #include "duration/points.h"
+#include "refs/town.h"
 
 namespace umbra::bench {
 namespace {
+
+using refs::MakeTown;
+using refs::Town;
+using refs::TownLattice;
 
 constexpr std::uint32_t kTownSeed = 20231222;  // the town of the outline benchmark
 constexpr int kBuildings = 100;

@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "bench/sky_reference.h"
-#include "bench/town.h"
+#include "refs/sky_reference.h"
+#include "refs/town.h"
 #include "sky/recalc.h"
 
 namespace umbra::bench {
 namespace {
+
+using refs::MakeTown;
+using refs::ReferenceSkyFactorWalls;
+using refs::Town;
+using refs::TownLattice;
 
 constexpr std::uint32_t kTownSeed = 20231222;  // the town of the outline benchmark
 constexpr int kColumns = 40, kRows = 25;       // 1,000 points

@@ -8,7 +8,7 @@
 #include "box_edges.h"
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
-#include "duration_reference.h"
+#include "refs/duration_reference.h"
 
 namespace umbra {
 namespace {
@@ -60,7 +60,7 @@ TEST(QuadrilateralSpans, MatchesTheCellByCellTestOnRandomQuadrilaterals) {
                                     << "," << q[2].row << ") (" << q[3].col << "," << q[3].row << ")");
     for (int r = 0; r < N; ++r)
       for (int c = 0; c < N; ++c)
-        ASSERT_EQ(fast[r * N + c], test::SquareMeetsHull(q, c, r) ? 1 : 0) << "cell " << c << "," << r;
+        ASSERT_EQ(fast[r * N + c], refs::SquareMeetsHull(q, c, r) ? 1 : 0) << "cell " << c << "," << r;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(AccumulateShadowCounts, EqualsTheCellByCellRasterOnRandomTowns) {
                              season(random));
     const DurationMesh mesh{40 + 8 * trial, 1500.0 + 300.0 * trial, -5000.0, 1000.0};
     const double plane = trial % 2 ? 4000.0 : 0.0;
-    const auto want = test::ReferenceCounts(edges, mesh, 12.0, 8.0, 16.0, plane, sun);
+    const auto want = refs::ReferenceCounts(edges, mesh, 12.0, 8.0, 16.0, plane, sun);
     for (int threads : {1, 2}) {
       SCOPED_TRACE(testing::Message() << threads << " threads");
       counts->Clear();

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <memory>
 
-#include "bench/shadow_compare.h"
 #include "box_edges.h"
 #include "duration/equal_time.h"
-#include "duration_reference.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
 #include "fixture_path.h"
 #include "golden.h"
 #include "recorded_run.h"
+#include "refs/duration_reference.h"
+#include "refs/shadow_compare.h"
 
 namespace umbra {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(Contours, RectangleIsWalkedOnceAndErased) {
   EXPECT_EQ(ring.size(), 2u * (6 + 8) - 4 - 1);
   EXPECT_TRUE(SamePoint(ring.front(), Centre(5, 5), 1e-9L));
   EXPECT_TRUE(SamePoint(ring[1], Centre(6, 5), 1e-9L));
-  EXPECT_GT(bench::RingArea(ring), 0);
+  EXPECT_GT(refs::RingArea(ring), 0);
   EXPECT_EQ(Reaching(), 0);
   EXPECT_EQ(counts_->at(7, 7), 9);  // lowered to the integer part of A less one
   EXPECT_TRUE(failures_.empty());
@@ -368,7 +368,7 @@ TEST(EqualTime, EnclosedAreasAgreeWithAnIndependentCount) {
                                    hooks),
             AccumulateOutcome::kDone);
   const auto independent =
-      test::ReferenceCounts(buildings, mesh, stepMinutes, 8.0, 16.0, 0.0, setup.sun);
+      refs::ReferenceCounts(buildings, mesh, stepMinutes, 8.0, 16.0, 0.0, setup.sun);
   ContourStyle style;
   style.smoothing = false;
   for (int item = kDurationItemCount - 1; item >= 0; --item) {
@@ -383,7 +383,7 @@ TEST(EqualTime, EnclosedAreasAgreeWithAnIndependentCount) {
     EXPECT_TRUE(failures.empty());
     long double area = 0, ring = 0;
     for (const auto& contour : contours) {
-      area += bench::RingArea(contour);
+      area += refs::RingArea(contour);
       ring += static_cast<long double>(contour.size()) + 4;
     }
     const long double cellArea = mesh.c * mesh.c;

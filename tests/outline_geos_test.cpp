@@ -7,10 +7,10 @@
 #include <random>
 #include <sstream>
 
-#include "bench/shadow_compare.h"
-#include "bench/town.h"
 #include "geom/outline.h"
 #include "geom/tolerance.h"
+#include "refs/shadow_compare.h"
+#include "refs/town.h"
 
 #ifndef ROUNDS
 #define ROUNDS 120
@@ -19,7 +19,7 @@
 namespace umbra {
 namespace {
 
-using bench::PlanRing;
+using refs::PlanRing;
 
 // Points of both sides agree far below the outline model's own tolerances (1e-5): what
 // differs here is a different vertex, not rounding.
@@ -161,11 +161,11 @@ void AddLooseLine(const TAcadPoint& a, const TAcadPoint& b, double planeHeight,
 // (where the walk starts). A line is kept only when it closes no region: no part of it
 // outside the union runs between two points of the union, and it keeps a millimetre from the
 // lines kept before.
-std::vector<std::pair<TAcadPoint, TAcadPoint>> LooseLines(const bench::Town& town, std::uint32_t seed,
-                                                          bench::GeosUnion& geos) {
+std::vector<std::pair<TAcadPoint, TAcadPoint>> LooseLines(const refs::Town& town, std::uint32_t seed,
+                                                          refs::GeosUnion& geos) {
   std::mt19937 draw(seed);
   auto unit = [&] { return static_cast<long double>(draw()) / 4294967296.0L; };
-  const bench::PlanBox box = bench::TownPlanBox(town);
+  const refs::PlanBox box = refs::TownPlanBox(town);
   std::vector<std::pair<TAcadPoint, TAcadPoint>> kept;
   for (int k = 0; k < 16; ++k) {
     const auto& footprint = town.footprints[draw() % town.footprints.size()];
@@ -194,31 +194,31 @@ std::vector<std::pair<TAcadPoint, TAcadPoint>> LooseLines(const bench::Town& tow
 // Our outlines of the scene against the outer boundaries of the GEOS union: the area they
 // enclose, how many there are, and the corners of each. With looseLines, lines that bound no
 // area are added to the buildings first; they leave the union as it is.
-void CheckScene(const Scene& scene, bench::GeosUnion& geos, bool looseLines = false) {
-  bench::TownOptions options;
+void CheckScene(const Scene& scene, refs::GeosUnion& geos, bool looseLines = false) {
+  refs::TownOptions options;
   options.buildings = scene.buildings;
   options.seed = scene.seed;
   options.pitch = scene.pitch;
-  const bench::Town town = bench::MakeTown(options);
+  const refs::Town town = refs::MakeTown(options);
   SunInput input;
   input.latitudeDegrees = scene.latitude;
   input.trueNorth = scene.trueNorth;
   input.season = scene.season;
   const SunPreparation sun = PrepareSun(input);
   ASSERT_TRUE(sun);
-  const bench::Instant at = bench::InstantOf(*sun.setup, scene.time, scene.planeHeight);
+  const refs::Instant at = refs::InstantOf(*sun.setup, scene.time, scene.planeHeight);
 
-  std::vector<bench::UnionPolygon> outer;
-  for (bench::UnionPolygon& p : geos.Union(bench::ShadowPieces(town.footprints, town.edges, at)))
+  std::vector<refs::UnionPolygon> outer;
+  for (refs::UnionPolygon& p : geos.Union(refs::ShadowPieces(town.footprints, town.edges, at)))
     if (!p.enclosed) outer.push_back(std::move(p));  // islands in holes have no outline
   std::vector<TLineEnt> edges = town.edges;
   if (looseLines)
     for (const auto& [a, b] : LooseLines(town, scene.seed, geos)) AddLooseLine(a, b, scene.planeHeight, edges);
-  const bench::TracedOutlines ours = bench::TraceOutlines(bench::ShadowFigure(edges, at));
+  const refs::TracedOutlines ours = refs::TraceOutlines(refs::ShadowFigure(edges, at));
   ASSERT_FALSE(ours.failed);
 
   long double oursArea = 0, geosArea = 0;
-  for (const auto& outline : ours.outlines) oursArea += std::fabs(bench::OutlineArea(outline));
+  for (const auto& outline : ours.outlines) oursArea += std::fabs(refs::OutlineArea(outline));
   for (const auto& p : outer) geosArea += p.exteriorArea;
   EXPECT_NEAR(static_cast<double>(oursArea / geosArea), 1.0, 1e-6);
   ASSERT_EQ(ours.outlines.size(), outer.size());
@@ -241,7 +241,7 @@ void CheckScene(const Scene& scene, bench::GeosUnion& geos, bool looseLines = fa
 }
 
 TEST(OutlineAgainstGeos, ShadowOutlinesAreTheOuterBoundariesOfTheUnion) {
-  bench::GeosUnion geos;
+  refs::GeosUnion geos;
   for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(Describe(scene));
     CheckScene(scene, geos);
@@ -249,7 +249,7 @@ TEST(OutlineAgainstGeos, ShadowOutlinesAreTheOuterBoundariesOfTheUnion) {
 }
 
 TEST(OutlineAgainstGeos, LinesThatBoundNoAreaLeaveTheOuterBoundariesOfTheUnion) {
-  bench::GeosUnion geos;
+  refs::GeosUnion geos;
   for (const Scene& scene : Scenes()) {
     SCOPED_TRACE(Describe(scene));
     CheckScene(scene, geos, true);
@@ -272,13 +272,13 @@ TEST(OutlineAgainstGeos, ASideWithinTheCollinearToleranceIsMergedAndItsCornerCut
     side.ed = ring[(i + 1) % ring.size()];
     sides.push_back(side);
   }
-  const bench::TracedOutlines ours = bench::TraceOutlines(sides);
-  bench::GeosUnion geos;
-  const std::vector<bench::UnionPolygon> theirs = geos.Union({ring});
+  const refs::TracedOutlines ours = refs::TraceOutlines(sides);
+  refs::GeosUnion geos;
+  const std::vector<refs::UnionPolygon> theirs = geos.Union({ring});
   ASSERT_EQ(ours.outlines.size(), 1u);
   ASSERT_EQ(theirs.size(), 1u);
   EXPECT_EQ(Corners(Vertices(ours.outlines[0])).size() + 1, Corners(theirs[0].exterior).size());
-  const double cut = std::fabs(static_cast<double>(std::fabs(bench::OutlineArea(ours.outlines[0]))) -
+  const double cut = std::fabs(static_cast<double>(std::fabs(refs::OutlineArea(ours.outlines[0]))) -
                                theirs[0].exteriorArea);
   EXPECT_GT(cut, 0.0);
   EXPECT_LE(cut, 0.01 * 1000.1);

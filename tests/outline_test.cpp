@@ -6,7 +6,7 @@
 
 #include "geom/outline.h"
 #include "geom/point_in_outline.h"
-#include "outline_reference.h"
+#include "refs/outline_reference.h"
 
 #ifndef ROUNDS
 #define ROUNDS 150
@@ -196,7 +196,7 @@ TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
     SCOPED_TRACE(::testing::Message() << "round " << round << " kind " << kind);
     const std::vector<TLineEnt> heap = RandomHeap(random, kind);
     OutlineModel model;
-    test::ReferenceOutline reference;
+    refs::ReferenceOutline reference;
     model.work = reference.work = heap;
 
     model.MergeCollinear(false);
@@ -311,7 +311,7 @@ TEST(OutlineModel, MergeAndSpanFollowTheirDefinitionOnCollinearHeaps) {
     }
     for (bool sameZ : {false, true}) {
       OutlineModel model;
-      test::ReferenceOutline reference;
+      refs::ReferenceOutline reference;
       model.work = reference.work = heap;
       model.MergeCollinear(sameZ);
       reference.MergeCollinear(sameZ);

@@ -8,13 +8,13 @@
 #include <random>
 #include <sstream>
 
-#include "bench/town.h"
+#include "duration/points.h"
 #include "dxf/codec.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
-#include "duration/points.h"
 #include "fixture_path.h"
 #include "golden.h"
+#include "refs/town.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
@@ -505,13 +505,13 @@ TEST(PointsShadowTester, AGapBetweenShadowsIsLitUnlessTheFigureEnclosesIt) {
 // gaps and enclosed yards between them: random points and points a few millimetres to
 // either side of walls, at instants over the whole day.
 TEST(PointsShadowTester, AnswersAsTheFullOutlineLoopWhereShadowsJoin) {
-  bench::TownOptions options;
+  refs::TownOptions options;
   options.buildings = 25;
   options.seed = 11;
   options.pitch = 30000;
-  const bench::Town town = bench::MakeTown(options);
+  const refs::Town town = refs::MakeTown(options);
   std::mt19937 random(3);
-  const bench::PlanBox box = bench::TownPlanBox(town);
+  const refs::PlanBox box = refs::TownPlanBox(town);
   std::vector<TAcadPoint> points;
   for (int i = 0; i < 150; ++i)
     points.push_back({std::uniform_real_distribution<long double>(box.minX - 20000, box.maxX + 20000)(random),

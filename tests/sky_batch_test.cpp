@@ -7,15 +7,15 @@
 
 #include "app/sky_batch.h"
 #include "app/sky_inputs.h"
-#include "bench/sky_reference.h"
 #include "dxf/codec.h"
 #include "dxf/number_format.h"
 #include "golden.h"
+#include "refs/sky_reference.h"
 
 namespace umbra {
 namespace {
 
-using bench::SkyPrism;
+using refs::SkyPrism;
 
 SkyPrism Box(long double x0, long double y0, long double x1, long double y1, long double h) {
   return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, h};
@@ -75,7 +75,7 @@ TEST(golden, SkyBatchScenes) {
     SettingsValues values;
     values.menseki = c.mode;
     RunHooks hooks;
-    const std::vector<TLineEnt> edges = bench::PrismEdges(c.prisms);
+    const std::vector<TLineEnt> edges = refs::PrismEdges(c.prisms);
     const SkyBatchResult batch = SkyBatchFiles(edges, RecalculatedGridOf(edges, values, {{0, 0, 0}}),
                                                values, 1, {0, 0, 0}, {}, hooks);
     ASSERT_FALSE(batch.items.empty()) << batch.commandLine;
@@ -91,7 +91,7 @@ TEST(golden, SkyBatchScenes) {
 // map alone, never results of its own, in every mode and either type; a row with values gets
 // its results. Here the middle point stands below a plane above every building.
 TEST(SkyBatch, MapsShowResultsExactlyWhereTheGridHasValues) {
-  const std::vector<TLineEnt> edges = bench::PrismEdges(
+  const std::vector<TLineEnt> edges = refs::PrismEdges(
       {Box(8000, -5000, 26000, 10000, 15000), Box(-20000, -5000, -7000, 10000, 18000)});
   for (int mode : {0, 1, 2})
     for (int type : {0, 1}) {
@@ -134,7 +134,7 @@ TEST(SkyBatch, MapsAlongXAtThePitchUpToAnEmptyRow) {
   SkyGrid grid = GridOf({{0, 0, 0}, {0, -3000, 0}, {0, -6000, 0}});
   grid[3][kSkyX].clear();
   RunHooks hooks;
-  const std::vector<TLineEnt> edges = bench::PrismEdges({Box(8000, -5000, 26000, 10000, 15000)});
+  const std::vector<TLineEnt> edges = refs::PrismEdges({Box(8000, -5000, 26000, 10000, 15000)});
   const SkyBatchResult batch = SkyBatchFiles(edges, grid, values, 1, {1000, 2000, 0}, {}, hooks);
   EXPECT_EQ(batch.maps, 2);
   const std::string bytes = DxfFileBytes(batch.items);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/sky_reference.h"
-#include "bench/town.h"
 #include "geom/outline.h"
 #include "geom/tolerance.h"
+#include "refs/sky_reference.h"
+#include "refs/town.h"
 #include "sky/projection.h"
 #include "sky/recalc.h"
 #include "sky/sky_factor.h"
@@ -22,7 +22,7 @@
 namespace umbra {
 namespace {
 
-using bench::SkyPrism;
+using refs::SkyPrism;
 
 SkyPrism Box(long double x0, long double y0, long double x1, long double y1, long double h) {
   return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, h};
@@ -74,8 +74,8 @@ std::vector<Scene> Scenes() {
 // inscribed and circumscribed values, and the drawing run's chord and tangent values with the
 // outline traced at the size of the larger map (type A at radius 25 or 100 against 250).
 void ExpectSweptSky(const Scene& scene, const std::vector<double>& paperRadii) {
-  const std::vector<TLineEnt> edges = bench::PrismEdges(scene.prisms);
-  const double truth = bench::ReferenceSkyFactor(scene.prisms, scene.point, scene.plane);
+  const std::vector<TLineEnt> edges = refs::PrismEdges(scene.prisms);
+  const double truth = refs::ReferenceSkyFactor(scene.prisms, scene.point, scene.plane);
   for (double paperRadius : paperRadii) {
     SCOPED_TRACE(scene.name + ", radius " + std::to_string(paperRadius));
     const double scale = 200.0;
@@ -176,7 +176,7 @@ TEST(SkyFactorFans, TrianglesNumberedOnAcrossTheFans) {
   input.radius = 100.0 * 200.0;
   OutlineModel model;
   RunHooks hooks;
-  ASSERT_TRUE(GetTenkuLine(bench::PrismEdges(prisms), input, model, hooks));
+  ASSERT_TRUE(GetTenkuLine(refs::PrismEdges(prisms), input, model, hooks));
   const std::vector<SkyFan> fans = SkyFans(model.work, input.radius, true);
   ASSERT_EQ(fans.size(), 2u);
   const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, 200.0}, SkyTriangleMode::kChord);
@@ -191,7 +191,7 @@ TEST(SkyFactorFans, TrianglesNumberedOnAcrossTheFans) {
 void ExpectRecalculatedWithinTheSweep(const std::vector<TLineEnt>& edges, const TAcadPoint& point,
                                       double plane, const std::string& name) {
   SCOPED_TRACE(name);
-  const double truth = bench::ReferenceSkyFactorWalls(edges, point, plane, 7200);
+  const double truth = refs::ReferenceSkyFactorWalls(edges, point, plane, 7200);
   SkyProjectionInput input;
   input.point = point;
   input.planeHeight = plane;
@@ -216,7 +216,7 @@ TEST(SkyFactorCheck, CornersOnOneRayInAFanRoundTheCircle) {
   const SkyPrism l{{{438510, 72942, 0}, {426962, 75736, 0}, {425332, 69002, 0}, {412944, 71999, 0},
                     {410206, 60686, 0}, {434143, 54894, 0}},
                    9000};
-  ExpectRecalculatedWithinTheSweep(bench::PrismEdges({l}), {413123.086L, 64289.220L, 0}, 0.0,
+  ExpectRecalculatedWithinTheSweep(refs::PrismEdges({l}), {413123.086L, 64289.220L, 0}, 0.0,
                                    "walls of an L all round");
 }
 
@@ -257,7 +257,7 @@ TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
     std::vector<TLineEnt> extra;  // walls that are no prism (a courtyard's inner ring)
   };
   const std::vector<SkyPrism> courtyardOuter = {box(-12000, -12000, 12000, 12000, 15000)};
-  const std::vector<TLineEnt> courtyardInner = bench::PrismEdges({box(-5000, -5000, 5000, 5000, 15000)});
+  const std::vector<TLineEnt> courtyardInner = refs::PrismEdges({box(-5000, -5000, 5000, 5000, 15000)});
   const Shape shapes[] = {
       {"L", {{{{-10000, -10000, 0}, {10000, -10000, 0}, {10000, -2000, 0}, {-2000, -2000, 0},
                {-2000, 10000, 0}, {-10000, 10000, 0}},
@@ -282,7 +282,7 @@ TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
   const double planes[] = {0.0, 1500.0, 4000.0};
   int turn = 0;
   for (const Shape& shape : shapes) {
-    std::vector<TLineEnt> edges = bench::PrismEdges(shape.prisms);
+    std::vector<TLineEnt> edges = refs::PrismEdges(shape.prisms);
     edges.insert(edges.end(), shape.extra.begin(), shape.extra.end());
     for (int d = 0; d < 8; ++d)
       for (double distance : {22000.0, 45000.0}) {
@@ -299,7 +299,7 @@ TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
       }
   }
   // Buildings all round: in a yard enclosed by walls, on its middle and off it.
-  const std::vector<TLineEnt> ring = bench::PrismEdges({box(-6000, -6000, 6000, 6000, 15000)});
+  const std::vector<TLineEnt> ring = refs::PrismEdges({box(-6000, -6000, 6000, 6000, 15000)});
   for (const TAcadPoint& p : {TAcadPoint{0, 0, 0}, TAcadPoint{2500, -1500, 0}})
     for (double plane : planes)
       ExpectRecalculatedWithinTheSweep(ring, p, plane, "in a yard, plane " + std::to_string(plane));
@@ -313,7 +313,7 @@ TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
   for (const auto& prisms : apart)
     for (const TAcadPoint& p : {TAcadPoint{0, 0, 0}, TAcadPoint{-2000, 1500, 0}})
       for (double plane : planes)
-        ExpectRecalculatedWithinTheSweep(bench::PrismEdges(prisms), p, plane,
+        ExpectRecalculatedWithinTheSweep(refs::PrismEdges(prisms), p, plane,
                                          std::to_string(prisms.size()) + " apart, plane " +
                                              std::to_string(plane));
 }
@@ -321,9 +321,9 @@ TEST(SkyFactorCheck, ShapesFromEveryDirectionWithinTheSweep) {
 // Points in the streets and yards of the generated 100-building town, where buildings stand
 // on every side: a fan per group, or one round the whole circle.
 TEST(SkyFactorCheck, PointsInTheTownWithinTheSweep) {
-  const bench::Town town = bench::MakeTown({});
+  const refs::Town town = refs::MakeTown({});
   int checked = 0;
-  for (const TAcadPoint& p : bench::TownLattice(town, 7, 5)) {
+  for (const TAcadPoint& p : refs::TownLattice(town, 7, 5)) {
     // Not inside a footprint: the walls' sweep has no roofs.
     bool inside = false;
     for (const std::vector<TLineEnt>& footprint : town.footprints)
@@ -343,7 +343,7 @@ TEST(SkyFactorCheck, PointsInTheTownWithinTheSweep) {
 TEST(SkyFactorLimits, HiddenPartsApartFromTheOutlineRefuseTheAreaOutline) {
   const std::vector<SkyPrism> prisms = {Box(-14000, 9000, -9000, 16000, 30000),
                                         Box(-13000, -20000, -7000, -16000, 30000)};
-  const std::vector<TLineEnt> edges = bench::PrismEdges(prisms);
+  const std::vector<TLineEnt> edges = refs::PrismEdges(prisms);
   SkyProjectionInput input;
   input.radius = 100.0 * 200.0;
   input.drawing = true;
@@ -351,7 +351,7 @@ TEST(SkyFactorLimits, HiddenPartsApartFromTheOutlineRefuseTheAreaOutline) {
   RunHooks hooks;
   EXPECT_FALSE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 100.0, model, hooks));
   // One of the buildings alone gives its outline.
-  EXPECT_TRUE(TenkuRinkaku(ProjectSky(bench::PrismEdges({prisms[0]}), input, hooks), 1, 25.0,
+  EXPECT_TRUE(TenkuRinkaku(ProjectSky(refs::PrismEdges({prisms[0]}), input, hooks), 1, 25.0,
                            100.0, model, hooks));
 }
 
@@ -380,7 +380,7 @@ TEST(SkyFactorLimits, EdgeStraightAboveThePointHidesTheBuildingsHalf) {
     input.drawing = true;
     OutlineModel model;
     RunHooks hooks;
-    const std::vector<TLineEnt> edges = bench::PrismEdges({c.prism});
+    const std::vector<TLineEnt> edges = refs::PrismEdges({c.prism});
     ASSERT_TRUE(TenkuRinkaku(ProjectSky(edges, input, hooks), 1, 25.0, 25.0, model, hooks));
     long double twiceArea = 0, sideMoment = 0;
     for (const TLineEnt& s : model.work) {
@@ -610,7 +610,7 @@ TEST(SkyRecalc, TypeOfTheLargerMap) {
 
 TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   const std::vector<SkyPrism> prisms = {Box(8000, -5000, 18000, 15000, 15000)};
-  const std::vector<TLineEnt> edges = bench::PrismEdges(prisms);
+  const std::vector<TLineEnt> edges = refs::PrismEdges(prisms);
   SkyGrid grid = NewSkyGrid();
   grid.push_back({"1", "0", "0", "P1", "12:30", "old", "old"});  // a time: taken as 0 m
   grid.push_back({"2", "-3000", "1000", "P2", "", "", ""});       // keeps the plane of row 1

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/sky_reference.h"
 #include "geom/tolerance.h"
+#include "refs/sky_reference.h"
 #include "sky/projection.h"
 
 namespace umbra {
@@ -117,7 +117,7 @@ TEST(SkyProjection, OnlyEdgesStrictlyAboveThePlaneAndZero) {
 }
 
 TEST(SkyProjection, TrueNorthTurnsTheMap) {
-  const std::vector<TLineEnt> edges = bench::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0},
+  const std::vector<TLineEnt> edges = refs::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0},
                                                            {9000, 6000, 0}, {4000, 6000, 0}},
                                                           12000}});
   const SkyProjection plain = Project(edges, 0.0, 90.0);
@@ -187,7 +187,7 @@ TEST(SkyProjection, PositionRowsAtTheEndsOfEveryProjectedEdgeAboveThePlane) {
 // and the horizon arc between its outermost feet.
 TEST(SkyProjection, BoxProjectsEachCornerOnce) {
   const std::vector<TLineEnt> edges =
-      bench::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0}, {9000, 6000, 0}, {4000, 6000, 0}}, 12000}});
+      refs::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0}, {9000, 6000, 0}, {4000, 6000, 0}}, 12000}});
   const SkyProjection p = Project(edges);
   ASSERT_EQ(p.polylines.size(), 4u + 4u + 1u);
   EXPECT_TRUE(p.hasHorizonArc);
@@ -275,7 +275,7 @@ TEST(SkyOutline, TracedAtTheSizeOfTheLargerMap) {
   }
   // Traced at ten times the size and scaled back, the outline lies where the projection is.
   const std::vector<TLineEnt> edges =
-      bench::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0}, {9000, 6000, 0}, {4000, 6000, 0}}, 12000}});
+      refs::PrismEdges({{{{4000, 1000, 0}, {9000, 1000, 0}, {9000, 6000, 0}, {4000, 6000, 0}}, 12000}});
   const SkyProjection p = Project(edges);
   OutlineModel model;
   RunHooks hooks;

@@ -20,7 +20,7 @@
 #include "geom/tolerance.h"
 #include "golden.h"
 #include "recorded_run.h"
-#include "wall_reference.h"
+#include "refs/wall_reference.h"
 
 namespace umbra {
 namespace {
@@ -94,7 +94,7 @@ TEST(AccumulateWallShadowCounts, SameAsTheCellByCellRasterOnRandomYards) {
     const SunSetup sun = *PrepareSun(input).setup;
     const int N = 72 + round % 12;
     const DurationMesh mesh{N, uniform(300, 1500), uniform(-20000, 0), uniform(-60000, -10000)};
-    const auto want = test::ReferenceWallCounts(buildings, *o.wall, mesh, 15.0, 8.0, 16.0, sun);
+    const auto want = refs::ReferenceWallCounts(buildings, *o.wall, mesh, 15.0, 8.0, 16.0, sun);
     for (int threads : {1, 2}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       counts->Clear();

@@ -1,5 +1,5 @@
-// bench/shadow_compare.cpp — our outlines and the GEOS union of one instant's shadow.
-#include "bench/shadow_compare.h"
+// refs/shadow_compare.cpp — our outlines and the GEOS union of one instant's shadow.
+#include "refs/shadow_compare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "geom/tolerance.h"
 #include "shadow/time_shadow.h"
 
-namespace umbra::bench {
+namespace umbra::refs {
 
 Instant InstantOf(const SunSetup& sun, double t, double planeHeight) {
   const SunPositionResult position = SunPosition(sun, t);
@@ -325,4 +325,4 @@ double GeosUnion::DistanceTo(const TAcadPoint& p) {
   return distance;
 }
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs

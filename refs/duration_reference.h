@@ -1,4 +1,4 @@
-// tests/duration_reference.h — the shadow-duration counts the plain way: per instant, every
+// refs/duration_reference.h — the shadow-duration counts the plain way: per instant, every
 // cell of each shadow's box tested on its own against the shadow, marked in a picture, and
 // the picture added up. Written apart from the span counter so that the two can be compared;
 // the benchmark times it as the straightforward implementation.
@@ -12,7 +12,7 @@
 #include "shadow/sun.h"
 #include "shadow/time_text.h"
 
-namespace umbra::test {
+namespace umbra::refs {
 
 // Whether the closed unit square of cell (col, row) meets the closed convex hull of the four
 // cell points: no separating axis among the two of the square and the normals of the six
@@ -95,4 +95,4 @@ inline std::vector<std::uint32_t> ReferenceCounts(const std::vector<TLineEnt>& b
   return counts;
 }
 
-}  // namespace umbra::test
+}  // namespace umbra::refs

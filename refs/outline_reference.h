@@ -1,4 +1,4 @@
-// tests/outline_reference.h — the outline steps as plain pairwise loops over the tables, the
+// refs/outline_reference.h — the outline steps as plain pairwise loops over the tables, the
 // definition that the indexed outline model must reproduce result for result.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "geom/outline.h"
 #include "geom/tolerance.h"
 
-namespace umbra::test {
+namespace umbra::refs {
 
 struct ReferenceOutline {
   std::vector<TLineEnt> work, pool;
@@ -184,4 +184,4 @@ struct ReferenceOutline {
   }
 };
 
-}  // namespace umbra::test
+}  // namespace umbra::refs

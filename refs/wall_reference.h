@@ -1,4 +1,4 @@
-// tests/wall_reference.h — the wall's shadow-duration counts the plain way: per instant, each
+// refs/wall_reference.h — the wall's shadow-duration counts the plain way: per instant, each
 // edge's trapezoid on the wall plane found with vectors (the ray from each end along the
 // shadow direction meets the wall line at a signed distance s; the hit stands s / factor
 // below the end's top), and every cell of its box tested on its own against it. Only what
@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "duration_reference.h"
 #include "geom/tolerance.h"
+#include "refs/duration_reference.h"
 #include "shadow/wall_shadow.h"
 
-namespace umbra::test {
+namespace umbra::refs {
 
 // Counts of an N x N mesh on the wall plane (a for x, h for y), row by row, for the instants
 // 1 .. K - 1 of the window.
@@ -91,4 +91,4 @@ inline std::vector<std::uint32_t> ReferenceWallCounts(const std::vector<TLineEnt
   return counts;
 }
 
-}  // namespace umbra::test
+}  // namespace umbra::refs

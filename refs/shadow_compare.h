@@ -1,4 +1,4 @@
-// bench/shadow_compare.h — the shadow of a town at one instant two ways: the outer outlines
+// refs/shadow_compare.h — the shadow of a town at one instant two ways: the outer outlines
 // our outline model traces from the shadow figure, and the polygon union GEOS makes of the
 // same footprints and wall quadrilaterals. Shared by the benchmark and the cross-check test.
 #pragma once
@@ -12,7 +12,7 @@
 #include "geom/point.h"
 #include "shadow/sun.h"
 
-namespace umbra::bench {
+namespace umbra::refs {
 
 // The sun at one instant, as a time step of the time shadow diagram takes it.
 struct Instant {
@@ -85,4 +85,4 @@ class GeosUnion {
   std::string error_;
 };
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs

@@ -1,4 +1,4 @@
-// bench/town.h — a generated town of flat-roofed buildings, drawn as the host CAD holds them
+// refs/town.h — a generated town of flat-roofed buildings, drawn as the host CAD holds them
 // (closed thick LWPOLYLINEs) and flattened into building edges as a selection is.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include "dxf/tables.h"
 #include "geom/point.h"
 
-namespace umbra::bench {
+namespace umbra::refs {
 
 struct TownOptions {
   int buildings = 100;
@@ -51,4 +51,4 @@ PlanBox TownPlanBox(const Town& town);
 // plot grid so that points fall in streets, in yards and beside walls alike.
 std::vector<TAcadPoint> TownLattice(const Town& town, int columns, int rows);
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs

@@ -1,4 +1,4 @@
-// bench/sky_reference.h — the sky factor of a measurement point found another way than by
+// refs/sky_reference.h — the sky factor of a measurement point found another way than by
 // the sky map: for each of many azimuths the highest elevation at which buildings hide the
 // sky, decided analytically per wall, and the open part of the map circle integrated over
 // the azimuths. Used by the tests as the true value and by the benchmark as the plain way.
@@ -8,7 +8,7 @@
 
 #include "geom/point.h"
 
-namespace umbra::bench {
+namespace umbra::refs {
 
 // A flat-roofed building: a closed footprint (vertices in order, not repeated) from height 0
 // up to height, drawing units.
@@ -36,4 +36,4 @@ double ReferenceSkyFactor(const std::vector<SkyPrism>& prisms, const TAcadPoint&
 double ReferenceSkyFactorWalls(const std::vector<TLineEnt>& edges, const TAcadPoint& point,
                                double planeHeight, int azimuths = 36000);
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs

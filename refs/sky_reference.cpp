@@ -1,10 +1,10 @@
-// bench/sky_reference.cpp — sky factor by the highest hidden elevation of each azimuth.
-#include "bench/sky_reference.h"
+// refs/sky_reference.cpp — sky factor by the highest hidden elevation of each azimuth.
+#include "refs/sky_reference.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace umbra::bench {
+namespace umbra::refs {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
@@ -139,4 +139,4 @@ double ReferenceSkyFactorWalls(const std::vector<TLineEnt>& edges, const TAcadPo
   return Percent(open);
 }
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs

@@ -1,5 +1,5 @@
-// bench/town.cpp — the generated town: plots, building shapes, heights, and the flattening.
-#include "bench/town.h"
+// refs/town.cpp — the generated town: plots, building shapes, heights, and the flattening.
+#include "refs/town.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "dxf/flatten.h"
 
-namespace umbra::bench {
+namespace umbra::refs {
 namespace {
 
 // mt19937's output is fixed by the C++ standard; the library's distributions are not, so the
@@ -204,4 +204,4 @@ std::vector<TAcadPoint> TownLattice(const Town& town, int columns, int rows) {
   return points;
 }
 
-}  // namespace umbra::bench
+}  // namespace umbra::refs
