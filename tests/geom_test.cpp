@@ -127,17 +127,36 @@ TEST(IsOnSegment, EndsIncludedDetourBelowTolerance) {
   EXPECT_FALSE(IsOnSegment({11, 0}, {0, 0}, {10, 0}));
 }
 
-TEST(FarthestPair, EarliestOfEqualPairsWinsAndCoincidentPointsLeaveOutput) {
+TEST(FarthestPair, EarliestOfEqualPairsWins) {
+  // The pairs are tried a-b, a-c, a-d, b-c, b-d, c-d and a later pair must be strictly
+  // farther to win. The outline's collinear merge relies on it: a segment that repeats an
+  // earlier one reversed becomes the earlier one (a-b), so the merged outline keeps the
+  // direction in which its segment was met first.
+  struct Case {
+    const char* name;
+    TAcadPoint a, b, c, d;
+    TAcadPoint first, second;
+  };
+  const Case kCases[] = {
+      {"rectangle: diagonal a-d before b-c", {0, 0}, {0, 1}, {10, 0}, {10, 1}, {0, 0}, {10, 1}},
+      {"square: diagonal a-c before b-d", {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 10}},
+      {"segment repeated reversed: a-b before c-d", {0, 0}, {10, 0}, {10, 0}, {0, 0}, {0, 0}, {10, 0}},
+      {"overlap on one line: the two far ends", {0, 0}, {0, 5}, {0, 10}, {0, 3}, {0, 0}, {0, 10}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TAcadPoint first, second;
+    FarthestPair(c.a, c.b, c.c, c.d, first, second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+}
+
+TEST(FarthestPair, CoincidentPointsLeaveTheOutputAlone) {
   TAcadPoint first{7, 7}, second{8, 8};
   FarthestPair({0, 0}, {0, 0}, {0, 0}, {0, 0}, first, second);
   EXPECT_EQ(first, (TAcadPoint{7, 7}));
   EXPECT_EQ(second, (TAcadPoint{8, 8}));
-  // a-c and b-d are both 10 long; a-c comes first.
-  FarthestPair({0, 0}, {0, 1}, {10, 0}, {10, 1}, first, second);
-  EXPECT_TRUE(first == (TAcadPoint{0, 0}) || first == (TAcadPoint{0, 1}));
-  FarthestPair({0, 0}, {0, 5}, {0, 10}, {0, 3}, first, second);
-  EXPECT_EQ(first, (TAcadPoint{0, 0}));
-  EXPECT_EQ(second, (TAcadPoint{0, 10}));
 }
 
 TEST(Vectors, CrossNormalizeRotate) {
