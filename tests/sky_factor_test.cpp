@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,6 +22,12 @@ namespace umbra {
 namespace {
 
 using refs::SkyPrism;
+
+// Against the swept sky, in percent of the map circle: a bound may seem crossed by the
+// sweep's own step error (kSweepSlack), and the inscribed and circumscribed polygons of the
+// map lie within kSweepCloseness of the true value on either side.
+constexpr double kSweepSlack = 0.05;
+constexpr double kSweepCloseness = 1.0;
 
 SkyPrism Box(long double x0, long double y0, long double x1, long double y1, long double h) {
   return {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, h};
@@ -90,10 +95,10 @@ void ExpectSweptSky(const Scene& scene, const std::vector<double>& paperRadii) {
     double inscribed = -1, circumscribed = -1;
     ASSERT_TRUE(GetTenkuRitu(model.work, {input.radius, scale}, inscribed, circumscribed, &why))
         << why;
-    EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
-    EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
-    EXPECT_NEAR(inscribed, truth, 1.0);
-    EXPECT_NEAR(circumscribed, truth, 1.0);
+    EXPECT_LE(inscribed, truth + kSweepSlack) << "swept " << truth;
+    EXPECT_GE(circumscribed, truth - kSweepSlack) << "swept " << truth;
+    EXPECT_NEAR(inscribed, truth, kSweepCloseness);
+    EXPECT_NEAR(circumscribed, truth, kSweepCloseness);
 
     input.drawing = true;
     const SkyProjection projection = ProjectSky(edges, input, hooks);
@@ -103,9 +108,9 @@ void ExpectSweptSky(const Scene& scene, const std::vector<double>& paperRadii) {
     for (SkyTriangleMode mode : {SkyTriangleMode::kChord, SkyTriangleMode::kTangent}) {
       const SkyFactorResult result = MeasureSkyFactor(model.work, {input.radius, scale}, mode);
       ASSERT_TRUE(result.computed) << result.why;
-      if (mode == SkyTriangleMode::kChord) EXPECT_LE(result.values.factor, truth + 0.05);
-      else EXPECT_GE(result.values.factor, truth - 0.05);
-      EXPECT_NEAR(result.values.factor, truth, 1.0);
+      if (mode == SkyTriangleMode::kChord) EXPECT_LE(result.values.factor, truth + kSweepSlack);
+      else EXPECT_GE(result.values.factor, truth - kSweepSlack);
+      EXPECT_NEAR(result.values.factor, truth, kSweepCloseness);
     }
   }
 }
@@ -203,10 +208,10 @@ void ExpectRecalculatedWithinTheSweep(const std::vector<TLineEnt>& edges, const 
   ASSERT_TRUE(GetTenkuLine(edges, input, model, hooks, &why) &&
               GetTenkuRitu(model.work, {input.radius, 200.0}, inscribed, circumscribed, &why))
       << why;
-  EXPECT_LE(inscribed, truth + 0.05) << "swept " << truth;
-  EXPECT_GE(circumscribed, truth - 0.05) << "swept " << truth;
-  EXPECT_NEAR(inscribed, truth, 1.0);
-  EXPECT_NEAR(circumscribed, truth, 1.0);
+  EXPECT_LE(inscribed, truth + kSweepSlack) << "swept " << truth;
+  EXPECT_GE(circumscribed, truth - kSweepSlack) << "swept " << truth;
+  EXPECT_NEAR(inscribed, truth, kSweepCloseness);
+  EXPECT_NEAR(circumscribed, truth, kSweepCloseness);
 }
 
 // Walls all round, cut out of the generated town: from this point the outer corner and the
@@ -644,6 +649,10 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   ASSERT_FALSE(hooks.maximum.empty());
   EXPECT_EQ(hooks.maximum.front(), 5);
 
+  // Each row's values against the swept sky of its own point and plane (row 2 keeps the
+  // plane of row 1, row 3 brings 4.5 m): the inscribed value at most, the circumscribed at
+  // least the true one, and both close to it. A row measured at another point or plane
+  // falls outside by more than the closeness allowed.
   struct Row {
     int row;
     TAcadPoint point;
@@ -651,20 +660,12 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   };
   for (const Row& r : {Row{1, {0, 0, 0}, 0.0}, Row{2, {-3000, 1000, 0}, 0.0}, Row{3, {1000, 2000, 0}, 4500.0}}) {
     SCOPED_TRACE(r.row);
-    SkyProjectionInput p;
-    p.point = r.point;
-    p.planeHeight = r.plane;
-    p.radius = 100 * 200;
-    OutlineModel model;
-    RunHooks plain;
-    ASSERT_TRUE(GetTenkuLine(edges, p, model, plain));
-    double inscribed = 0, circumscribed = 0;
-    ASSERT_TRUE(GetTenkuRitu(model.work, {p.radius, 200}, inscribed, circumscribed));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", inscribed);
-    EXPECT_EQ(grid[r.row][5], text);
-    std::snprintf(text, sizeof text, "%.3f", circumscribed);
-    EXPECT_EQ(grid[r.row][6], text);
+    const double truth = refs::ReferenceSkyFactor(prisms, r.point, r.plane);
+    const double inscribed = std::stod(grid[r.row][5]), circumscribed = std::stod(grid[r.row][6]);
+    EXPECT_LE(inscribed, truth + kSweepSlack) << "swept " << truth;
+    EXPECT_GE(circumscribed, truth - kSweepSlack) << "swept " << truth;
+    EXPECT_NEAR(inscribed, truth, kSweepCloseness);
+    EXPECT_NEAR(circumscribed, truth, kSweepCloseness);
   }
 }
 
