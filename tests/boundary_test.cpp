@@ -16,6 +16,7 @@
 #include "geom/tolerance.h"
 #include "golden.h"
 #include "shadow/boundary.h"
+#include "symmetry.h"
 
 namespace umbra {
 namespace {
@@ -37,10 +38,8 @@ std::vector<TLineEnt> Sides(const Ring& ring) {
 }
 
 // The same ring walked the other way round, starting elsewhere.
-Ring Reversed(Ring ring, size_t startAt) {
-  std::reverse(ring.begin(), ring.end());
-  std::rotate(ring.begin(), ring.begin() + static_cast<long>(startAt % ring.size()), ring.end());
-  return ring;
+Ring Reversed(const Ring& ring, size_t startAt) {
+  return test::StartingAt(test::ReversedOrder(ring), startAt);
 }
 
 const Ring kSquare = {{0, 0}, {20000, 0}, {20000, 30000}, {0, 30000}};

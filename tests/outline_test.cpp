@@ -2,11 +2,15 @@
 // their pairwise definition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "geom/outline.h"
 #include "geom/point_in_outline.h"
 #include "refs/outline_reference.h"
+#include "symmetry.h"
 
 #ifndef ROUNDS
 #define ROUNDS 150
@@ -50,14 +54,15 @@ long double Area(const std::vector<TLineEnt>& outline) {
   return twice / 2;
 }
 
-TEST(OutlineModel, OutlinesOfSmallHeaps) {
-  struct Case {
-    const char* name;
-    std::vector<TLineEnt> segments;
-    std::vector<size_t> sizes;  // segments of each outline, in tracing order
-    std::vector<long double> areas;
-  };
-  const Case cases[] = {
+struct SmallHeap {
+  const char* name;
+  std::vector<TLineEnt> segments;
+  std::vector<size_t> sizes;  // segments of each outline, in tracing order
+  std::vector<long double> areas;
+};
+
+const std::vector<SmallHeap>& SmallHeaps() {
+  static const std::vector<SmallHeap> cases = {
       {"one square", Box(0, 0, 10, 10), {4}, {100}},
       {"two overlapping squares make one outline", Box(0, 0, 10, 10) + Box(5, 5, 10, 10), {8}, {175}},
       {"two disjoint squares, the left one first", Box(20, 0, 10, 10) + Box(0, 5, 5, 5), {4, 4}, {25, 100}},
@@ -90,7 +95,11 @@ TEST(OutlineModel, OutlinesOfSmallHeaps) {
        Box(0, 0, 10, 10) + std::vector{Seg(-20, -20, -10, -10), Seg(-20, -10, -10, -20)}, {4}, {100}},
       {"nothing", {}, {}, {}},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(OutlineModel, OutlinesOfSmallHeaps) {
+  for (const SmallHeap& c : SmallHeaps()) {
     SCOPED_TRACE(c.name);
     const auto outlines = AllOutlines(c.segments);
     EXPECT_EQ(outlines.size(), c.sizes.size());
@@ -100,6 +109,43 @@ TEST(OutlineModel, OutlinesOfSmallHeaps) {
       EXPECT_NEAR(static_cast<double>(std::fabs(Area(outlines[i]))), static_cast<double>(c.areas[i]), 1e-9);
       for (size_t k = 0; k < outlines[i].size(); ++k)  // closed, each piece starting where the last ended
         EXPECT_TRUE(SamePoint(outlines[i][k].ed, outlines[i][(k + 1) % outlines[i].size()].st, kSamePoint));
+    }
+  }
+}
+
+// Segment count and enclosed area of each outline, smallest first: what stays when the
+// heap is presented otherwise (the tracing order follows the leftmost vertex, which a
+// mirror moves).
+std::vector<std::pair<size_t, long double>> SizesAndAreas(const std::vector<std::vector<TLineEnt>>& outlines) {
+  std::vector<std::pair<size_t, long double>> got;
+  for (const auto& outline : outlines) got.emplace_back(outline.size(), std::fabs(Area(outline)));
+  std::sort(got.begin(), got.end());
+  return got;
+}
+
+TEST(OutlineModel, SmallHeapsUnderSymmetry) {
+  for (const SmallHeap& c : SmallHeaps()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<size_t, long double>> want;
+    for (size_t i = 0; i < c.sizes.size(); ++i) want.emplace_back(c.sizes[i], c.areas[i]);
+    std::sort(want.begin(), want.end());
+    const struct {
+      const char* name;
+      std::vector<TLineEnt> segments;
+    } shown[] = {{"as drawn", c.segments},
+                 {"walked backwards", test::WalkedBackwards(c.segments)},
+                 {"mirrored", test::MirroredInY(c.segments)},
+                 {"mirrored and walked backwards", test::WalkedBackwards(test::MirroredInY(c.segments))}};
+    for (const auto& presentation : shown) {
+      for (size_t start = 0; start < std::max<size_t>(presentation.segments.size(), 1); ++start) {
+        SCOPED_TRACE(std::string(presentation.name) + ", from segment " + std::to_string(start));
+        const auto got = SizesAndAreas(AllOutlines(test::StartingAt(presentation.segments, start)));
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+          EXPECT_EQ(got[i].first, want[i].first);
+          EXPECT_NEAR(static_cast<double>(got[i].second), static_cast<double>(want[i].second), 1e-9);
+        }
+      }
     }
   }
 }
