@@ -15,12 +15,14 @@
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
+#include "recorded_run.h"
 #include "shadow/boundary.h"
 #include "symmetry.h"
 
 namespace umbra {
 namespace {
 
+using test::Messages;
 using Ring = std::vector<std::pair<double, double>>;
 
 // The sides of a closed ring, in its own order.
@@ -153,13 +155,6 @@ BoundaryResult Offset(const std::vector<TLineEnt>& site, MessageSink* messages =
   RunHooks hooks;
   return MakeKyoukaisen(site, {}, hooks, messages);
 }
-
-struct Recorded : MessageSink {
-  std::vector<std::pair<std::string, std::string>> shown;
-  void message(std::string_view text, std::string_view caption) override {
-    shown.emplace_back(text, caption);
-  }
-};
 
 TEST(MakeKyoukaisen, CornersOfSitesInEitherWinding) {
   struct Case {
@@ -373,7 +368,7 @@ TEST(MakeKyoukaisen, SitesThatCannotBeDrawn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Recorded messages;
+    Messages messages;
     const BoundaryResult result = Offset(c.site, &messages);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_TRUE(result.items.empty());

@@ -8,6 +8,7 @@
 #include "box_edges.h"
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
+#include "recorded_run.h"
 #include "refs/duration_reference.h"
 
 namespace umbra {
@@ -15,6 +16,7 @@ namespace {
 
 using test::Box;
 using test::Edge;
+using test::Recorded;
 
 SunSetup Sun(const std::string& latitude = "36", const std::string& north = "90.0", int season = 0) {
   SunInput input;
@@ -23,18 +25,6 @@ SunSetup Sun(const std::string& latitude = "36", const std::string& north = "90.
   input.season = season;
   return *PrepareSun(input).setup;
 }
-
-struct Recorded : RunHooks {
-  int maximum = -1, lastPosition = -1, positions = 0, stopAt = -1;
-  std::vector<std::string> statuses;
-  void setMaximum(int m) override { maximum = m; }
-  void setPosition(int p) override {
-    lastPosition = p;
-    ++positions;
-  }
-  void status(std::string_view s) override { statuses.emplace_back(s); }
-  bool stopRequested() override { return stopAt >= 0 && positions >= stopAt; }
-};
 
 TEST(QuadrilateralSpans, MatchesTheCellByCellTestOnRandomQuadrilaterals) {
   std::mt19937 random(7);
@@ -137,7 +127,7 @@ TEST(AccumulateShadowCounts, SamplesEveryInstantBetweenStartAndEnd) {
     ASSERT_EQ(AccumulateShadowCounts(box, mesh, c.stepMinutes, 8.0, 16.0, 0.0, Sun(), *counts,
                                      hooks, options),
               AccumulateOutcome::kDone);
-    EXPECT_EQ(hooks.maximum, c.K);
+    EXPECT_EQ(hooks.maximum(), c.K);
     EXPECT_EQ(counts->at(static_cast<int>(middle.row), static_cast<int>(middle.col)), c.K - 1);
     ASSERT_EQ(hooks.statuses.size(), static_cast<size_t>(c.K - 1));
     // Neither the start nor the end instant is sampled.
@@ -212,12 +202,12 @@ TEST(RasterizeShadows, BoxIsClampedToTheMesh) {
 TEST(AccumulateShadowCounts, StopsWhenAsked) {
   auto counts = std::make_unique<ShadowCounts>();
   Recorded hooks;
-  hooks.stopAt = 10;
+  hooks.stopAtCalls = 10;
   AccumulateOptions options;
   options.stoppable = true;
   for (int threads : {1, 2}) {
     options.threads = threads;
-    hooks.positions = 0;
+    hooks.positions.clear();
     EXPECT_EQ(AccumulateShadowCounts(Box(0, 0, 10000, 10000, 30000),
                                      DurationMesh{100, 1000.0, -50000, -50000}, 1.0, 8.0, 16.0, 0.0,
                                      Sun(), *counts, hooks, options),
@@ -235,7 +225,7 @@ TEST(AccumulateShadowCounts, RefusesMoreInstantsThanTheCountersHold) {
                                    DurationMesh{100, 1000.0, -50000, -50000}, stepMinutes, 8.0, end,
                                    0.0, Sun(), *counts, hooks),
             AccumulateOutcome::kTooManyInstants);
-  EXPECT_EQ(hooks.maximum, -1);  // refused before the run
+  EXPECT_EQ(hooks.maximum(), -1);  // refused before the run
 }
 
 TEST(ReadEqualTime, RefusesWhatTheCountersCannotHold) {

@@ -428,7 +428,7 @@ TEST(DrawToujikan5A, StoppedRunWritesNothing) {
   for (const char* when : {"fine pass", "contour stage"}) {
     SCOPED_TRACE(when);
     Recorded hooks;
-    if (std::string(when) == "fine pass") hooks.stopAt = 400;
+    if (std::string(when) == "fine pass") hooks.stopAtCalls = 400;
     else hooks.stopOn = "等時間：";
     const EqualTimeResult result =
         DrawToujikan5A(Box(0, 0, 20000, 20000, 30000), RunSetup("8.0", "16.0", 2), {}, *counts, hooks);

@@ -14,12 +14,14 @@
 #include "dxf/reader.h"
 #include "fixture_path.h"
 #include "golden.h"
+#include "recorded_run.h"
 #include "refs/town.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
 namespace {
 
+using test::Recorded;
 using Ring = std::vector<std::pair<double, double>>;
 
 // Closed thick polylines flattened with extrusion, as an acquisition makes them.
@@ -62,13 +64,6 @@ TextGrid GridOf(const std::vector<std::pair<TAcadPoint, std::string>>& points) {
   TempPointsToSG(temp, grid);
   return grid;
 }
-
-struct Recorded : RunHooks {
-  int maximum = 0, position = 0, stopAt = -1;
-  void setMaximum(int m) override { maximum = m; }
-  void setPosition(int p) override { position = p; }
-  bool stopRequested() override { return stopAt >= 0 && position >= stopAt; }
-};
 
 // ---- intake -------------------------------------------------------------------------
 
@@ -226,7 +221,7 @@ TEST(GetTokuteiJikan, ShadowAllDayOnTheOutlineItself) {
   Recorded hooks;
   const PointsRunResult result = GetTokuteiJikan(buildings, RunSetup("8.0", "16.0", 2), grid, hooks);
   EXPECT_EQ(result.instants, 480);
-  EXPECT_EQ(hooks.maximum, 480);
+  EXPECT_EQ(hooks.maximum(), 480);
   for (size_t r = 1; r <= 2; ++r) {
     SCOPED_TRACE(grid[r][kPointName]);
     EXPECT_EQ(grid[r][kPointTotal], "08:00'00\"");
@@ -555,11 +550,11 @@ TEST(GetTokuteiJikan, StoppingKeepsTheTimesFoundAndLeavesTheTotalsEmpty) {
   const std::vector<TLineEnt> buildings = Buildings({{Rect(0, 0, 10000, 10000), 10000}});
   TextGrid grid = GridOf({{{-6000, 12000, 0}, "west"}, {{15000, 14000, 0}, "east"}});
   Recorded hooks;
-  hooks.stopAt = 480;  // 12:00 at 30-second steps
+  hooks.stopAtPosition = 480;  // 12:00 at 30-second steps
   const PointsRunResult result = GetTokuteiJikan(buildings, RunSetup("8.0", "16.0", 1), grid, hooks);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.instants, 480);
-  EXPECT_EQ(hooks.position, 0);
+  EXPECT_EQ(hooks.lastPosition(), 0);
   const TextGrid& g = grid;
   EXPECT_FALSE(g[1][kPointIn1].empty());   // the morning shadow came and went
   EXPECT_FALSE(g[1][kPointOut1].empty());

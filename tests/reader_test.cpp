@@ -7,25 +7,14 @@
 
 #include "dxf/reader.h"
 #include "fixture_path.h"
+#include "recorded_run.h"
 
 namespace umbra {
 namespace {
 
 using test::Fixture;
-
-struct RecordedMessage : MessageSink {
-  std::vector<std::pair<std::string, std::string>> shown;
-  void message(std::string_view text, std::string_view caption) override {
-    shown.emplace_back(std::string(text), std::string(caption));
-  }
-};
-
-struct RecordedProgress : RunHooks {
-  int maximum = -1, steps = 0, lastPosition = -1;
-  void setMaximum(int m) override { maximum = m; }
-  void setPosition(int p) override { lastPosition = p; }
-  void step() override { ++steps; }
-};
+using test::Messages;
+using test::Recorded;
 
 DxfTables Read(const std::string& name, DxfReadResult* result = nullptr) {
   DxfTables tables;
@@ -190,7 +179,7 @@ TEST(ReadDxf, FacesPointsAndViews) {
 
 TEST(ReadDxf, UnparsablePairStopsReadingAndKeepsWhatCameBefore) {
   DxfTables t;
-  RecordedMessage report;
+  Messages report;
   DxfReadOptions options;
   options.report = &report;
   const DxfReadResult result = ReadDxf(Fixture("bad_group_code.dxf"), t, options);
@@ -207,7 +196,7 @@ TEST(ReadDxf, ValueThatIsNoNumberStopsReading) {
   const std::string path = (dir / "bad.dxf").string();
   std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n20\nx2\n0\nLINE\n";
   DxfTables t;
-  RecordedMessage report;
+  Messages report;
   DxfReadOptions options;
   options.report = &report;
   const DxfReadResult result = ReadDxf(path, t, options);
@@ -283,7 +272,7 @@ TEST(ReadDxf, BinaryAndEmptyFilesGiveNoPairs) {
   {
     SCOPED_TRACE("binary DXF: refused with its own message, nothing read");
     DxfTables t;
-    RecordedMessage report;
+    Messages report;
     DxfReadOptions options;
     options.report = &report;
     const DxfReadResult r = ReadDxf(Fixture("binary_r12.dxf"), t, options);
@@ -328,7 +317,7 @@ TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
   {
     SCOPED_TRACE("missing file: nothing reported");
     DxfTables t;
-    RecordedMessage owner, report;
+    Messages owner, report;
     const DxfReadResult r = ReadDxf(Fixture("no_such_file.dxf"), t, {nullptr, &owner, &report});
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.version, "");
@@ -341,7 +330,7 @@ TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
     SCOPED_TRACE("a file that cannot be opened is busy");
     const auto dir = test::ScratchDir("reader_busy");  // a folder opens but does not read
     DxfTables t;
-    RecordedMessage owner;
+    Messages owner;
     const DxfReadResult r = ReadDxf(dir.string(), t, {nullptr, &owner, nullptr});
     EXPECT_EQ(r.error, "busy");
     ASSERT_EQ(owner.shown.size(), 1u);
@@ -354,11 +343,11 @@ TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
 
 TEST(ReadDxf, ProgressRunsToFiftyAndReturnsToZero) {
   DxfTables t;
-  RecordedProgress progress;
+  Recorded progress;
   ReadDxf(Fixture("texts_japanese.dxf"), t, {&progress, nullptr, nullptr});
-  EXPECT_EQ(progress.maximum, 50);
+  EXPECT_EQ(progress.maximum(), 50);
   EXPECT_GT(progress.steps, 25);
-  EXPECT_EQ(progress.lastPosition, 0);
+  EXPECT_EQ(progress.lastPosition(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "geom/outline.h"
 #include "geom/tolerance.h"
+#include "recorded_run.h"
 #include "refs/sky_reference.h"
 #include "refs/town.h"
 #include "sky/projection.h"
@@ -21,6 +22,8 @@
 namespace umbra {
 namespace {
 
+using test::Messages;
+using test::Recorded;
 using refs::SkyPrism;
 
 // Against the swept sky, in percent of the map circle: a bound may seem crossed by the
@@ -585,22 +588,6 @@ TEST(SkyAreaReply, NumberAfterTheLastAreaCommand) {
   }
 }
 
-class RecordingSink : public MessageSink {
- public:
-  void message(std::string_view text, std::string_view caption) override {
-    texts.emplace_back(text);
-    captions.emplace_back(caption);
-  }
-  std::vector<std::string> texts, captions;
-};
-
-class RecordingHooks : public RunHooks {
- public:
-  void setMaximum(int m) override { maximum.push_back(m); }
-  void setPosition(int p) override { positions.push_back(p); }
-  std::vector<int> maximum, positions;
-};
-
 TEST(SkyRecalc, TypeOfTheLargerMap) {
   struct Case {
     double a, b;
@@ -627,12 +614,12 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   input.radiusB = 100;
   input.scale = 200;
   input.planeHeight = "2.0";
-  RecordingSink sink;
-  RecordingHooks hooks;
+  Messages sink;
+  Recorded hooks;
   SkyGrid oneThread = grid;
   const SkyRecalcResult result = RecalculateSkyGrid(edges, input, grid, hooks, &sink, 2);
   // Two threads measure the points the way one does.
-  RecordingHooks quiet;
+  Recorded quiet;
   RecalculateSkyGrid(edges, input, oneThread, quiet, nullptr, 1);
   EXPECT_EQ(oneThread, grid);
   EXPECT_TRUE(result.ran);
@@ -640,14 +627,14 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
   EXPECT_EQ(result.computed, 3);
   EXPECT_EQ(result.selectedRow, 3);
   EXPECT_EQ(grid[1][4], "0");
-  ASSERT_EQ(sink.texts.size(), 1u);
-  EXPECT_EQ(sink.texts[0], "測定点データがありません．");
-  EXPECT_EQ(sink.captions[0], "Penumbrix");
+  ASSERT_EQ(sink.shown.size(), 1u);
+  EXPECT_EQ(sink.shown[0].first, "測定点データがありません．");
+  EXPECT_EQ(sink.shown[0].second, "Penumbrix");
   EXPECT_EQ(grid[4][5], "");
   EXPECT_EQ(grid[4][6], "");
   EXPECT_EQ(grid[5][5], "");
-  ASSERT_FALSE(hooks.maximum.empty());
-  EXPECT_EQ(hooks.maximum.front(), 5);
+  ASSERT_FALSE(hooks.maxima.empty());
+  EXPECT_EQ(hooks.maxima.front(), 5);
 
   // Each row's values against the swept sky of its own point and plane (row 2 keeps the
   // plane of row 1, row 3 brings 4.5 m): the inscribed value at most, the circumscribed at
@@ -672,12 +659,12 @@ TEST(SkyRecalc, FillsBothKindsPerRowAndStopsAtAnEmptyCoordinate) {
 TEST(SkyRecalc, NoBuildingsNoRun) {
   SkyGrid grid = NewSkyGrid();
   grid.push_back({"1", "0", "0", "P1", "0", "1.000", "2.000"});
-  RecordingSink sink;
+  Messages sink;
   RunHooks hooks;
   const SkyRecalcResult result = RecalculateSkyGrid({}, SkyRecalcInput{}, grid, hooks, &sink);
   EXPECT_FALSE(result.ran);
-  ASSERT_EQ(sink.texts.size(), 1u);
-  EXPECT_EQ(sink.texts[0], "建物データがありません．");
+  ASSERT_EQ(sink.shown.size(), 1u);
+  EXPECT_EQ(sink.shown[0].first, "建物データがありません．");
   EXPECT_EQ(grid[1][5], "1.000");
 }
 

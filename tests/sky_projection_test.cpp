@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "geom/tolerance.h"
+#include "recorded_run.h"
 #include "refs/sky_reference.h"
 #include "sky/projection.h"
 
 namespace umbra {
 namespace {
 
+using test::Recorded;
 constexpr double kR = 5000.0;
 
 TLineEnt Edge(long double x0, long double y0, long double z0, long double x1, long double y1,
@@ -233,15 +235,6 @@ TEST(SkyProjection, RepeatedRowsLeaveTheLastOfEach) {
   EXPECT_GT(dropped, 50);  // the lattice makes plenty of repeats
 }
 
-class RecordingHooks : public RunHooks {
- public:
-  void setMaximum(int m) override { maximum.push_back(m); }
-  void setPosition(int p) override { positions.push_back(p); }
-  void step() override { ++steps; }
-  std::vector<int> maximum, positions;
-  int steps = 0;
-};
-
 TEST(SkyProjection, ProgressOverTheEdgeList) {
   struct Case {
     int edges;  // top edges; the list holds four rows for each
@@ -253,10 +246,10 @@ TEST(SkyProjection, ProgressOverTheEdgeList) {
     for (int i = 0; i < c.edges; ++i) edges.push_back(Edge(4000 + 10 * i, 0, 3000, 4000 + 10 * i, 100, 3000));
     SkyProjectionInput input;
     input.radius = kR;
-    RecordingHooks hooks;
+    Recorded hooks;
     ProjectSky(edges, input, hooks);
-    ASSERT_FALSE(hooks.maximum.empty());
-    EXPECT_EQ(hooks.maximum.front(), c.maximum);
+    ASSERT_FALSE(hooks.maxima.empty());
+    EXPECT_EQ(hooks.maxima.front(), c.maximum);
     EXPECT_EQ(hooks.steps, c.steps);
     EXPECT_EQ(hooks.positions.back(), 0);
   }

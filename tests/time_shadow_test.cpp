@@ -7,11 +7,13 @@
 #include "dxf/reader.h"
 #include "fixture_path.h"
 #include "golden.h"
+#include "recorded_run.h"
 #include "shadow/time_shadow.h"
 
 namespace umbra {
 namespace {
 
+using test::Recorded;
 struct ThickLine {
   double x1, y1, x2, y2, thickness;
 };
@@ -58,13 +60,6 @@ TimeShadowSetup RunSetup(const std::string& start, const std::string& end, const
   EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
   return *reading.setup;
 }
-
-struct Recorded : RunHooks {
-  int maximum = 0, steps = 0, stopAfter = -1;
-  void setMaximum(int m) override { maximum = m; }
-  void step() override { ++steps; }
-  bool stopRequested() override { return stopAfter >= 0 && steps > stopAfter; }
-};
 
 // The values of the ENTITIES section's pairs with a group code, in file order.
 std::vector<std::string> Values(const DxfItems& items, const std::string& code) {
@@ -164,7 +159,7 @@ TEST(DrawKageLine, HalfHoursAreDashedAndLabelsMayCarryTheAzimuth) {
   const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
   Recorded hooks;
   const TimeShadowResult r = DrawKageLine(box, RunSetup("8", "16", "0.5", "0.0", false), hooks);
-  EXPECT_EQ(hooks.maximum, 17);
+  EXPECT_EQ(hooks.maximum(), 17);
   EXPECT_EQ(r.outlines, 17);
   EXPECT_EQ(Values(r.items, "  6").size(), 8u);  // 8:30 ... 15:30
   const auto labels = Values(r.items, "  1");
@@ -262,7 +257,7 @@ TEST(DrawKageLine, LinesThatBoundNoAreaLeaveTheShadowsAsTheyAre) {
 TEST(DrawKageLine, AStopLeavesNothingToSave) {
   const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
   Recorded hooks;
-  hooks.stopAfter = 3;
+  hooks.stopAfterSteps = 3;
   const TimeShadowResult r = DrawKageLine(box, RunSetup("8", "16", "1"), hooks);
   EXPECT_TRUE(r.stopped);
   EXPECT_TRUE(r.items.empty());

@@ -360,7 +360,7 @@ TEST(DrawKabeTouji, StoppedRunWritesNothing) {
   for (const char* when : {"fine pass", "contour stage"}) {
     SCOPED_TRACE(when);
     Recorded hooks;
-    if (std::string(when) == "fine pass") hooks.stopAt = 300;
+    if (std::string(when) == "fine pass") hooks.stopAtCalls = 300;
     else hooks.stopOn = "時間：";
     const WallEqualTimeResult r = DrawKabeTouji(yard, YardWall(yard), RunSetup(), {}, *counts, hooks);
     EXPECT_TRUE(r.stopped);

@@ -60,8 +60,6 @@ WallLine Orient(const TAcadPoint& a, const TAcadPoint& b, const std::vector<TLin
   return o.wall.value_or(WallLine{});
 }
 
-struct Quiet : RunHooks {};
-
 // The entities of the ENTITIES section: per entity, its (code, value) pairs.
 using Entity = std::vector<std::pair<std::string, std::string>>;
 std::vector<Entity> Entities(const DxfItems& items) {
@@ -192,7 +190,7 @@ TEST(DrawKabeLine, BoxShadowMeetsTheRayPlaneIntersectionOfItsTopCorners) {
   const WallLine wall = Orient(MakePoint(-30000, 12000, 30000), MakePoint(40000, 20000, 30000), box);
   // Not noon: there the two west corners hit the wall on one vertical.
   const WallShadowSetup setup = RunSetup("9", "15", "1.25");
-  Quiet hooks;
+  RunHooks hooks;
   const WallShadowResult r = DrawKabeLine(box, wall, setup, hooks);
   const std::vector<TAcadPoint> corners = {
       MakePoint(0, 0, 20000), MakePoint(6000, 0, 20000), MakePoint(6000, 6000, 20000),
@@ -240,14 +238,14 @@ TEST(DrawKabeLine, NoEntityWhereNoShadowReachesTheWall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Quiet hooks;
+    RunHooks hooks;
     const WallShadowResult r =
         DrawKabeLine(box, Orient(c.a, c.b, box), RunSetup(c.start, c.end, "0.5"), hooks);
     EXPECT_TRUE(r.chains.empty());
     for (const Entity& e : Entities(r.items)) EXPECT_NE(Get(e, "0"), "POLYLINE");
     EXPECT_EQ(r.items.back(), "  0\r\nENDSEC\r\n  0\r\nEOF");
   }
-  Quiet hooks;
+  RunHooks hooks;
   const WallShadowResult none = DrawKabeLine({}, Orient(MakePoint(0, 0), MakePoint(1, 0), box),
                                              RunSetup("8", "16", "1"), hooks);
   EXPECT_TRUE(none.items.empty());
@@ -356,7 +354,7 @@ TEST(DrawKabeLine, FaceOfAnAcquiredBuildingAsWithTheBuildingLeftOut) {
       SCOPED_TRACE(std::string(onWall ? "on the wall" : "placed apart") + ", picked from x = " +
                    std::to_string(static_cast<int>(a.x)));
       const WallShadowSetup setup = RunSetup("8", "16", "0.5", onWall);
-      Quiet hooks;
+      RunHooks hooks;
       const WallShadowResult with = DrawKabeLine(all, Orient(a, b, all), setup, hooks);
       const WallShadowResult without = DrawKabeLine(block, Orient(a, b, block), setup, hooks);
       EXPECT_FALSE(without.chains.empty());
@@ -392,7 +390,7 @@ TEST(DrawKabeLine, BuildingAcrossTheWallLineCastsWhatStandsInFrontOfIt) {
       SCOPED_TRACE(std::string(c.name) + ", picked from x = " + std::to_string(static_cast<int>(a.x)));
       const auto across = Buildings({c.across}, {c.height});
       const auto front = Buildings({c.front}, {c.height});
-      Quiet hooks;
+      RunHooks hooks;
       const WallShadowResult r = DrawKabeLine(across, Orient(a, b, across), setup, hooks);
       const WallShadowResult f = DrawKabeLine(front, Orient(a, b, front), setup, hooks);
       EXPECT_TRUE(r.items == f.items);
@@ -448,7 +446,7 @@ TEST(DrawKabeLine, PiecesLeavingTheFrameBecomeSeparateLabelledPolylines) {
   // at its top and comes back, so each gives two pieces.
   const auto boxes = Buildings({Rect(0, 0, 3000, 3000), Rect(8000, 0, 3000, 3000)}, {20000, 20000});
   const WallLine wall = Orient(MakePoint(-5000, 8000, 3000), MakePoint(20000, 8000, 3000), boxes);
-  Quiet hooks;
+  RunHooks hooks;
   const WallShadowResult r = DrawKabeLine(boxes, wall, RunSetup("12", "12", "1"), hooks);
   ASSERT_EQ(r.chains.size(), 4u);
   for (size_t i = 0; i < r.chains.size(); ++i) {
@@ -503,7 +501,7 @@ TEST(DrawKabeLine, Frame) {
     const WallLine wall =
         Orient(MakePoint(c.length, -9000, c.z), MakePoint(0, -9000, c.z), box);
     ASSERT_EQ(wall.w1.x, c.length);  // the box is north: W1 is the east end
-    Quiet hooks;
+    RunHooks hooks;
     const WallShadowResult r = DrawKabeLine(box, wall, RunSetup("12", "12", "1", c.onWall), hooks);
     std::vector<std::string> heights, columns;
     for (const Entity& e : Entities(r.items)) {
@@ -559,7 +557,7 @@ TEST(golden, WallShadowYard) {
   const auto yard = Yard();
   const WallShadowSetup setup = RunSetup("8", "16", "0.5");
   const TAcadPoint west = MakePoint(0, 20000, 10000), east = MakePoint(12000, 20000, 10000);
-  Quiet hooks;
+  RunHooks hooks;
   const WallShadowResult r = DrawKabeLine(yard, Orient(west, east, yard), setup, hooks);
   EXPECT_FALSE(r.chains.empty());
   test::ExpectGolden("wall_shadow_yard.dxf", DxfFileBytes(r.items));
