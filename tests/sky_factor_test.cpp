@@ -233,7 +233,7 @@ TEST(SkyFactorCheck, CornersOnOneRayInAFanRoundTheCircle) {
 // edge to that corner. The skyline must not run out along the loose edge and back (its
 // corners would step clockwise and the fan would count that stretch twice).
 TEST(SkyFactorCheck, DistantBoxSeenAlmostEndOnKeepsItsSkylineCounterclockwise) {
-  const std::vector<TLineEnt> edges = bench::PrismEdges({Box(333075, 46000, 343293, 62762, 9000)});
+  const std::vector<TLineEnt> edges = refs::PrismEdges({Box(333075, 46000, 343293, 62762, 9000)});
   const TAcadPoint point{163665.661L, 222073.980L, 0};
   ExpectRecalculatedWithinTheSweep(edges, point, 0.0, "distant box end on");
   SkyProjectionInput input;
