@@ -2,68 +2,75 @@
 #include "cli/option_texts.h"
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "duration/equal_time.h"
 #include "geom/text.h"
+#include "shadow/input_field.h"
 
 namespace umbra::cli {
 
-std::optional<double> FiniteOption(const std::string& text) {
-  const auto value = ParseReal(text);
-  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
-  return static_cast<double>(*value);
+namespace {
+
+// The parts of text between separators, empty parts kept; with at most parts the last one
+// keeps the rest of the text, separators and all.
+std::vector<std::string> Split(const std::string& text, char separator,
+                               size_t most = std::string::npos) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (true) {
+    const size_t at = parts.size() + 1 == most ? std::string::npos : text.find(separator, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
 }
 
+std::optional<long double> FiniteReal(const std::string& text) {
+  const auto value = ParseReal(text);
+  if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> FiniteOption(const std::string& text) { return FiniteNumber(text); }
+
 std::optional<PointOption> ParsePointOption(const std::string& text) {
-  const size_t first = text.find(',');
-  if (first == std::string::npos) return std::nullopt;
-  const size_t second = text.find(',', first + 1);
-  const auto x = ParseReal(text.substr(0, first));
-  const auto y = ParseReal(text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                              : second - first - 1));
-  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
-    return std::nullopt;
+  const std::vector<std::string> parts = Split(text, ',', 3);
+  if (parts.size() < 2) return std::nullopt;
+  const auto x = FiniteReal(parts[0]);
+  const auto y = FiniteReal(parts[1]);
+  if (!x || !y) return std::nullopt;
   PointOption option;
   option.point = {*x, *y, 0.0L};
-  option.name = second == std::string::npos ? "" : text.substr(second + 1);
+  option.name = parts.size() > 2 ? parts[2] : "";
   return option;
 }
 
 std::optional<SkyPointOption> ParseSkyPoint(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  while (true) {
-    const size_t comma = text.find(',', from);
-    parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
+  const std::vector<std::string> parts = Split(text, ',');
   if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
-  const auto x = ParseReal(parts[0]);
-  const auto y = ParseReal(parts[1]);
-  if (!x || !y || !std::isfinite(static_cast<double>(*x)) || !std::isfinite(static_cast<double>(*y)))
-    return std::nullopt;
+  const auto x = FiniteReal(parts[0]);
+  const auto y = FiniteReal(parts[1]);
+  if (!x || !y) return std::nullopt;
   SkyPointOption option;
   option.point = {*x, *y, 0.0L};
   option.name = parts.size() > 2 ? parts[2] : "";
   option.height = parts.size() > 3 ? std::string(Trim(parts[3])) : "";
-  if (!option.height.empty()) {
-    const auto metres = ParseReal(option.height);
-    if (!metres || !std::isfinite(static_cast<double>(*metres))) return std::nullopt;
-  }
+  if (!option.height.empty() && !FiniteReal(option.height)) return std::nullopt;
   return option;
 }
 
 WallLineOption ParseWallLine(const std::string& text) {
   WallLineOption option;
+  std::vector<std::string> parts = Split(text, ',');
+  // A trailing comma ends the list rather than adding an empty number.
+  if (parts.back().empty()) parts.pop_back();
   std::vector<long double> numbers;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    const auto value = ParseReal(part);
-    if (!value || !std::isfinite(static_cast<double>(*value))) {
+  for (const std::string& part : parts) {
+    const auto value = FiniteReal(part);
+    if (!value) {
       option.error = "--wall: '" + part + "' is not a number";
       return option;
     }
@@ -82,16 +89,11 @@ WallLineOption ParseWallLine(const std::string& text) {
 }
 
 std::optional<std::array<std::string, 3>> SplitLatitude(const std::string& text) {
-  std::array<std::string, 3> parts = {"", "0", "0"};
-  size_t from = 0;
-  for (int i = 0; i < 3; ++i) {
-    const size_t colon = text.find(':', from);
-    parts[i] = text.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-    if (colon == std::string::npos) break;
-    if (i == 2) return std::nullopt;
-    from = colon + 1;
-  }
-  return parts;
+  const std::vector<std::string> parts = Split(text, ':');
+  if (parts.size() > 3) return std::nullopt;
+  std::array<std::string, 3> latitude = {"", "0", "0"};
+  for (size_t i = 0; i < parts.size(); ++i) latitude[i] = parts[i];
+  return latitude;
 }
 
 std::optional<int> DurationItemOf(const std::string& text) {
