@@ -1,6 +1,9 @@
 // app/exported_text.cpp — an exported drawing's text as lines.
 #include "app/exported_text.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "dxf/codec.h"
 
 namespace umbra {
@@ -17,6 +20,14 @@ std::vector<std::string> ExportedLines(std::string_view bytes, std::string_view 
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+std::optional<std::vector<std::string>> DrawingFileLines(const std::string& path,
+                                                         std::string_view version) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) return std::nullopt;
+  return ExportedLines(bytes, version);
 }
 
 }  // namespace umbra

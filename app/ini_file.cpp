@@ -43,11 +43,6 @@ std::string WrittenValue(std::string_view value) {
   return changedByReading ? "\"" + text + "\"" : text;
 }
 
-std::string PathText(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 IniFile::Line IniFile::Parse(std::string raw) {

@@ -9,7 +9,7 @@
 #include "dxf/writer.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
-#include "sky/recalc.h"
+#include "app/sky_grid.h"
 
 namespace umbra {
 

@@ -7,7 +7,7 @@
 
 #include "app/settings.h"
 #include "sky/projection.h"
-#include "sky/recalc.h"
+#include "app/sky_grid.h"
 #include "sky/sky_factor.h"
 #include "sky/sky_drawing.h"
 

@@ -31,4 +31,10 @@ WallEqualTimeSetup WallEqualTimeSetupFrom(const SettingsValues& values, const Ti
   return setup;
 }
 
+WallLine WallLineAsPicked(TAcadPoint p1, TAcadPoint p2) {
+  for (TAcadPoint* p : {&p1, &p2})
+    if (p->z == 0) p->z = kWallHeightForZero;
+  return WallLine{p1, p2};
+}
+
 }  // namespace umbra

@@ -23,4 +23,9 @@ WallShadowSetup WallShadowSetupFrom(const SettingsValues& values, const TimeShad
 // starts cleared.
 WallEqualTimeSetup WallEqualTimeSetupFrom(const SettingsValues& values, const TimeShadowSetup& time);
 
+// The wall line as picked, not turned towards the buildings, each end's z of exactly 0
+// raised as OrientWall raises it: what a run is handed when the picked ends coincide, for
+// the computation to refuse.
+WallLine WallLineAsPicked(TAcadPoint p1, TAcadPoint p2);
+
 }  // namespace umbra

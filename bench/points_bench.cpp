@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "app/points_grid.h"
+#include "app/temp_points.h"
 #include "duration/points.h"
 #include "refs/town.h"
 

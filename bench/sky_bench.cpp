@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky_grid.h"
 #include "refs/sky_reference.h"
 #include "refs/town.h"
 #include "sky/recalc.h"

@@ -1,9 +1,8 @@
 // cli/boundary_commands.cpp — boundary: the 5 m and 10 m lines outside a site outline.
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "app/boundary_inputs.h"
+#include "app/exported_text.h"
 #include "cli/command.h"
 #include "cli/progress.h"
 #include "shadow/boundary.h"
@@ -21,15 +20,13 @@ int RunBoundary(const BoundaryOptions& options) {
   std::string version;
   if (int status = ReadInput(options.input, tables, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  std::ifstream file(options.input.path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file && !file.eof())
-    return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
+  const auto exported = DrawingFileLines(options.input.path, version);
+  if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
   const std::vector<TLineEnt> site = SiteSegments(tables);
 
   TerminalProgress progress(options.input.quiet);
   progress.status("boundary lines");
-  const BoundaryResult result = MakeKyoukaisen(site, ExportedLines(bytes, version), progress);
+  const BoundaryResult result = MakeKyoukaisen(site, *exported, progress);
   if (!result.drawn()) return Fail(kExitNothing, result.commandLine);
   return SaveResult(options.output, result.items);
 }

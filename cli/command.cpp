@@ -3,25 +3,28 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <set>
-#include <sstream>
 
 #include "app/exported_text.h"
+#include "app/marks.h"
 #include "cli/option_texts.h"
 #include "cli/progress.h"
+#include "app/program_files.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "dxf/selection.h"
-#include "duration/points.h"
 
 namespace umbra::cli {
 
 int Fail(int status, const std::string& message) {
   std::cerr << "umbrafell: " << message << '\n';
   return status;
+}
+
+int Fail(const Failure& failure) {
+  return Fail(failure.kind == FailureKind::kNothing ? kExitNothing : kExitBadInput,
+              failure.commandLine);
 }
 
 int Interrupted() { return Fail(kExitInterrupted, "interrupted; nothing written"); }
@@ -77,11 +80,6 @@ void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired)
 }
 
 int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version) {
-  std::error_code ec;
-  if (!std::filesystem::exists(input.path, ec))
-    return Fail(kExitBadInput, "cannot read '" + input.path + "': no such file");
-  if (std::filesystem::is_directory(input.path, ec))
-    return Fail(kExitBadInput, "cannot read '" + input.path + "': it is a folder");
   KeptMessage report;
   DxfReadResult result;
   {
@@ -92,10 +90,7 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
     options.report = &report;
     result = ReadDxf(input.path, tables, options);
   }
-  if (result.error == "busy")
-    return Fail(kExitBadInput, "cannot open '" + input.path + "' (in use or not permitted)");
-  if (result.error == "binary")
-    return Fail(kExitBadInput, "cannot read '" + input.path + "': " + kDxfBinaryText);
+  if (!result.ok()) return Fail(*result.failure);
   if (result.pairs == 0)  // an empty file, or one that does not start with a pair
     return Fail(kExitBadInput, "cannot read '" + input.path + "': not a DXF file");
   if (!result.error.empty())  // what was read before the pair is the drawing
@@ -175,56 +170,10 @@ int SaveResult(const std::string& path, const std::vector<std::string>& items) {
   return kExitOk;
 }
 
-// The lines of the drawing as the window keeps its export's text: the line types of the
-// result file are copied from it.
-std::vector<std::string> DrawingLines(const std::string& path, const std::string& version) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return ExportedLines(bytes.str(), version);
-}
-
-
-namespace {
-
-// Every layer an entity of the drawing stands on, but one.
-std::vector<std::string> LayersBut(const DxfTables& t, const std::string& left) {
-  std::set<std::string> names;
-  for (const auto& e : t.EntityLines) names.insert(e.layer);
-  for (const auto& e : t.EntityCircles) names.insert(e.layer);
-  for (const auto& e : t.EntityArcs) names.insert(e.layer);
-  for (const auto& e : t.EntityPolylines) names.insert(e.layer);
-  for (const auto& e : t.EntityTexts) names.insert(e.layer);
-  for (const auto& e : t.EntityInserts) names.insert(e.layer);
-  for (const auto& e : t.EntityEllipses) names.insert(e.layer);
-  names.erase(left);
-  return {names.begin(), names.end()};
-}
-
-}  // namespace
-
 int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
-              std::vector<std::vector<std::string>>& grid) {
-  // The marks are what the person would select for the batch intake; the buildings are what
-  // the person would acquire: the chosen layers, or else the rest of the drawing.
-  std::vector<TCircleBlk> circles;
-  std::vector<TTextBlk> texts;
-  for (const TCircleBlk& c : tables.EntityCircles)
-    if (c.layer == layer) circles.push_back(c);
-  for (const TTextBlk& t : tables.EntityTexts)
-    if (t.layer == layer) texts.push_back(t);
-  if (circles.empty())
-    return Fail(kExitNothing, "no CIRCLE on layer '" + layer + "': no measurement points");
-  std::vector<TTempPoint> marked = TempPointsFromMarks(circles, texts);
-  TempPointsToSG(marked, grid);
-  std::vector<std::string> others = LayersBut(tables, layer);
-  if (!input.layers.empty()) {
-    others = input.layers;
-    std::erase(others, layer);
-  }
-  if (others.empty()) return Fail(kExitNothing, "'" + input.path + "' holds no building edges");
-  KeepEntitiesOnLayers(tables, others);
-  return kExitOk;
+              TextGrid& grid) {
+  const std::optional<Failure> failure = TakeMarkedPoints(layer, input.layers, input.path, tables, grid);
+  return failure ? Fail(*failure) : kExitOk;
 }
 
 }  // namespace umbra::cli

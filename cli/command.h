@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/text_grid.h"
 #include "dxf/tables.h"
+#include "geom/failure.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 #include "geom/point.h"
 
@@ -25,6 +28,9 @@ inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT): stopped,
 
 // Prints "umbrafell: message" on stderr and returns status.
 int Fail(int status, const std::string& message);
+
+// Prints the failure's line and returns the exit status of its kind.
+int Fail(const Failure& failure);
 
 // The end of a run that Ctrl-C stopped before its result was saved: says so, returns 130.
 int Interrupted();
@@ -69,10 +75,6 @@ void AddRunOptions(CLI::App& command, RunOptions& run);
 // The window's values: the settings file's, with the options applied. 0 or an exit status.
 int RunValues(const RunOptions& run, SettingsValues& values);
 
-// The lines of the drawing as the window keeps its export's text, decoded (UTF-8 from
-// AC1021 on, the code page before): result files copy their line types from it.
-std::vector<std::string> DrawingLines(const std::string& path, const std::string& version);
-
 // The batch intake from marks, as the window's: one point per CIRCLE on the layer, named by
 // the first TEXT of the layer within 1000 of it, moved into grid (the specific-points or the
 // measurement-point grid). The marks are the person's second selection, apart from the
@@ -81,7 +83,7 @@ std::vector<std::string> DrawingLines(const std::string& path, const std::string
 // but the marks' own. 0, or the exit status of a drawing without such circles or without
 // other entities.
 int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
-              std::vector<std::vector<std::string>>& grid);
+              TextGrid& grid);
 
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);

@@ -1,8 +1,5 @@
 // cli/equal_commands.cpp — equal: the equal-time shadow diagram.
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <thread>
 
 #include "app/equal_inputs.h"
 #include "app/exported_text.h"
@@ -10,6 +7,7 @@
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "geom/text.h"
+#include "geom/two_threads.h"
 
 namespace umbra::cli {
 namespace {
@@ -58,17 +56,16 @@ int RunEqual(const EqualOptions& options) {
   std::string version;
   if (int status = ReadBuildings(options.input, buildings, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  std::ifstream file(options.input.path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file && !file.eof()) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
+  const auto exported = DrawingFileLines(options.input.path, version);
+  if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   TerminalProgress progress(options.input.quiet);
   progress.status("equal-time shadows");
   StderrMessages messages;
   auto counts = std::make_unique<ShadowCounts>();
-  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  const int threads = TwoThreadCount(0);
   const EqualTimeResult result =
-      DrawToujikan5A(buildings, *reading.setup, ExportedLines(bytes, version), *counts, progress,
+      DrawToujikan5A(buildings, *reading.setup, *exported, *counts, progress,
                      &messages, threads);
   if (result.stopped) return Interrupted();
   if (result.emptyExtent)

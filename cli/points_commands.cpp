@@ -8,7 +8,9 @@
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
-#include "duration/points.h"
+#include "app/exported_text.h"
+#include "app/points_grid.h"
+#include "app/temp_points.h"
 #include "geom/text.h"
 
 namespace umbra::cli {
@@ -81,9 +83,11 @@ int RunPoints(const PointsOptions& options) {
                 " shadow outlines could not be traced; points there count as lit");
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
   if (options.output.empty()) return kExitOk;
+  const auto exported = DrawingFileLines(options.input.path, version);
+  if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   const NiniTextResult texts =
-      DrawNiniText(grid, NiniTextInputFrom(values, DrawingLines(options.input.path, version)));
+      DrawNiniText(grid, NiniTextInputFrom(values, *exported));
   if (texts.items.empty()) return Fail(kExitBadInput, texts.commandLine);
   return SaveResult(options.output, texts.items);
 }

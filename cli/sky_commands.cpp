@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/exported_text.h"
 #include "app/sky_batch.h"
+#include "app/sky_grid.h"
 #include "app/sky_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
-#include "duration/points.h"
 #include "geom/text.h"
-#include "sky/recalc.h"
 
 namespace umbra::cli {
 namespace {
@@ -104,8 +104,10 @@ int RunSky(const SkyOptions& options) {
                                   : Fail(kExitNothing, "no point has a sky factor; nothing written");
   const int status = result.unmeasured.empty() ? kExitOk : kExitPartial;
   if (options.output.empty()) return status;
+  const auto exported = DrawingFileLines(options.input.path, version);
+  if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
   return WriteBatch(options.output, values, type, buildings, grid,
-                    DrawingLines(options.input.path, version), progress, status);
+                    *exported, progress, status);
 }
 
 }  // namespace

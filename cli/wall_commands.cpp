@@ -1,11 +1,7 @@
 // cli/wall_commands.cpp — wall: the wall shadow lines of one wall line as an elevation;
 // wall-equal: the wall equal-time diagram of one wall line.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
-#include <thread>
 
 #include "app/exported_text.h"
 #include "app/wall_inputs.h"
@@ -13,6 +9,7 @@
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "geom/text.h"
+#include "geom/two_threads.h"
 #include "duration/wall_equal_time.h"
 #include "shadow/wall_shadow.h"
 
@@ -43,7 +40,7 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
                 WallRun& out, bool keepZeroLength = false) {
   const WallLineOption line = ParseWallLine(wallText);
   if (!line.ok()) return Fail(kExitBadInput, line.error);
-  TAcadPoint p1 = line.p1, p2 = line.p2;
+  const TAcadPoint p1 = line.p1, p2 = line.p2;
   if (int status = RunValues(run, out.values)) return status;
   const TimeShadowReading reading = ReadTimeShadow(WallTimeTextsFrom(out.values));
   if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
@@ -51,9 +48,7 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
   if (int status = ReadBuildings(input, out.buildings, &out.version)) return status;
   const WallOrientation oriented = OrientWall(p1, p2, out.buildings);
   if (!oriented.wall && oriented.error == WallLineError::kZeroLength && keepZeroLength) {
-    for (TAcadPoint* p : {&p1, &p2})
-      if (p->z == 0) p->z = kWallHeightForZero;
-    out.wall = WallLine{p1, p2};
+    out.wall = WallLineAsPicked(p1, p2);
     return kExitOk;
   }
   if (!oriented.wall) {
@@ -112,17 +107,16 @@ int RunWallEqual(const WallEqualOptions& options) {
   if (options.eval != 0) setup.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
   setup.tenth = options.tenth;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  std::ifstream file(options.input.path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file && !file.eof()) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
+  const auto exported = DrawingFileLines(options.input.path, run.version);
+  if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   TerminalProgress progress(options.input.quiet);
   progress.status("wall equal-time lines");
   auto counts = std::make_unique<ShadowCounts>();
-  const int threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  const int threads = TwoThreadCount(0);
   // The only message a run shows is its refusal, printed below as the reason.
   const WallEqualTimeResult result = DrawKabeTouji(run.buildings, run.wall, setup,
-                                                   ExportedLines(bytes, run.version), *counts,
+                                                   *exported, *counts,
                                                    progress, nullptr, threads);
   if (result.stopped) return Interrupted();
   if (result.refused)

@@ -20,6 +20,7 @@
 #include "dxf/writer.h"
 #include "duration/shadow_counts.h"
 #include "geom/point.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
 

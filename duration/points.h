@@ -1,8 +1,9 @@
 // duration/points.h — specific points: how long chosen points stay in shadow on the day of
-// the study, with up to three entry and exit times, as a grid of texts and as texts in the
-// drawing; and the routine that moves picked points into a grid.
+// the study, with up to three entry and exit times, and the texts that list them in the
+// drawing. The window's grid of these values lives in app/points_grid.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,52 +18,6 @@
 #include "shadow/sun.h"
 
 namespace umbra {
-
-// A picked point on its way into a grid.
-struct TTempPoint {
-  std::int32_t id = 0;  // scratch mark: -1 drops the point
-  TAcadPoint pt;
-  std::string Name;
-};
-
-// A grid of texts as the window shows it: row 0 holds the headers, each further row one
-// point; every row has as many cells as the header row.
-using TextGrid = std::vector<std::vector<std::string>>;
-
-// Columns of the specific-points grid.
-enum PointsColumn : int {
-  kPointNumber = 0,
-  kPointX = 1,
-  kPointY = 2,
-  kPointName = 3,
-  kPointTotal = 4,  // shadow time; the plane height in metres before a computation
-  kPointIn1 = 5,
-  kPointOut1 = 6,
-  kPointIn2 = 7,
-  kPointOut2 = 8,
-  kPointIn3 = 9,
-  kPointOut3 = 10,
-  kPointsColumns = 11
-};
-
-// The specific-points grid with its header row only.
-TextGrid NewPointsGrid();
-
-// The window's copy command: every row, header included, cells joined by a tab, each row
-// ended by lineEnd (CR LF on the clipboard).
-std::string GridCopyText(const TextGrid& grid, const std::string& lineEnd = "\r\n");
-
-// Moves TempPoints into the grid (the specific-points grid, or the measurement-point grid
-// of the sky factor, told apart by the header's width): of coincident points only the last
-// stays; the rest are sorted by x when their box is wider than high, else by y; each fills
-// one row numbered from 1, named by its Name or else its row number, with z / 1000 in
-// column 4. TempPoints is emptied.
-void TempPointsToSG(std::vector<TTempPoint>& TempPoints, TextGrid& grid);
-
-// The batch intake from marks: one point per circle, at its centre, named by the first text
-// whose insertion or alignment point lies within 1000 of it in both x and y.
-std::vector<TTempPoint> TempPointsFromMarks(const std::vector<TCircleBlk>& circles,
-                                            const std::vector<TTextBlk>& texts);
 
 // The inputs of a computation as typed: the time page's sun and window, this page's plane
 // height and evaluation step.
@@ -95,19 +50,6 @@ std::optional<int> PointsStepSeconds(int evaluation, bool tenth);
 // Reads and checks the texts the way the time shadow diagram does (a number in every field,
 // start and end within the sun's 8:00 to 16:00, start not after end).
 PointsReading ReadPoints(const PointsTexts& texts);
-
-// What stops "再計算" and "作成" before they start.
-inline constexpr const char* kNoBuildingsMessage = "建物データがありません．";
-inline constexpr const char* kNoPointsMessage = "測定点データがありません．";
-
-struct PointsCheck {
-  std::string message;      // empty: the run may start; else the message box text
-  std::string commandLine;  // the same in words
-  bool ok() const { return message.empty(); }
-};
-
-// No building edges, or no row with both coordinates.
-PointsCheck CheckPointsRun(const std::vector<TLineEnt>& buildings, const TextGrid& grid);
 
 // Leaves the first outer outline of the shadow figure at time t (hours) on the plane at
 // planeHeight in model.work, traced from the lowest-left vertex; TraceOutline's result, or
@@ -160,22 +102,37 @@ long double PointsInstant(const PointsSetup& setup, long s);
 // The number of samples: the integer part of (end - start) x 3600 / step seconds.
 long PointsInstantCount(const PointsSetup& setup);
 
-struct PointsRunResult {
-  bool ran = false;      // false without buildings: the grid is left as it was
-  bool stopped = false;  // a stop request ended the run; the totals stay empty
-  long instants = 0;     // sampled
-  int failedTraces = 0;  // outlines that could not be traced (their points count as lit)
+// A stretch of shadow at a point, in sample numbers: the first sample in shadow and the
+// first lit one after it (the sample count for a shadow lasting to the last sample); no exit
+// while a stopped run had not yet seen it end.
+struct PointShadowStretch {
+  long entry = 0;
+  std::optional<long> exit;
 };
 
-// GetTokuteiJikan: for each sampled instant from the start (included) to the end (not
-// included), which rows' points are in shadow; fills column 4 with the shadow time and
-// columns 5 to 10 with the first three entry and exit times (FormatHms). A shadow lasting to
-// the last instant ends one step after it. Progress: maximum the number of samples, position
-// the sample; the stop request is looked at before each sample. threads: how many threads
-// share the samples (0: as many as the machine has, at most 2); the grid is the same for any
-// number.
-PointsRunResult GetTokuteiJikan(const std::vector<TLineEnt>& buildings, const PointsSetup& setup,
-                                TextGrid& grid, RunHooks& hooks, int threads = 0);
+// The first stretches recorded per point; later ones count in the total only.
+inline constexpr size_t kRecordedStretches = 3;
+
+// One point's day: the samples that found it in shadow and its first stretches of shadow.
+struct PointShadowDay {
+  long shadedSamples = 0;
+  std::vector<PointShadowStretch> stretches;
+};
+
+struct PointsDay {
+  bool stopped = false;  // a stop request ended the run
+  long instants = 0;     // sampled
+  int failedTraces = 0;  // outlines that could not be traced (their points count as lit)
+  std::vector<PointShadowDay> points;  // one per point asked, in order
+};
+
+// For each sampled instant from the start (included) to the end (not included), which of
+// the points are in shadow. Progress: maximum the number of samples, position the sample;
+// the stop request is looked at before each sample. threads as TwoThreadCount takes it; the
+// day is the same for any number.
+PointsDay ShadowTimesAtPoints(const std::vector<TLineEnt>& buildings, const PointsSetup& setup,
+                              const std::vector<TAcadPoint>& points, RunHooks& hooks,
+                              int threads = 0);
 
 // The texts of DrawNiniText.
 struct NiniTextInput {
@@ -186,16 +143,23 @@ struct NiniTextInput {
   std::vector<std::string> exported;
 };
 
+// One line of the table of texts, as the grid shows the point: its name, its shadow time and
+// the entry and exit times of its first three stretches (empty where there is none).
+struct NiniTextRow {
+  std::string name;
+  std::string total;
+  std::array<std::string, 2 * kRecordedStretches> times;
+};
+
 struct NiniTextResult {
   DxfItems items;           // empty when refused
   std::string message;      // why it was refused
   std::string commandLine;  // the same in words
 };
 
-// DrawNiniText: a heading "測定面高さ = … メートル" at the origin, then one text per data
-// row two text heights apart downward: name, shadow time and the bracketed entry-exit
-// pairs. Rows without a name get their row number, in the grid too. Refused when the text
-// height is not a number above 0.
-NiniTextResult DrawNiniText(TextGrid& grid, const NiniTextInput& input);
+// DrawNiniText: a heading "測定面高さ = … メートル" at the origin, then one text per row two
+// text heights apart downward: name, shadow time and the bracketed entry-exit pairs.
+// Refused when the text height is not a number above 0.
+NiniTextResult DrawNiniTextRows(const std::vector<NiniTextRow>& rows, const NiniTextInput& input);
 
 }  // namespace umbra

@@ -1,14 +1,14 @@
 // duration/shadow_counts.cpp — the shadow spans of an instant and their counting.
 #include "duration/shadow_counts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "geom/two_threads.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
@@ -222,27 +222,19 @@ AccumulateOutcome AccumulateCounts(const InstantSpans& rasterize, bool anything,
   const bool drawing =
       anything && K >= 2 && mesh.N > 0 && mesh.N <= kMaxMeshCells && mesh.c > 0.0;
   // Two threads only where there is something to draw; the instants pass all the same.
-  const int threads = drawing ? std::clamp(options.threads, 1, 2) : 1;
+  const int threads = drawing ? TwoThreadCount(options.threads) : 1;
   std::unique_ptr<SpanCounter> mine, theirs;
   if (drawing) mine = std::make_unique<SpanCounter>(mesh.N);
+  if (threads == 2) theirs = std::make_unique<SpanCounter>(mesh.N);
   std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::thread helper;
-  if (threads == 2) {
-    // The helper takes the even instants, this thread the odd ones with the progress.
-    theirs = std::make_unique<SpanCounter>(mesh.N);
-    helper = std::thread([&] {
-      try {
-        for (long k = 2; k < K && !stop.load(std::memory_order_relaxed); k += 2)
-          theirs->AddInstant(rasterize, instant(k));
-      } catch (...) {
-        failure = std::current_exception();
-        stop = true;
-      }
-    });
-  }
   bool stopped = false;
-  try {
+  // The second thread takes the even instants, this thread the odd ones with the progress.
+  RunOnTwoThreads(threads, stop, [&](int worker) {
+    if (worker == 1) {
+      for (long k = 2; k < K && !stop.load(std::memory_order_relaxed); k += 2)
+        theirs->AddInstant(rasterize, instant(k));
+      return;
+    }
     for (long k = 1; k < K; k += threads) {
       const double t = instant(k);
       if (options.timeText) hooks.status("時刻：" + FormatHm(t));
@@ -254,14 +246,8 @@ AccumulateOutcome AccumulateCounts(const InstantSpans& rasterize, bool anything,
       }
       if (mine) mine->AddInstant(rasterize, t);
     }
-  } catch (...) {
-    stop = true;
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (stopped) stop = true;
-  if (helper.joinable()) helper.join();
-  if (failure) std::rethrow_exception(failure);
+    if (stopped) stop = true;
+  });
   if (stopped) return AccumulateOutcome::kStopped;
   if (mine) mine->AddTo(counts);
   if (theirs) theirs->AddTo(counts);

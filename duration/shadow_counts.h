@@ -111,7 +111,7 @@ long StepCount(double start, double end, double stepMinutes);
 struct AccumulateOptions {
   bool timeText = false;   // show "時刻：" + the time of each instant (the fine pass)
   bool stoppable = false;  // honour the stop request (the fine pass)
-  int threads = 1;         // 1 or 2; the counts do not depend on it
+  int threads = 1;         // as TwoThreadCount takes it; the counts do not depend on it
 };
 
 enum class AccumulateOutcome { kDone, kStopped, kTooManyInstants };

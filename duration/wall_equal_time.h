@@ -19,6 +19,7 @@
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
 #include "geom/point.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 #include "shadow/time_shadow.h"
 #include "shadow/wall_shadow.h"

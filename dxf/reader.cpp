@@ -546,20 +546,27 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
   DxfPass pass(tables, result);
 
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {  // a missing file reads as an empty drawing
+  if (!std::filesystem::exists(path, ec)) {
+    result.failure = Failure{FailureKind::kBadInput, "", "", "cannot read '" + path + "': no such file"};
     pass.finish();
     return result;
   }
   const FileBytes file(path);
   if (!file.ok()) {
-    if (options.owner) options.owner->message(kDxfBusyText, kDxfBusyCaption);
+    const std::string why = std::filesystem::is_directory(path, ec)
+                                ? "cannot read '" + path + "': it is a folder"
+                                : "cannot open '" + path + "' (in use or not permitted)";
+    result.failure = Failure{FailureKind::kBadInput, kDxfBusyCaption, kDxfBusyText, why};
+    ShowFailure(*result.failure, options.owner);
     result.error = "busy";
     pass.finish();
     return result;
   }
 
   if (file.bytes().starts_with(kBinaryDxfSentinel)) {
-    if (options.report) options.report->message(kDxfBinaryText, kDxfReportCaption);
+    result.failure = Failure{FailureKind::kBadInput, kDxfReportCaption, kDxfBinaryText,
+                             "cannot read '" + path + "': " + kDxfBinaryText};
+    ShowFailure(*result.failure, options.report);
     result.error = "binary";
     pass.finish();
     return result;

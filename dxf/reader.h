@@ -1,9 +1,12 @@
 // dxf/reader.h — one forward pass over an ASCII DXF file into DxfTables.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dxf/tables.h"
+#include "geom/failure.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 
 namespace umbra {
@@ -20,6 +23,11 @@ struct DxfReadResult {
   // the pair where reading stopped.
   std::string error;
   long pairs = 0;  // pairs taken: 0 for an empty file or one whose first pair is no pair
+  // Set when the file gave nothing to read: missing, busy (it cannot be opened: another
+  // program holds it, or it is a folder) or binary. A pair that cannot be parsed is no
+  // failure: what came before it is the drawing.
+  std::optional<Failure> failure;
+  bool ok() const { return !failure; }
 };
 
 inline constexpr const char* kDxfBusyText = "DXFファイルは使用中です．";
@@ -29,9 +37,11 @@ inline constexpr const char* kDxfBusyCaption = "DxfRead";
 inline constexpr const char* kDxfReportCaption = "DxfReport";
 
 // Empties tables and fills them from the file, up to its (0, EOF) pair or its physical end.
-// Callers judge success by the table counts: a missing file leaves them empty (apart from
-// the default layer "0"); a pair that cannot be parsed ends the reading and leaves what came
-// before it. A binary DXF is not read: error "binary", kDxfBinaryText to the report sink.
+// A missing, busy or binary file leaves them empty (apart from the default layer "0") and
+// is a failure: the missing file shows no message box (the window's acquisition then
+// changes nothing), the busy one its box to the owner, the binary one kDxfBinaryText to the
+// report sink. A pair that cannot be parsed ends the reading and leaves what came before
+// it.
 DxfReadResult ReadDxf(const std::string& path, DxfTables& tables,
                       const DxfReadOptions& options = {});
 

@@ -18,11 +18,4 @@ class RunHooks {
   virtual bool stopRequested() { return false; }
 };
 
-// A message box with an OK button: the text and its caption.
-class MessageSink {
- public:
-  virtual ~MessageSink() = default;
-  virtual void message(std::string_view text, std::string_view caption) = 0;
-};
-
 }  // namespace umbra

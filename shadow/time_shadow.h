@@ -8,6 +8,7 @@
 
 #include "dxf/writer.h"
 #include "geom/point.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
 
@@ -64,8 +65,6 @@ struct TimeShadowResult {
   int outlines = 0;
   bool stopped = false;
 };
-
-inline constexpr const char* kApplicationTitle = "Penumbrix";
 
 // DrawKageLine: for each time from start to end by the interval, the shadow figure of every
 // building edge, its outer outlines as closed polylines on the time layer, each labelled at

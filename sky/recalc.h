@@ -1,9 +1,9 @@
-// sky/recalc.h — the sky factors of every row of the measurement-point grid, computed
-// without drawing ("再計算").
+// sky/recalc.h — the sky factors of many measurement points computed without drawing
+// ("再計算"), shared between two threads. The window's grid of these values lives in
+// app/sky_grid.h.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "geom/point.h"
@@ -11,56 +11,42 @@
 
 namespace umbra {
 
-// The measurement-point grid as the window shows it: row 0 the headers, then one point per
-// row; every row has kSkyGridColumns cells.
-using SkyGrid = std::vector<std::vector<std::string>>;
-
-enum SkyGridColumn : int {
-  kSkyNumber = 0,
-  kSkyX = 1,
-  kSkyY = 2,
-  kSkyName = 3,
-  kSkyPlane = 4,         // measurement plane height, metres
-  kSkyInscribed = 5,     // "%.3f"
-  kSkyCircumscribed = 6, // "%.3f"
-  kSkyGridColumns = 7
-};
-
-// The measurement-point grid with its header row only.
-SkyGrid NewSkyGrid();
-
-// The values a recalculation reads besides the grid.
-struct SkyRecalcInput {
-  double radiusA = 25.0;   // "半径" of type A, paper millimetres
-  double radiusB = 250.0;  // of type B
-  double scale = 200.0;    // "図面の尺度"
-  double trueNorthDegrees = 90.0;
-  // The plane height in metres that holds until a row brings its own ("測定面高さ").
-  std::string planeHeight = "0";
-};
-
 // The type a recalculation computes with: the larger map (type B when the radii are equal).
 int SkyRecalcType(double radiusA, double radiusB);
 
-struct SkyRecalcResult {
-  bool ran = false;      // false without buildings
-  int type = 1;          // 0: type A, 1: type B
-  int computed = 0;      // rows that received both values
-  int selectedRow = 0;   // the last row computed, 0 for none
-  bool stopped = false;  // a stop request ended the loop
-  // The rows measured without a value, in row order, each with the reason in plain words.
-  std::vector<std::pair<int, std::string>> unmeasured;
+// A measurement point and the height of its plane, drawing units.
+struct SkyMeasurePoint {
+  TAcadPoint point;
+  double plane = 0.0;
 };
 
-// For every data row: columns 5 and 6 emptied, a height cell holding ":" set to "0", the
-// point's inscribed and circumscribed sky factors written with 3 decimals when both were
-// computed. A row without a coordinate ends the loop with a message, as do missing
-// buildings before it starts. Progress: the number of points measured, with pump() during
-// each. threads: how many threads share the points (0: as many as the machine has, at most
-// 2); the grid is the same for any number. After a stop the points measured keep their
-// values.
-SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
-                                   const SkyRecalcInput& input, SkyGrid& grid, RunHooks& hooks,
-                                   MessageSink* messages, int threads = 0);
+// The map a recalculation measures on: its radius in drawing units, the drawing scale and
+// the true north in degrees.
+struct SkyPointsSetup {
+  double radius = 0.0;
+  double scale = 200.0;
+  double trueNorthDegrees = 90.0;
+};
+
+struct SkyPointFactors {
+  bool measured = false;  // false: a stop came first
+  bool computed = false;  // both kinds measured; else why says what failed
+  double inscribed = 0.0, circumscribed = 0.0;
+  std::string why;
+};
+
+struct SkyPointsRun {
+  bool stopped = false;                // a stop request ended the loop
+  std::vector<SkyPointFactors> points;  // one per point asked, in order
+};
+
+// Each point projected, outlined and measured with both triangle kinds. Progress: the
+// position is the number of points measured, shown with pump() during each; the stop
+// request is looked at before the first point and between points. threads as
+// TwoThreadCount takes it; the values do not depend on it. After a stop the points
+// measured keep their values.
+SkyPointsRun MeasureSkyPoints(const std::vector<TLineEnt>& buildings, const SkyPointsSetup& setup,
+                              const std::vector<SkyMeasurePoint>& points, RunHooks& hooks,
+                              int threads = 0);
 
 }  // namespace umbra

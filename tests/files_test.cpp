@@ -1,4 +1,5 @@
 // tests/files_test.cpp — saving whole or not at all, and where the program's files live.
+#include "app/program_files.h"
 #include "dxf/files.h"
 
 #include <gtest/gtest.h>

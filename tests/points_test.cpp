@@ -12,6 +12,8 @@
 #include "dxf/codec.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
+#include "app/points_grid.h"
+#include "app/temp_points.h"
 #include "fixture_path.h"
 #include "golden.h"
 #include "recorded_run.h"

@@ -313,12 +313,19 @@ TEST(ReadDxf, UnparsableValueIsQuotedAsTheDrawingStoresText) {
   EXPECT_EQ(result.error, "17:62/18:赤");
 }
 
-TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
+// A missing file used to read as a success with empty tables: the caller could not tell it
+// from an empty drawing.
+TEST(ReadDxf, MissingAndBusyFilesFailAndLeaveOnlyTheDefaultLayer) {
   {
-    SCOPED_TRACE("missing file: nothing reported");
+    SCOPED_TRACE("missing file: a failure without a message box");
     DxfTables t;
     Messages owner, report;
-    const DxfReadResult r = ReadDxf(Fixture("no_such_file.dxf"), t, {nullptr, &owner, &report});
+    const std::string path = Fixture("no_such_file.dxf");
+    const DxfReadResult r = ReadDxf(path, t, {nullptr, &owner, &report});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure->kind, FailureKind::kBadInput);
+    EXPECT_EQ(r.failure->caption, "");
+    EXPECT_EQ(r.failure->commandLine, "cannot read '" + path + "': no such file");
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.version, "");
     EXPECT_TRUE(owner.shown.empty());
@@ -333,6 +340,9 @@ TEST(ReadDxf, MissingAndBusyFilesLeaveOnlyTheDefaultLayer) {
     Messages owner;
     const DxfReadResult r = ReadDxf(dir.string(), t, {nullptr, &owner, nullptr});
     EXPECT_EQ(r.error, "busy");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure->message, "DXFファイルは使用中です．");
+    EXPECT_EQ(r.failure->commandLine, "cannot read '" + dir.string() + "': it is a folder");
     ASSERT_EQ(owner.shown.size(), 1u);
     EXPECT_EQ(owner.shown[0].first, "DXFファイルは使用中です．");
     EXPECT_EQ(owner.shown[0].second, "DxfRead");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 
 namespace umbra::test {

@@ -16,6 +16,7 @@
 #include "refs/sky_reference.h"
 #include "refs/town.h"
 #include "sky/projection.h"
+#include "app/sky_grid.h"
 #include "sky/recalc.h"
 #include "sky/sky_factor.h"
 
