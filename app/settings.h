@@ -8,22 +8,25 @@
 
 #include "app/ini_file.h"
 #include "dxf/files.h"
+#include "dxf/window_defaults.h"
 
 namespace umbra {
 
 // Names of the layers the results are drawn on ([Layer], boxes Edit27 to Edit37).
 struct LayerNames {
-  std::string jikoku = "KAGE_JIKOKU";      // Jikoku, Edit27: time shadows
-  std::string touji = "KAGE_TOUJI";        // Touji, Edit28: equal-time shadows
-  std::string hekimen = "KAGE_HEKIMEN";    // Hekimen, Edit29: wall shadows
-  std::string hwaku = "KAGE_HWAKU";        // Hwaku, Edit30: wall frame
-  std::string htouji = "KAGE_HTOJI";       // Htouji, Edit31: wall equal-time (the name has no U)
-  std::string nini = "KAGE_NINI";          // Nini, Edit32: specific points
-  std::string tenku = "KAGE_TENKU";        // Tenku, Edit33: sky map
-  std::string tmemori = "KAGE_TMEMORI";    // Tmemori, Edit34: sky map scale
-  std::string thatch = "KAGE_THATCH";      // Thatch, Edit35: sky map hatch
-  std::string tsansya = "KAGE_TSANSYA";    // Tsansya, Edit36: triangle table
-  std::string ttateiti = "KAGE_TTATEITI";  // Ttateiti, Edit37: building position table
+  std::string jikoku = first_run::kJikokuLayer;  // Jikoku, Edit27: time shadows
+  std::string touji = first_run::kToujiLayer;  // Touji, Edit28: equal-time shadows
+  std::string hekimen = first_run::kHekimenLayer;  // Hekimen, Edit29: wall shadows
+  std::string hwaku = first_run::kHwakuLayer;  // Hwaku, Edit30: wall frame
+  // Htouji, Edit31: named for the wall equal-time diagram (the default has no U), but only
+  // kept in the settings file: that diagram is drawn on the wall layer (hekimen).
+  std::string htouji = first_run::kHtoujiLayer;
+  std::string nini = first_run::kNiniLayer;  // Nini, Edit32: specific points
+  std::string tenku = first_run::kTenkuLayer;  // Tenku, Edit33: sky map
+  std::string tmemori = first_run::kTmemoriLayer;  // Tmemori, Edit34: sky map scale
+  std::string thatch = first_run::kThatchLayer;  // Thatch, Edit35: sky map hatch
+  std::string tsansya = first_run::kTsansyaLayer;  // Tsansya, Edit36: triangle table
+  std::string ttateiti = first_run::kTtateitiLayer;  // Ttateiti, Edit37: building position table
 
   bool operator==(const LayerNames&) const = default;
 };
@@ -47,13 +50,13 @@ struct SettingsValues {
   std::string ido2 = "0";                   // [Common] ido2, Edit5: latitude minutes
   std::string ido3 = "0";                   // [Common] ido3, Edit23: latitude seconds
   std::string makita = "90.0";              // [Common] makita, Edit12: true north, degrees
-  std::string takasa = "4.0";               // [Common] takasa, Edit4: measurement plane, m
+  std::string takasa = first_run::kPlane;  // [Common] takasa, Edit4: measurement plane, m
   std::string tokuteiTakasa = "0.0";        // [Tokutei] takasa, Edit6: specific points, m
-  std::string takasa2 = "300.0";            // [Common] takasa2, Edit38: text height
+  std::string takasa2 = first_run::kTextHeight;  // [Common] takasa2, Edit38: text height
   int kisetsu = 0;                          // [Common] kisetsu, RadioGroup1: season
-  std::string kaishi = "8.0";               // [Jikoku] kaishi, Edit2: start time, h
-  std::string owari = "16.0";               // [Jikoku] owari, Edit7: end time, h
-  std::string jikokuKankaku = "1.0";        // [Jikoku] kankaku, Edit11: time step, h
+  std::string kaishi = first_run::kStart;  // [Jikoku] kaishi, Edit2: start time, h
+  std::string owari = first_run::kEnd;  // [Jikoku] owari, Edit7: end time, h
+  std::string jikokuKankaku = first_run::kInterval;  // [Jikoku] kankaku, Edit11: time step, h
   std::array<bool, kDurationItems> chk{true, true, true, true, true, true, true,
                                        true, true, true, true, true, true, true};
                                             // [Touji] chk0..chk13, CheckListBox1

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "dxf/writer.h"
 #include "duration/shadow_counts.h"
-#include "geom/point.h"
+#include "dxf/window_defaults.h"
+#include "dxf/writer.h"
 #include "geom/message_sink.h"
+#include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
 
@@ -46,11 +47,11 @@ int EvaluationStepSeconds(int choice, bool tenth);
 // The inputs of a run as the window holds them.
 struct EqualTimeTexts {
   SunInput sun;
-  std::string start = "8.0";          // "時刻"
-  std::string end = "16.0";           // "～"
-  std::string plane = "4.0";          // "測定面の高さ", metres
-  std::string textHeight = "300.0";   // "文字高さ", written as typed
-  std::string layer = "KAGE_TOUJI";
+  std::string start = first_run::kStart;  // "時刻"
+  std::string end = first_run::kEnd;  // "～"
+  std::string plane = first_run::kPlane;  // "測定面の高さ", metres
+  std::string textHeight = first_run::kTextHeight;  // "文字高さ", written as typed
+  std::string layer = first_run::kToujiLayer;
   std::array<bool, kDurationItemCount> checked{true, true, true, true, true, true, true,
                                                true, true, true, true, true, true, true};
   int evaluation = 1;        // "評価時間"
@@ -63,8 +64,8 @@ struct EqualTimeSetup {
   SunSetup sun;
   double start = 8.0, end = 16.0;  // GB_kaisi, GB_owari, hours
   double planeHeight = 4000.0;     // GB_takasa: metres x 1000
-  std::string textHeight = "300.0";
-  std::string layer = "KAGE_TOUJI";
+  std::string textHeight = first_run::kTextHeight;
+  std::string layer = first_run::kToujiLayer;
   std::array<bool, kDurationItemCount> checked{};
   int evaluation = 1;
   bool tenth = false;
@@ -131,8 +132,8 @@ std::string Elapsed(std::chrono::steady_clock::time_point since);
 
 // What the contour stage needs besides the counts.
 struct ContourStyle {
-  std::string layer = "KAGE_TOUJI";
-  std::string textHeight = "300.0";
+  std::string layer = first_run::kToujiLayer;
+  std::string textHeight = first_run::kTextHeight;
   double planeHeight = 0.0;  // elevation of the polylines
   double trueNorth = 0.0;    // radians; labels sit on the point furthest that way
   double window = 8.0;       // end - start, hours (chooses the border message)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf/records.h"
+#include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/outline.h"
 #include "geom/point.h"
@@ -23,8 +24,8 @@ namespace umbra {
 // height and evaluation step.
 struct PointsTexts {
   SunInput sun;
-  std::string start = "8.0";
-  std::string end = "16.0";
+  std::string start = first_run::kStart;
+  std::string end = first_run::kEnd;
   std::string height = "0.0";  // "測定面の高さ" of this page, metres
   int evaluation = 1;          // "10秒", "30秒", "60秒"
   bool tenth = false;          // "評価時間を 1/10 に"
@@ -136,8 +137,8 @@ PointsDay ShadowTimesAtPoints(const std::vector<TLineEnt>& buildings, const Poin
 
 // The texts of DrawNiniText.
 struct NiniTextInput {
-  std::string layer = "KAGE_NINI";
-  std::string textHeight = "300.0";  // "文字高さ" as typed
+  std::string layer = first_run::kNiniLayer;
+  std::string textHeight = first_run::kTextHeight;  // "文字高さ" as typed
   std::string heightText = "0.0";    // this page's plane height as typed, metres
   // The lines of the last acquisition's export, whose line-type table the file copies.
   std::vector<std::string> exported;

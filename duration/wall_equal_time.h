@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "dxf/writer.h"
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
-#include "geom/point.h"
+#include "dxf/window_defaults.h"
+#include "dxf/writer.h"
 #include "geom/message_sink.h"
+#include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "shadow/time_shadow.h"
 #include "shadow/wall_shadow.h"
@@ -36,7 +37,7 @@ inline constexpr int kWallLongestHours = 8;
 // group's.
 struct WallEqualTimeSetup {
   TimeShadowSetup time;
-  std::string layer = "KAGE_HEKIMEN";  // the wall layer
+  std::string layer = first_run::kHekimenLayer;  // the wall layer
   int evaluation = 1;                  // the wall group's "評価時間": 10, 30 or 60 s
   bool tenth = false;                  // "評価時間を 1/10 に"
   int smoothingFactor = 4;             // M; wall contours are always smoothed

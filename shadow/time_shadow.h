@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dxf/window_defaults.h"
 #include "dxf/writer.h"
-#include "geom/point.h"
 #include "geom/message_sink.h"
+#include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
 
@@ -17,12 +18,12 @@ namespace umbra {
 // The inputs of a run exactly as typed in the window (or given on the command line).
 struct TimeShadowTexts {
   SunInput sun;
-  std::string start = "8.0";       // "時刻"
-  std::string end = "16.0";        // "～"
-  std::string interval = "1.0";    // "間隔"
-  std::string plane = "4.0";       // "測定面の高さ", metres
-  std::string textHeight = "300.0";  // "文字高さ", drawing units, written as typed
-  std::string layer = "KAGE_JIKOKU";
+  std::string start = first_run::kStart;  // "時刻"
+  std::string end = first_run::kEnd;  // "～"
+  std::string interval = first_run::kInterval;  // "間隔"
+  std::string plane = first_run::kPlane;  // "測定面の高さ", metres
+  std::string textHeight = first_run::kTextHeight;  // "文字高さ", drawing units, written as typed
+  std::string layer = first_run::kJikokuLayer;
   bool timeOnly = true;            // "時刻のみ記入（方位角不要）"
 };
 
@@ -31,8 +32,8 @@ struct TimeShadowSetup {
   SunSetup sun;
   double start = 8.0, end = 16.0, interval = 1.0;  // hours (GB_kaisi, GB_owari)
   double planeHeight = 4000.0;                     // GB_takasa: metres x 1000
-  std::string textHeight = "300.0";
-  std::string layer = "KAGE_JIKOKU";
+  std::string textHeight = first_run::kTextHeight;
+  std::string layer = first_run::kJikokuLayer;
   bool timeOnly = true;
   double trueNorth = 0.0;  // radians: the true-north text x pi/180
 };

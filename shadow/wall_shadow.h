@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/outline.h"
 #include "geom/point.h"
@@ -59,8 +60,8 @@ std::string WallLineWords(WallLineError error);
 // height) and the wall page's.
 struct WallShadowSetup {
   TimeShadowSetup time;
-  std::string wallLayer = "KAGE_HEKIMEN";   // shadow outlines and labels
-  std::string frameLayer = "KAGE_HWAKU";    // grid frame
+  std::string wallLayer = first_run::kHekimenLayer;  // shadow outlines and labels
+  std::string frameLayer = first_run::kHwakuLayer;  // grid frame
   bool onWall = true;                       // "壁線上に描く"
 };
 

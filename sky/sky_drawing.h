@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/point.h"
 #include "sky/sky_types.h"
@@ -22,11 +23,11 @@ namespace umbra {
 
 // The layers of the sky drawings.
 struct SkyLayers {
-  std::string tenku = "KAGE_TENKU";        // map and the texts below it
-  std::string tmemori = "KAGE_TMEMORI";    // scale lines and elevation rings
-  std::string thatch = "KAGE_THATCH";      // hatch of the hidden sky
-  std::string tsansya = "KAGE_TSANSYA";    // triangles and the triangle table
-  std::string ttateiti = "KAGE_TTATEITI";  // position marks and the position table
+  std::string tenku = first_run::kTenkuLayer;  // map and the texts below it
+  std::string tmemori = first_run::kTmemoriLayer;  // scale lines and elevation rings
+  std::string thatch = first_run::kThatchLayer;  // hatch of the hidden sky
+  std::string tsansya = first_run::kTsansyaLayer;  // triangles and the triangle table
+  std::string ttateiti = first_run::kTtateitiLayer;  // position marks and the position table
 };
 
 // What the drawings of one map type need, taken from the window (type A or type B) or the
