@@ -37,18 +37,12 @@ void WriteDay(std::vector<std::string>& cells, const PointShadowDay& day, const 
 
 }  // namespace
 
-PointsCheck CheckPointsRun(const std::vector<TLineEnt>& buildings, const TextGrid& grid) {
-  PointsCheck check;
-  if (buildings.empty()) {
-    check.message = kNoBuildingsMessage;
-    check.commandLine = "no building edges";
-    return check;
-  }
+std::optional<Failure> CheckPointsRun(const std::vector<TLineEnt>& buildings,
+                                      const TextGrid& grid) {
+  if (buildings.empty()) return NoBuildingsFailure();
   for (size_t r = grid.size(); r-- > 1;)
-    if (HasCoordinates(grid[r])) return check;
-  check.message = kNoPointsMessage;
-  check.commandLine = "no measurement points";
-  return check;
+    if (HasCoordinates(grid[r])) return std::nullopt;
+  return NoPointsFailure();
 }
 
 PointsRunResult GetTokuteiJikan(const std::vector<TLineEnt>& buildings, const PointsSetup& setup,

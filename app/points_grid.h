@@ -2,11 +2,13 @@
 // shadow times of its rows and the table of texts made from it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/text_grid.h"
 #include "duration/points.h"
+#include "geom/failure.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
 
@@ -30,15 +32,9 @@ enum PointsColumn : int {
 // The specific-points grid with its header row only.
 TextGrid NewPointsGrid();
 
-struct PointsCheck {
-  std::string message;      // empty: the run may start; else the message box text
-  std::string commandLine;  // the same in words
-  bool ok() const { return message.empty(); }
-};
-
 // What stops "再計算" and "作成" before they start: no building edges, or no row with both
 // coordinates.
-PointsCheck CheckPointsRun(const std::vector<TLineEnt>& buildings, const TextGrid& grid);
+std::optional<Failure> CheckPointsRun(const std::vector<TLineEnt>& buildings, const TextGrid& grid);
 
 struct PointsRunResult {
   bool ran = false;      // false without buildings: the grid is left as it was

@@ -1,9 +1,20 @@
-// app/run_messages.h — the message box texts that several pages show before a run starts.
+// app/run_messages.h — the refusals that several pages show before a run starts, each with
+// its message box and its command line's words.
 #pragma once
+
+#include "geom/failure.h"
 
 namespace umbra {
 
 inline constexpr const char* kNoBuildingsMessage = "建物データがありません．";
 inline constexpr const char* kNoPointsMessage = "測定点データがありません．";
+
+inline Failure NoBuildingsFailure() {
+  return {FailureKind::kNothing, kApplicationTitle, kNoBuildingsMessage, "no building edges"};
+}
+
+inline Failure NoPointsFailure() {
+  return {FailureKind::kNothing, kApplicationTitle, kNoPointsMessage, "no measurement points"};
+}
 
 }  // namespace umbra

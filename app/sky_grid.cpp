@@ -87,7 +87,7 @@ SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
   SkyRecalcResult result;
   result.type = SkyRecalcType(input.radiusA, input.radiusB);
   if (buildings.empty()) {
-    if (messages) messages->message(kNoBuildingsMessage, kApplicationTitle);
+    ShowFailure(NoBuildingsFailure(), messages);
     return result;
   }
   result.ran = true;
@@ -99,8 +99,7 @@ SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,
   const SkyPointsRun run = MeasureSkyPoints(buildings, setup, read.points, hooks, threads);
   result.stopped = run.stopped;
   WriteSkyValues(read, run, grid, result);
-  if (read.missing && !result.stopped && messages)
-    messages->message(kNoPointsMessage, kApplicationTitle);
+  if (read.missing && !result.stopped) ShowFailure(NoPointsFailure(), messages);
   hooks.setPosition(0);
   return result;
 }

@@ -71,8 +71,7 @@ int RunPoints(const PointsOptions& options) {
   FlattenEntities(tables, kChordsPerTurn, true);
   const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);
   if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
-  const PointsCheck check = CheckPointsRun(buildings, grid);
-  if (!check.ok()) return Fail(kExitNothing, check.commandLine);
+  if (const auto refused = CheckPointsRun(buildings, grid)) return Fail(*refused);
 
   TerminalProgress progress(options.input.quiet);
   progress.status("specific points");

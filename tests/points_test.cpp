@@ -186,10 +186,29 @@ TEST(CheckPointsRun, NoBuildingsOrNoPointWithCoordinates) {
   unplaced.push_back({"1", "", "5", "a", "", "", "", "", "", "", ""});
   TextGrid placed = unplaced;
   placed.push_back({"2", "1", "5", "b", "", "", "", "", "", "", ""});
-  EXPECT_EQ(CheckPointsRun({}, placed).message, "建物データがありません．");
-  EXPECT_EQ(CheckPointsRun(buildings, empty).message, "測定点データがありません．");
-  EXPECT_EQ(CheckPointsRun(buildings, unplaced).message, "測定点データがありません．");
-  EXPECT_TRUE(CheckPointsRun(buildings, placed).ok());
+  const struct {
+    const char* name;
+    std::vector<TLineEnt> buildings;
+    const TextGrid& grid;
+    const char* message;  // nullptr: the run may start
+    const char* words;
+  } cases[] = {
+      {"no buildings", {}, placed, "建物データがありません．", "no building edges"},
+      {"header only", buildings, empty, "測定点データがありません．", "no measurement points"},
+      {"no row with both coordinates", buildings, unplaced, "測定点データがありません．",
+       "no measurement points"},
+      {"a placed row", buildings, placed, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Failure> refused = CheckPointsRun(c.buildings, c.grid);
+    ASSERT_EQ(refused.has_value(), c.message != nullptr);
+    if (!refused) continue;
+    EXPECT_EQ(refused->caption, "Penumbrix");
+    EXPECT_EQ(refused->message, c.message);
+    EXPECT_EQ(refused->commandLine, c.words);
+    EXPECT_EQ(refused->kind, FailureKind::kNothing);
+  }
 }
 
 TEST(GetTokuteiJikan, WithoutBuildingsLeavesTheGridAsItWas) {
