@@ -37,6 +37,19 @@ void WriteDay(std::vector<std::string>& cells, const PointShadowDay& day, const 
 
 }  // namespace
 
+void AppendGivenPoints(TextGrid& grid, const std::vector<TAcadPoint>& points,
+                       const std::vector<std::string>& names) {
+  for (size_t q = 0; q < points.size(); ++q) {
+    std::vector<std::string> row(kPointsColumns);
+    row[kPointNumber] = FormatInt(static_cast<long>(grid.size()));
+    row[kPointX] = FormatGeneral(points[q].x);
+    row[kPointY] = FormatGeneral(points[q].y);
+    row[kPointName] = names[q];
+    row[kPointTotal] = FormatGeneral(points[q].z / 1000.0L);
+    grid.push_back(std::move(row));
+  }
+}
+
 std::optional<Failure> CheckPointsRun(const std::vector<TLineEnt>& buildings,
                                       const TextGrid& grid) {
   if (buildings.empty()) return NoBuildingsFailure();

@@ -32,6 +32,12 @@ enum PointsColumn : int {
 // The specific-points grid with its header row only.
 TextGrid NewPointsGrid();
 
+// Points given one by one (the command line's) as rows after the grid's last, in the order
+// given, each as TempPointsToSG fills a row but for the sorting and the naming: a point
+// without a name keeps its name cell empty, as the continuous picking leaves it.
+void AppendGivenPoints(TextGrid& grid, const std::vector<TAcadPoint>& points,
+                       const std::vector<std::string>& names);
+
 // What stops "再計算" and "作成" before they start: no building edges, or no row with both
 // coordinates.
 std::optional<Failure> CheckPointsRun(const std::vector<TLineEnt>& buildings, const TextGrid& grid);

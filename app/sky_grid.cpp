@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/run_messages.h"
+#include "dxf/number_format.h"
 #include "geom/text.h"
 #include "sky/recalc.h"
 
@@ -79,6 +80,19 @@ void WriteSkyValues(const SkyRows& read, const SkyPointsRun& run, SkyGrid& grid,
 
 SkyGrid NewSkyGrid() {
   return {{"番号", " X座標", " Y座標", " 測定点", " 測定面", " 内接", " 外接"}};
+}
+
+void AppendGivenSkyPoints(SkyGrid& grid, const std::vector<GivenSkyPoint>& points,
+                          const std::string& planeHeight) {
+  for (const GivenSkyPoint& given : points) {
+    std::vector<std::string> row(kSkyGridColumns);
+    row[kSkyNumber] = FormatInt(static_cast<long>(grid.size()));
+    row[kSkyX] = FormatGeneral(given.point.x);
+    row[kSkyY] = FormatGeneral(given.point.y);
+    row[kSkyName] = given.name.empty() ? row[kSkyNumber] : given.name;
+    row[kSkyPlane] = given.height.empty() ? planeHeight : given.height;
+    grid.push_back(std::move(row));
+  }
 }
 
 SkyRecalcResult RecalculateSkyGrid(const std::vector<TLineEnt>& buildings,

@@ -30,6 +30,19 @@ enum SkyGridColumn : int {
 // The measurement-point grid with its header row only.
 SkyGrid NewSkyGrid();
 
+// A measurement point given one by one (the command line's): its name and its plane height
+// in metres as typed, either may be empty.
+struct GivenSkyPoint {
+  TAcadPoint point;
+  std::string name;
+  std::string height;
+};
+
+// The points as rows after the grid's last, in the order given: numbered on, named by their
+// name or else their number, at their own plane height or else planeHeight (the sky page's).
+void AppendGivenSkyPoints(SkyGrid& grid, const std::vector<GivenSkyPoint>& points,
+                          const std::string& planeHeight);
+
 // The values a recalculation reads besides the grid.
 struct SkyRecalcInput {
   double radiusA = 25.0;   // "半径" of type A, paper millimetres

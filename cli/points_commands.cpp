@@ -1,16 +1,13 @@
 // cli/points_commands.cpp — points: shadow time with entry and exit times at chosen points.
-#include <cmath>
 #include <cstdio>
 
+#include "app/exported_text.h"
+#include "app/points_grid.h"
 #include "app/points_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
-#include "dxf/number_format.h"
-#include "app/exported_text.h"
-#include "app/points_grid.h"
-#include "app/temp_points.h"
 #include "geom/text.h"
 
 namespace umbra::cli {
@@ -37,14 +34,13 @@ int RunPoints(const PointsOptions& options) {
   const PointsReading reading = ReadPoints(PointsTextsFrom(values, options.tenth));
   if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
 
-  std::vector<TTempPoint> picked;
+  std::vector<TAcadPoint> picked;
+  std::vector<std::string> names;
   for (const std::string& text : options.points) {
     const std::optional<PointOption> option = ParsePointOption(text);
     if (!option) return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y or X,Y,NAME");
-    TTempPoint p;
-    p.pt = option->point;
-    p.Name = option->name;
-    picked.push_back(p);
+    picked.push_back(option->point);
+    names.push_back(option->name);
   }
 
   DxfTables tables;
@@ -57,16 +53,7 @@ int RunPoints(const PointsOptions& options) {
   if (!options.marks.empty()) {
     if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
-    // Points given one by one stand in the grid as picked, in the order given.
-    for (size_t q = 0; q < picked.size(); ++q) {
-      std::vector<std::string> row(kPointsColumns);
-      row[kPointNumber] = FormatInt(static_cast<long>(q + 1));
-      row[kPointX] = FormatGeneral(picked[q].pt.x);
-      row[kPointY] = FormatGeneral(picked[q].pt.y);
-      row[kPointName] = picked[q].Name;
-      row[kPointTotal] = FormatGeneral(picked[q].pt.z / 1000.0L);
-      grid.push_back(std::move(row));
-    }
+    AppendGivenPoints(grid, picked, names);
   }
   FlattenEntities(tables, kChordsPerTurn, true);
   const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);

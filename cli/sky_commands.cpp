@@ -1,6 +1,5 @@
 // cli/sky_commands.cpp — sky: the sky factor of measurement points, and their sky maps side by
 // side as the window's batch run lays them out.
-#include <cmath>
 #include <cstdio>
 
 #include "app/exported_text.h"
@@ -11,7 +10,6 @@
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
-#include "dxf/number_format.h"
 #include "geom/text.h"
 
 namespace umbra::cli {
@@ -57,11 +55,11 @@ int RunSky(const SkyOptions& options) {
   if (!recalc) return Fail(kExitBadInput, "a map radius or the drawing scale is not a number");
   if (!(recalc->scale > 0)) return Fail(kExitBadInput, "the drawing scale must be above 0");
 
-  std::vector<SkyPointOption> given;
+  std::vector<GivenSkyPoint> given;
   for (const std::string& text : options.points) {
     const std::optional<SkyPointOption> option = ParseSkyPoint(text);
     if (!option) return Fail(kExitBadInput, "--point: '" + text + "' is not X,Y[,NAME[,HEIGHT]]");
-    given.push_back(*option);
+    given.push_back({option->point, option->name, option->height});
   }
 
   DxfTables tables;
@@ -74,17 +72,7 @@ int RunSky(const SkyOptions& options) {
   if (!options.marks.empty()) {
     if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
-    // Points given one by one stand in the grid in the order given, at their own plane
-    // height or else the sky page's.
-    for (size_t q = 0; q < given.size(); ++q) {
-      std::vector<std::string> row(kSkyGridColumns);
-      row[kSkyNumber] = FormatInt(static_cast<long>(q + 1));
-      row[kSkyX] = FormatGeneral(given[q].point.x);
-      row[kSkyY] = FormatGeneral(given[q].point.y);
-      row[kSkyName] = given[q].name.empty() ? row[kSkyNumber] : given[q].name;
-      row[kSkyPlane] = given[q].height.empty() ? values.tenkuTakasa : given[q].height;
-      grid.push_back(std::move(row));
-    }
+    AppendGivenSkyPoints(grid, given, values.tenkuTakasa);
   }
   FlattenEntities(tables, kChordsPerTurn, true);
   const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);

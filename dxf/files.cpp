@@ -27,7 +27,7 @@ constexpr int kTemporaryNameTries = 100;
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
 
-std::string Failure(const char* what, const fs::path& path, int error) {
+std::string FailureText(const char* what, const fs::path& path, int error) {
   return std::string(what) + " " + PathText(path) + ": " + ErrnoText(error);
 }
 
@@ -120,7 +120,7 @@ FileResult SaveFileAtomically(const fs::path& path, std::string_view bytes) {
   if (!path.has_filename()) return {"no file name in " + PathText(path)};
   fs::path temporary;
   const int fd = CreateTemporary(folder, path, temporary);
-  if (fd < 0) return {Failure("cannot create a file in", folder, errno)};
+  if (fd < 0) return {FailureText("cannot create a file in", folder, errno)};
 
   int error = WriteAll(fd, bytes);
   if (error == 0 && SyncFile(fd) != 0) error = errno;
@@ -128,7 +128,7 @@ FileResult SaveFileAtomically(const fs::path& path, std::string_view bytes) {
   if (error == 0) error = ReplaceFile(temporary, path);
   if (error != 0) {
     RemoveFile(temporary);
-    return {Failure("cannot save", path, error)};
+    return {FailureText("cannot save", path, error)};
   }
   SyncFolder(folder);
   return {};
