@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/sky_grid.h"
-#include "bench/sky_reference.h"
+#include "refs/sky_reference.h"
 #include "duration/shadow_counts.h"
 #include "geom/two_threads.h"
 #include "recorded_run.h"
@@ -94,7 +94,7 @@ TEST(RecalculateSkyGrid, AFailureWhileTheOtherThreadMeasuresReachesTheCaller) {
   for (int k = 0; k < 4; ++k)
     grid.push_back({std::to_string(k + 1), std::to_string(-20000 + 1000 * k), "0", "", "0", "", ""});
   const std::vector<TLineEnt> edges =
-      bench::PrismEdges({{{{0, 0, 0}, {5000, 0, 0}, {5000, 5000, 0}, {0, 5000, 0}}, 10000}});
+      refs::PrismEdges({{{{0, 0, 0}, {5000, 0, 0}, {5000, 5000, 0}, {0, 5000, 0}}, 10000}});
   EXPECT_THROW(RecalculateSkyGrid(edges, SkyRecalcInput{}, grid, hooks, nullptr, 2),
                std::runtime_error);
 }
