@@ -1,0 +1,31 @@
+// cadlink/cad_values.h — values the window takes from the host CAD: true north from two
+// picked points, and the drawing scale.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cadlink/channel.h"
+#include "geom/point.h"
+
+namespace umbra {
+
+struct TrueNorthPick {
+  // kWaitIdle when both points were picked and give a direction; otherwise nothing is to
+  // change (cancelled, timed out, unreadable points, or both picks on one point).
+  int result = kWaitFailed;
+  TAcadPoint base;   // IDPOINT1
+  TAcadPoint north;  // IDPOINT2
+  std::string degrees;  // the direction from base to north, "%.4f" degrees
+};
+
+// The two picks, with the CAD's unit precision raised to 8 decimals while they last and
+// put back in every case. nullopt when there is no CAD (the caller says so); minimising
+// the tool's window around the picks is the caller's.
+std::optional<TrueNorthPick> PickTrueNorth(CadChannel& channel);
+
+// The CAD's DIMSCALE as it reports it; nullopt when the CAD found earlier is gone, an
+// empty text when it did not say.
+std::optional<std::string> ReadDrawingScale(CadChannel& channel);
+
+}  // namespace umbra

@@ -1,0 +1,142 @@
+// cadlink/picking.cpp — picking a point, counting a selection, exporting it through the CAD.
+#include "cadlink/picking.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "cadlink/exchange_path.h"
+#include "dxf/number_format.h"
+#include "dxf/reader.h"
+#include "geom/text.h"
+
+namespace umbra {
+
+namespace {
+
+constexpr std::string_view kPlantSentinel = "\x1b\x1bLASTPOINT 123,456,789 ";
+// How long the palette is given to show the count after the previous selection is
+// selected again.
+constexpr int kPalettePause = 50;
+
+bool IsSentinel(CadChannel& channel) {
+  TAcadPoint last;
+  return ParseAcadPoint(channel.GetCadVariable("LASTPOINT"), last) && last == kPickSentinel;
+}
+
+// The palette docked in the main window, else floating as a top-level window of the CAD's
+// own process (a second CAD's palette is not this one's).
+WindowHandle PaletteCombo(CadChannel& channel) {
+  WindowSystem& windows = channel.windows();
+  const WindowHandle docked = FindChildWindow(windows, channel.cadWindow(), "", kPropertiesName);
+  if (docked != kNoWindow) {
+    const WindowHandle combo = FindChildWindow(windows, docked, "ComboBox", "");
+    if (combo != kNoWindow) return combo;
+  }
+  for (WindowHandle window : windows.topLevelWindows()) {
+    if (windows.windowTitle(window) != kPropertiesName ||
+        windows.windowProcess(window) != channel.cadProcess()) {
+      continue;
+    }
+    const WindowHandle pane = windows.firstChild(window);
+    return pane == kNoWindow ? kNoWindow : FindChildWindow(windows, pane, "ComboBox", "");
+  }
+  return kNoWindow;
+}
+
+// The tail the three selections share: the CAD writes the previous selection (or the one
+// object) into the exchange file, which is then read.
+long ExportSelection(CadChannel& channel, const SelectionExport& target,
+                     const std::string& typedPath, bool single, int pauseMs) {
+  std::error_code ignored;
+  std::filesystem::remove(target.exchange, ignored);
+  channel.TypeCommand("FILEDIA 0 ");
+  channel.TypeCommand("DXFOUT " + typedPath + "\r" +
+                      (single ? "O SINGLE P V 2000 16\r" : "O P \rV 2000 16\r"));
+  channel.TypeCommand("FILEDIA 1 ");
+  channel.Pause(pauseMs);
+  ReadDxf(target.exchange.string(), target.tables, {.owner = &target.messages});
+  return ExportedEntityCount(target.tables);
+}
+
+}  // namespace
+
+long ExportedEntityCount(const DxfTables& t) {
+  return static_cast<long>(t.EntityLines.size() + t.EntityTexts.size() +
+                           t.EntityCircles.size() + t.EntityArcs.size() +
+                           t.EntityPolylines.size() + t.EntityEllipses.size() +
+                           t.EntityInserts.size());
+}
+
+int PickPoint(CadChannel& channel, std::string_view answer, TAcadPoint& point) {
+  if (!channel.ActivateCad()) return kWaitFailed;
+  channel.TypeCommand(kPlantSentinel);
+  std::string command = "_iD\r";
+  if (!answer.empty()) command += std::string(answer) + "\r";
+  channel.TypeCommand(command);
+  const int waited = channel.WaitForPrompt(kPollInterval, kPickSeconds);
+  if (waited != kWaitIdle) return waited;
+  // An answer that holds no point is a failed reading, not a pick at the origin.
+  if (!ParseAcadPoint(channel.GetCadVariable("LASTPOINT"), point)) return kWaitFailed;
+  return point == kPickSentinel ? kWaitCancelled : kWaitIdle;
+}
+
+int SelectionCount(CadChannel& channel) {
+  channel.TypeCommand("\x1b\x1bSELECT P\r\r");
+  channel.Pause(kPalettePause);
+  const WindowHandle combo = PaletteCombo(channel);
+  const std::string text = combo == kNoWindow ? std::string() : channel.windows().windowText(combo);
+  channel.TypeCommand("\x1b\x1b");
+  if (text.starts_with("何も選択")) return 0;
+  if (text.find('(') == std::string::npos) return text.empty() ? 0 : 1;
+  const std::optional<long> count = ParseInteger(TextBetween("(", ")", text));
+  return count ? static_cast<int>(*count) : 0;
+}
+
+long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pauseMs) {
+  const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
+  if (!path || !channel.ActivateCad()) return 0;
+  channel.TypeCommand(kPlantSentinel);
+  channel.TypeCommand("SELECT ");
+  if (channel.WaitForPrompt(kPollInterval, kPickSeconds) != kWaitIdle) return 0;
+  if (SelectionCount(channel) <= 0) return 0;
+  if (IsSentinel(channel)) return 0;
+  return ExportSelection(channel, target, *path, false, pauseMs);
+}
+
+long SelectCrossing(CadChannel& channel, const SelectionExport& target,
+                    const TAcadPoint& corner1, const TAcadPoint& corner2, int pauseMs) {
+  const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
+  for (long double v : {corner1.x, corner1.y, corner2.x, corner2.y}) {
+    if (!std::isfinite(v)) return 0;  // "nan" or "inf" is no coordinate to the CAD
+  }
+  if (!path || !channel.ActivateCad()) return 0;
+  // The snap setting is typed back afterwards: only a plain integer is, and without one
+  // the person's setting is left alone altogether.
+  const std::string osmode = channel.GetCadVariable("OSMODE");
+  if (!ParseInteger(osmode) || osmode != Trim(osmode)) return 0;
+  channel.TypeCommand("\x1bOSMODE 0 ");
+  channel.TypeCommand("\x1bSELECT CROSS " + FormatFixed(corner1.x, 16) + "," +
+                      FormatFixed(corner1.y, 16) + " " + FormatFixed(corner2.x, 16) + "," +
+                      FormatFixed(corner2.y, 16) + "\r\r");
+  const int count = SelectionCount(channel);
+  channel.TypeCommand("\x1bOSMODE " + osmode + "\r");
+  if (count <= 0) return 0;
+  return ExportSelection(channel, target, *path, false, pauseMs);
+}
+
+long SelectSingle(CadChannel& channel, const SelectionExport& target, TAcadPoint& point,
+                  int pauseMs) {
+  const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
+  if (!path || !channel.ActivateCad()) return 0;
+  channel.TypeCommand(kPlantSentinel);
+  channel.TypeCommand("SELECT SINGLE ");
+  if (channel.WaitForPrompt(kPollInterval, kPickSeconds) != kWaitIdle) return 0;
+  if (SelectionCount(channel) <= 0) return 0;
+  if (!ParseAcadPoint(channel.GetCadVariable("LASTPOINT"), point) || point == kPickSentinel) {
+    return 0;
+  }
+  return ExportSelection(channel, target, *path, true, pauseMs);
+}
+
+}  // namespace umbra
