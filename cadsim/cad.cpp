@@ -1,0 +1,682 @@
+// cadsim/cad.cpp — the simulated CAD's windows, its command interpreter and its person.
+#include "cadsim/cad.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cadlink/utf8.h"
+#include "dxf/number_format.h"
+#include "geom/text.h"
+
+namespace umbra::sim {
+
+namespace {
+
+constexpr std::string_view kIdle = "コマンド: ";
+constexpr const char* kMainClass = "Afx:00400000:8:00010003:00000000:0A3D0541";
+constexpr const char* kTextClass = "Afx:00400000:b:00010003:00000006:00000000";
+constexpr const char* kPaneClass = "Afx:00400000:0:00010003:00000010:00000000";
+constexpr const char* kBarClass = "AfxControlBar140u";
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The variables the CAD answers for, and the kind of value each takes.
+enum class VarType { Integer, Real, Point, OnOff, ReadOnly };
+struct VarSpec {
+  std::string_view name;
+  VarType type;
+  long low = 0, high = 0;  // the range of an integer
+};
+constexpr VarSpec kVariables[] = {
+    {"OSMODE", VarType::Integer, 0, 16383}, {"FILEDIA", VarType::Integer, 0, 1},
+    {"LUPREC", VarType::Integer, 0, 8},     {"DIMSCALE", VarType::Real},
+    {"LASTPOINT", VarType::Point},          {"LAYERPMODE", VarType::OnOff},
+    {"ACADVER", VarType::ReadOnly},
+};
+
+const VarSpec* FindVariable(std::string_view upper) {
+  for (const VarSpec& v : kVariables) {
+    if (v.name == upper) return &v;
+  }
+  return nullptr;
+}
+
+std::string JapaneseKind(const Entity& e) {
+  static constexpr const char* kNames[] = {"線分", "円", "円弧", "ポリライン",
+                                           "文字", "ブロック参照", "楕円"};
+  return kNames[e.geometry.index()];
+}
+
+void AddUnique(std::vector<std::string>& set, const std::vector<std::string>& more) {
+  for (const std::string& h : more) {
+    if (std::ranges::find(set, h) == set.end()) set.push_back(h);
+  }
+}
+
+}  // namespace
+
+Cad::Cad(Desktop& desktop, std::uint32_t process, const CadOptions& options)
+    : desktop_(desktop), process_(process), options_(options) {
+  variables_ = {{"OSMODE", "37"},    {"FILEDIA", "1"},       {"LUPREC", "4"},
+                {"DIMSCALE", "1"},   {"LAYERPMODE", "ON"},   {"ACADVER", options.version}};
+  buildWindows(options);
+}
+
+void Cad::buildWindows(const CadOptions& options) {
+  // What the tool sends is logged; the person's own keys are not.
+  auto onChar = [this](char32_t c) {
+    AppendUtf8(received_, c);
+    receive(c);
+  };
+  auto commandText = [this] { return commandLine(); };
+  main_ = desktop_.AddWindow(kNoWindow, {.title = options.title, .className = kMainClass,
+                                         .process = process_});
+  desktop_.AddWindow(main_, {.title = "", .className = "MDIClient", .process = process_});
+  if (options.dockedCommandLine) {
+    const WindowHandle bar = desktop_.AddWindow(
+        main_, {.title = "コマンド ライン", .className = kBarClass, .process = process_});
+    desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
+    const WindowHandle pane =
+        desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
+    desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
+                              .onChar = onChar, .textSource = commandText});
+  }
+  auto paletteCombo = [this](WindowHandle parent) {
+    desktop_.AddWindow(parent, {.title = "", .className = "ComboBox", .process = process_,
+                                .textSource = [this] { return paletteText(); }});
+  };
+  if (options.palette == PaletteMode::Docked) {
+    const WindowHandle palette = desktop_.AddWindow(
+        main_, {.title = "プロパティ", .className = kBarClass, .process = process_});
+    paletteCombo(palette);
+  }
+  textWindow_ = desktop_.AddWindow(
+      kNoWindow, {.title = "IJCAD テキスト ウィンドウ - Drawing1.dwg", .className = kTextClass,
+                  .process = process_, .visible = false});
+  const WindowHandle pane =
+      desktop_.AddWindow(textWindow_, {.title = "", .className = kPaneClass, .process = process_});
+  desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
+                            .onChar = onChar, .textSource = commandText});
+  desktop_.AddWindow(pane, {.title = "", .className = "Splitter", .process = process_});
+  desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
+                            .textSource = [this] { return historyText(); }});
+  if (options.palette == PaletteMode::Floating) {
+    palette_ = desktop_.AddWindow(
+        kNoWindow, {.title = "プロパティ", .className = kPaneClass, .process = process_});
+    paletteCombo(desktop_.AddWindow(palette_, {.title = "", .className = kPaneClass,
+                                               .process = process_}));
+  }
+}
+
+// The person's script.
+
+Cad& Cad::Select(std::vector<std::string> handles, std::optional<TAcadPoint> pickedAt) {
+  script_.push_back({Action::Select, std::move(handles), pickedAt});
+  return *this;
+}
+Cad& Cad::Pick(const TAcadPoint& p) { return script_.push_back({Action::Pick, {}, p}), *this; }
+Cad& Cad::Place(const TAcadPoint& p) { return script_.push_back({Action::Place, {}, p}), *this; }
+Cad& Cad::PressEscape(int holdMs) {
+  return script_.push_back({Action::Escape, {}, {}, holdMs}), *this;
+}
+Cad& Cad::PressEnter() { return script_.push_back({Action::Enter}), *this; }
+Cad& Cad::Idle(int ms) { return script_.push_back({Action::Idle, {}, {}, ms}), *this; }
+Cad& Cad::CloseCad() { return script_.push_back({Action::Close}), *this; }
+Cad& Cad::Hide() { return script_.push_back({Action::Hide}), *this; }
+Cad& Cad::ShowModalDialog() { return script_.push_back({Action::Modal}), *this; }
+Cad& Cad::CloseModalDialog() { return script_.push_back({Action::EndModal}), *this; }
+Cad& Cad::CloseOnWord(std::string word) {
+  crashWord_ = Upper(word);
+  return *this;
+}
+
+void Cad::SetBusy(int milliseconds) { busyUntil_ = desktop_.now() + milliseconds; }
+
+void Cad::Tick() {
+  while (!closed_ && !script_.empty()) {
+    Action action = std::move(script_.front());
+    script_.pop_front();
+    if (!runAction(action)) {  // not asked for yet: the person waits
+      script_.push_front(std::move(action));
+      return;
+    }
+    actionStart_ = desktop_.now();
+  }
+}
+
+bool Cad::runAction(Action& a) {
+  const PromptKind asking = prompts_.empty() ? PromptKind::Name : prompts_.back().kind;
+  switch (a.kind) {
+    case Action::Idle:
+      return desktop_.now() - actionStart_ >= a.ms;
+    case Action::Select: {
+      if (prompts_.empty() || asking != PromptKind::Objects || !selecting_) return false;
+      prompts_.pop_back();
+      std::vector<std::string> found;
+      for (const std::string& h : a.handles) {
+        if (drawing_.find(h)) found.push_back(h);
+      }
+      AddUnique(selecting_->handles, found);
+      history(std::to_string(found.size()) + " 個を検出");
+      if (a.point) setPoint(*a.point);
+      endSelection();  // the person ends the selection with Enter
+      return true;
+    }
+    case Action::Pick:
+    case Action::Place: {
+      const PromptKind wanted = a.kind == Action::Pick ? PromptKind::Point : PromptKind::InsertPoint;
+      if (prompts_.empty() || asking != wanted) return false;
+      Prompt p = std::move(prompts_.back());
+      prompts_.pop_back();
+      history(p.text + formatPoint(*a.point));
+      setPoint(*a.point);
+      p.point(*a.point);
+      return true;
+    }
+    case Action::Escape:
+      desktop_.HoldEscape(a.ms);
+      cancel();
+      return true;
+    case Action::Enter:
+      receive('\r');
+      return true;
+    case Action::Close:
+      close();
+      return true;
+    case Action::Hide:
+      desktop_.window(main_)->visible = false;
+      return true;
+    case Action::Modal:
+      desktop_.window(main_)->enabled = false;
+      dialog_ = desktop_.AddWindow(kNoWindow, {.title = "IJCAD", .className = "#32770",
+                                               .process = process_});
+      desktop_.Raise(dialog_);
+      return true;
+    case Action::EndModal:
+      desktop_.DestroyWindow(dialog_);
+      dialog_ = kNoWindow;
+      desktop_.window(main_)->enabled = true;
+      return true;
+  }
+  return true;
+}
+
+void Cad::close() {
+  closed_ = true;
+  for (WindowHandle w : {main_, textWindow_, palette_, dialog_}) desktop_.DestroyWindow(w);
+  script_.clear();
+}
+
+// What the windows show.
+
+std::string Cad::promptText() const {
+  return prompts_.empty() ? std::string(kIdle) : prompts_.back().text;
+}
+
+std::string Cad::commandLine() const {
+  if (desktop_.now() < busyUntil_) return {};
+  return promptText() + input_;
+}
+
+std::string Cad::historyText() const {
+  std::string text;
+  for (std::size_t i = 0; i < history_.size(); ++i) {
+    if (i) text += "\r\n";
+    text += history_[i];
+  }
+  return text;
+}
+
+std::string Cad::paletteText() const {
+  if (gripped_.empty()) return "何も選択されていません";
+  if (gripped_.size() == 1) {
+    const Entity* e = drawing_.find(gripped_.front());
+    return e ? JapaneseKind(*e) : "何も選択されていません";
+  }
+  return "すべて (" + std::to_string(gripped_.size()) + ")";
+}
+
+std::string Cad::formatReal(long double v) const {
+  return FormatFixed(v, static_cast<int>(ParseInteger(variables_.at("LUPREC")).value_or(4)));
+}
+
+std::string Cad::formatPoint(const TAcadPoint& p) const {
+  return formatReal(p.x) + "," + formatReal(p.y) + "," + formatReal(p.z);
+}
+
+std::string Cad::variable(const std::string& name) const {
+  const std::string upper = Upper(name);
+  if (upper == "LASTPOINT") return formatPoint(lastPoint_);
+  if (upper == "DIMSCALE") return formatReal(*ParseReal(variables_.at(upper)));
+  const auto it = variables_.find(upper);
+  return it == variables_.end() ? std::string() : it->second;
+}
+
+void Cad::setVariable(const std::string& name, const std::string& value) {
+  variables_[Upper(name)] = value;
+}
+
+void Cad::setPoint(const TAcadPoint& p) { lastPoint_ = p; }
+
+void Cad::history(const std::string& line) { history_.push_back(line); }
+
+// The keyboard.
+
+bool Cad::wholeLineInput() const {
+  if (prompts_.empty()) return !input_.empty() && input_.front() == '(';
+  return prompts_.back().wholeLine;
+}
+
+void Cad::receive(char32_t c) {
+  if (closed_ || !desktop_.window(main_)->enabled) return;  // a modal dialog takes no keys
+  if (c == 27 || c == 3) {
+    cancel();
+  } else if (c == '\r' || (c == ' ' && !wholeLineInput())) {
+    const std::string token = std::move(input_);
+    input_.clear();
+    history(promptText() + token);
+    submit(token);
+  } else if (c == '\b') {
+    if (!input_.empty()) input_.pop_back();
+  } else {
+    AppendUtf8(input_, c);
+  }
+}
+
+void Cad::cancel() {
+  if (!prompts_.empty() || !input_.empty()) history("*キャンセル*");
+  prompts_.clear();
+  input_.clear();
+  selecting_.reset();
+  suspended_.reset();
+  gripped_.clear();
+}
+
+void Cad::unknownWord(const std::string& token) {
+  unknown_.push_back(token);
+  history("「" + token + "」は不明です。");
+  prompts_.clear();
+  selecting_.reset();
+  suspended_.reset();
+}
+
+void Cad::ask(Prompt prompt) { prompts_.push_back(std::move(prompt)); }
+
+void Cad::submit(const std::string& token) {
+  if (!crashWord_.empty() && Upper(token) == crashWord_) {
+    close();
+    return;
+  }
+  if (!token.empty() && token.front() == '\'' && Upper(token) == "'SETVAR") {
+    const bool transparent = !prompts_.empty();
+    ask({transparent ? ">>変数名を入力 または [?]: " : "変数名を入力 または [?]: ",
+         PromptKind::Name, false,
+         [this, transparent](const std::string& name) { askVariable(name, transparent); }});
+    return;
+  }
+  if (prompts_.empty()) {
+    if (!token.empty() && token.front() == '(') {
+      evaluateExpressions(token);
+    } else {
+      runCommand(token);
+    }
+    return;
+  }
+  Prompt p = std::move(prompts_.back());
+  prompts_.pop_back();
+  if (p.point) {
+    TAcadPoint point;
+    if (token.empty() && !p.answer) return;  // Enter instead of a point ends the command
+    if (ParseAcadPoint(token, point)) {
+      setPoint(point);
+      p.point(point);
+      return;
+    }
+    if (!p.answer) {
+      unknownWord(token);
+      return;
+    }
+  }
+  p.answer(token);
+}
+
+// Commands.
+
+void Cad::runCommand(const std::string& word) {
+  std::string name = Upper(word);
+  if (name.starts_with("_")) name.erase(0, 1);
+  if (name.empty()) return;
+  if (FindVariable(name) || name == "SETVAR") {
+    if (name == "SETVAR") {
+      ask({"変数名を入力 または [?]: ", PromptKind::Name, false,
+           [this](const std::string& n) { askVariable(n, false); }});
+    } else {
+      askVariable(name, false);
+    }
+  } else if (name == "SELECT") {
+    askObjects(true, [this](std::vector<std::string> handles) {
+      if (!handles.empty()) previous_ = handles;
+      gripped_ = handles;
+    });
+  } else if (name == "DXFOUT") {
+    exportCommand();
+  } else if (name == "-INSERT") {
+    insertCommand();
+  } else if (name == "EXPLODE") {
+    explodeCommand();
+  } else if (name == "-PURGE") {
+    purgeCommand();
+  } else if (name == "AREA") {
+    areaCommand();
+  } else if (name == "UNDO") {
+    undoCommand();
+  } else if (name == "ID") {
+    idCommand();
+  } else if (name == "COPYHIST") {
+    desktop_.SetClipboard(historyText());
+  } else {
+    unknownWord(word);
+  }
+}
+
+void Cad::askVariable(const std::string& name, bool transparent) {
+  const std::string upper = Upper(name);
+  const VarSpec* spec = FindVariable(upper);
+  if (!spec) {
+    unknownWord(name);
+    return;
+  }
+  if (spec->type == VarType::ReadOnly) {
+    history(upper + " = \"" + variable(upper) + "\" (読み込み専用)");
+    return;
+  }
+  const std::string shown = spec->type == VarType::OnOff
+                                ? std::string(variable(upper) == "ON" ? "[オン(ON)/オフ(OFF)] <オン>"
+                                                                      : "[オン(ON)/オフ(OFF)] <オフ>")
+                                : "<" + variable(upper) + ">";
+  ask({std::string(transparent ? ">>" : "") + upper + " の新しい値を入力 " + shown + ": ",
+       PromptKind::Value, false, [this, spec, upper](const std::string& token) {
+         if (token.empty()) return;  // Enter keeps the value
+         LispValue value;
+         TAcadPoint point;
+         if (spec->type == VarType::Point && ParseAcadPoint(token, point)) {
+           value = {LispValue::Point, 0.0L, {}, point};
+         } else if (spec->type == VarType::OnOff) {
+           value = {LispValue::Text, 0.0L, Upper(token), {}};
+         } else if (const auto number = ParseReal(token)) {
+           value = {LispValue::Number, *number, {}, {}};
+         }
+         if (!setVariableValue(upper, value)) unknownWord(token);
+       }});
+}
+
+LispValue Cad::variableValue(const std::string& upper) const {
+  const VarSpec* spec = FindVariable(upper);
+  if (!spec) return {};
+  if (spec->type == VarType::Point) return {LispValue::Point, 0.0L, {}, lastPoint_};
+  if (spec->type == VarType::Integer || spec->type == VarType::Real) {
+    return {LispValue::Number, ParseReal(variables_.at(upper)).value_or(0.0L), {}, {}};
+  }
+  return {LispValue::Text, 0.0L, variables_.at(upper), {}};
+}
+
+bool Cad::setVariableValue(const std::string& upper, const LispValue& value) {
+  const VarSpec* spec = FindVariable(upper);
+  if (!spec) return false;
+  switch (spec->type) {
+    case VarType::Point:
+      if (value.kind != LispValue::Point) return false;
+      lastPoint_ = value.point;
+      return true;
+    case VarType::Integer: {
+      const long v = static_cast<long>(value.number);
+      if (value.kind != LispValue::Number || v != value.number || v < spec->low || v > spec->high) {
+        return false;
+      }
+      variables_[upper] = std::to_string(v);
+      return true;
+    }
+    case VarType::Real:
+      if (value.kind != LispValue::Number || value.number <= 0.0L) return false;
+      variables_[upper] = FormatGeneral(value.number);
+      return true;
+    case VarType::OnOff:
+      if (value.kind != LispValue::Text || (value.text != "ON" && value.text != "OFF")) return false;
+      variables_[upper] = value.text;
+      return true;
+    case VarType::ReadOnly:
+      return false;
+  }
+  return false;
+}
+
+void Cad::askObjects(bool allowSingle, std::function<void(std::vector<std::string>)> done) {
+  selecting_ = Selecting{{}, false, std::move(done)};
+  (void)allowSingle;
+  ask({"オブジェクトを選択: ", PromptKind::Objects, false,
+       [this](const std::string& token) { objectsAnswer(token); }});
+}
+
+void Cad::objectsAnswer(const std::string& token) {
+  const std::string word = Upper(token);
+  auto again = [this] {
+    if (selecting_->single) {
+      endSelection();
+    } else {
+      ask({"オブジェクトを選択: ", PromptKind::Objects, false,
+           [this](const std::string& t) { objectsAnswer(t); }});
+    }
+  };
+  if (word.empty()) {
+    endSelection();
+  } else if (word == "P") {
+    AddUnique(selecting_->handles, previous_);
+    again();
+  } else if (word == "L" || word == "LAST") {
+    if (const auto last = drawing_.lastHandle()) AddUnique(selecting_->handles, {*last});
+    again();
+  } else if (word == "SINGLE" || word == "SI") {
+    selecting_->single = true;
+    ask({"オブジェクトを選択: ", PromptKind::Objects, false,
+         [this](const std::string& t) { objectsAnswer(t); }});
+  } else if (word == "CROSS" || word == "C") {
+    askCorner("最初のコーナーを指定: ", [this, again](const TAcadPoint& a) {
+      askCorner("もう一方のコーナーを指定: ", [this, a, again](const TAcadPoint& b) {
+        AddUnique(selecting_->handles, drawing_.Crossing(a, b));
+        again();
+      });
+    });
+  } else {
+    unknownWord(token);
+  }
+}
+
+void Cad::endSelection() {
+  if (!selecting_) return;
+  Selecting s = std::move(*selecting_);
+  selecting_.reset();
+  s.done(std::move(s.handles));
+}
+
+void Cad::askCorner(const std::string& text, std::function<void(const TAcadPoint&)> then) {
+  ask({text, PromptKind::Point, false, nullptr, std::move(then)});
+}
+
+void Cad::idCommand() {
+  ask({"点を指定: ", PromptKind::Point, false, nullptr, [this](const TAcadPoint& p) {
+         setPoint(p);
+         history("X = " + formatReal(p.x) + "     Y = " + formatReal(p.y) +
+                 "     Z = " + formatReal(p.z));
+       }});
+}
+
+void Cad::exportCommand() {
+  ask({"ファイル名を入力 <Drawing1.dxf>: ", PromptKind::Path, true,
+       [this](const std::string& path) {
+         // With file dialogs on, DXFOUT would open a dialog instead of reading the name.
+         if (variables_.at("FILEDIA") != "0") {
+           unknownWord("DXFOUT with FILEDIA 1");
+           return;
+         }
+         export_ = {path, {}, false};
+         exportOptions();
+       }});
+}
+
+void Cad::exportOptions() {
+  ask({"精度を入力 [オブジェクト(O)/バージョン(V)/バイナリ(B)] <16>: ", PromptKind::Value, false,
+       [this](const std::string& token) {
+         const std::string word = Upper(token);
+         if (word == "O") {
+           askObjects(true, [this](std::vector<std::string> handles) {
+             export_.objects = std::move(handles);
+             exportOptions();
+           });
+         } else if (word == "V") {
+           ask({"バージョンを入力 [R12/2000/2004/2007/2010/2013/2018] <2018>: ", PromptKind::Value,
+                false, [this](const std::string& v) {
+                  if (v != "2000") return unknownWord(v);
+                  export_.version2000 = true;
+                  exportOptions();
+                }});
+         } else if (word == "16" && export_.version2000) {
+           std::vector<std::string> handles = export_.objects;
+           if (handles.empty()) {
+             for (const Entity& e : drawing_.entities()) handles.push_back(e.handle);
+           }
+           const std::string& path = export_.path;
+           drawing_.Export(std::filesystem::path(std::u8string(path.begin(), path.end())), handles);
+         } else {
+           unknownWord(token);
+         }
+       }});
+}
+
+void Cad::insertCommand() {
+  ask({"ブロック名を入力 または [?]: ", PromptKind::Path, true, [this](const std::string& name) {
+         const bool exploded = name.starts_with("*");
+         const std::string file = exploded ? name.substr(1) : name;
+         const std::filesystem::path path(std::u8string(file.begin(), file.end()));
+         if (!std::filesystem::exists(path)) {
+           history("ファイル \"" + file + "\" が見つかりません。");
+           return;
+         }
+         if (!exploded) {
+           const std::u8string stem = path.stem().u8string();
+           drawing_.DefineBlock(std::string(stem.begin(), stem.end()), path);
+         }
+         insert_ = {file, exploded, std::nullopt, std::nullopt, {}};
+         askInsertPoint();
+       }});
+}
+
+void Cad::askInsertPoint() {
+  ask({"挿入基点を指定 または [尺度(S)/回転(R)]: ", PromptKind::InsertPoint, false,
+       [this](const std::string& t) {
+         const std::string word = Upper(t);
+         const bool scale = word == "S";
+         if (!scale && word != "R") return unknownWord(t);
+         ask({scale ? "尺度を入力 <1>: " : "回転角度を指定 <0>: ", PromptKind::Value, false,
+              [this, scale](const std::string& v) {
+                const auto value = ParseReal(v);
+                if (!value || (scale && *value == 0.0L)) return unknownWord(v);
+                (scale ? insert_.scale : insert_.rotation) = *value;
+                askInsertPoint();
+              }});
+       },
+       [this](const TAcadPoint& p) {
+         insert_.point = p;
+         askInsertScale();
+       }});
+}
+
+// After the point: the scale and the rotation not given before it.
+void Cad::askInsertScale() {
+  if (insert_.scale) return askInsertRotation();
+  ask({"尺度を入力 <1>: ", PromptKind::Value, false, [this](const std::string& t) {
+         const auto s = t.empty() ? std::optional<long double>(1.0L) : ParseReal(t);
+         if (!s || *s == 0.0L) return unknownWord(t);
+         insert_.scale = *s;
+         askInsertRotation();
+       }});
+}
+
+void Cad::askInsertRotation() {
+  if (insert_.rotation) return placeInsert();
+  ask({"回転角度を指定 <0>: ", PromptKind::Value, false, [this](const std::string& t) {
+         const auto r = t.empty() ? std::optional<long double>(0.0L) : ParseReal(t);
+         if (!r) return unknownWord(t);
+         insert_.rotation = *r;
+         placeInsert();
+       }});
+}
+
+void Cad::placeInsert() {
+  const std::filesystem::path path(std::u8string(insert_.file.begin(), insert_.file.end()));
+  const Placement at{insert_.point, *insert_.scale, *insert_.rotation};
+  if (insert_.exploded) {
+    drawing_.InsertExploded(path, at);
+  } else {
+    const std::u8string stem = path.stem().u8string();
+    drawing_.AddReference(std::string(stem.begin(), stem.end()), at);
+  }
+}
+
+void Cad::explodeCommand() {
+  askObjects(true, [this](std::vector<std::string> handles) {
+    for (const std::string& h : handles) {
+      if (!drawing_.Explode(h)) history("1 個のオブジェクトは分解できません。");
+    }
+  });
+}
+
+void Cad::purgeCommand() {
+  ask({"未使用の名前を削除 [ブロック(B)/画層(LA)/線種(LT)/すべて(A)]: ", PromptKind::Value, false,
+       [this](const std::string& t) {
+         if (Upper(t) != "B") return unknownWord(t);
+         ask({"削除するブロック名を入力 <*>: ", PromptKind::Name, true, [this](const std::string& name) {
+                ask({"各名前を確認しますか? [はい(Y)/いいえ(N)] <Y>: ", PromptKind::Value, false,
+                     [this, name](const std::string& answer) {
+                       if (Upper(answer) != "N") return unknownWord(answer);
+                       history(drawing_.PurgeBlock(name)
+                                   ? "ブロック \"" + name + "\" を削除しました。"
+                                   : "削除する未使用のブロックはありません。");
+                     }});
+              }});
+       }});
+}
+
+void Cad::areaCommand() {
+  ask({"最初のコーナーを指定 または [オブジェクト(O)/面積を加算(A)/面積を減算(S)] <オブジェクト(O)>: ",
+       PromptKind::Point, false,
+       [this](const std::string& t) {
+         if (Upper(t) != "O") return unknownWord(t);
+         askObjects(true, [this](std::vector<std::string> handles) {
+           const auto area = handles.empty() ? std::nullopt : drawing_.AreaOf(handles.front());
+           if (!area) {
+             history("選択したオブジェクトには面積がありません。");
+             return;
+           }
+           history("面積 = " + formatReal(area->first) + ", 周長 = " + formatReal(area->second));
+         });
+         selecting_->single = true;
+       },
+       [this](const TAcadPoint&) { unknownWord("AREA by corners"); }});
+}
+
+void Cad::undoCommand() {
+  ask({"[自動(A)/コントロール(C)/開始(BE)/終了(E)/マーク(M)/後退(B)] <1>: ", PromptKind::Value,
+       false, [this](const std::string& t) {
+         const std::string word = Upper(t);
+         if (word != "BE" && word != "E") return unknownWord(t);
+         undoMarks_.push_back(word);
+       }});
+}
+
+}  // namespace umbra::sim
