@@ -1,0 +1,94 @@
+// app/acquisition.cpp — taking the buildings from the CAD's export, and the two files kept.
+#include "app/acquisition.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/exported_text.h"
+#include "cadlink/picking.h"
+#include "dxf/files.h"
+#include "dxf/flatten.h"
+#include "dxf/reader.h"
+
+namespace umbra {
+
+namespace {
+
+// The CAD writes the export on its own time: it is looked for 101 times 10 ms apart, and
+// given another 100 ms once it is there.
+constexpr int kFileChecks = 101;
+constexpr int kFileCheckPause = 10;
+constexpr int kFileSettlePause = 100;
+// From minimising the window to activating the CAD.
+constexpr int kMinimisePause = 100;
+
+std::optional<std::string> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The tables hold a read of bytes: they become the exported text and the building edges.
+void TakeBuildings(const std::string& bytes, const std::string& version, DxfTables& tables,
+                   AcquiredBuildings& buildings) {
+  buildings.exportedText = ExportedLines(bytes, version);
+  FlattenEntities(tables, kChordsPerTurn, true);
+  buildings.BuildingLines = CopyBuildingLines(tables.EntityLines);
+}
+
+}  // namespace
+
+AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& files,
+                                DxfTables& tables, AcquiredBuildings& buildings,
+                                MessageSink& messages, const AcquisitionWindow& window) {
+  if (!channel.ActivateCad()) {
+    messages.message(kNoCadMessage, "Penumbrix");
+    return AcquireOutcome::NoCad;
+  }
+  window.minimise();
+  channel.Pause(kMinimisePause);
+  channel.ActivateCad();
+  const SelectionExport target{files.exchange, tables, messages};
+  AcquireOutcome outcome = AcquireOutcome::NothingTaken;
+  if (SelectAndExport(channel, target, kExportPause) > 0) {
+    bool present = false;
+    for (int i = 0; i < kFileChecks && !present; ++i) {
+      present = std::filesystem::exists(files.exchange);
+      if (!present) channel.Pause(kFileCheckPause);
+    }
+    if (present) channel.Pause(kFileSettlePause);
+    const std::optional<std::string> bytes = present ? FileBytes(files.exchange) : std::nullopt;
+    // The tables are read again from the very bytes kept, so that the current file, the
+    // exported text and the building edges are one export.
+    if (bytes) {
+      std::error_code ignored;
+      if (std::filesystem::exists(files.current)) {
+        std::filesystem::remove(files.previous, ignored);
+        std::filesystem::rename(files.current, files.previous, ignored);
+      }
+      if (SaveFileAtomically(files.current, *bytes).ok()) {
+        const DxfReadResult read = ReadDxf(files.current.string(), tables);
+        TakeBuildings(*bytes, read.version, tables, buildings);
+        outcome = AcquireOutcome::Taken;
+      } else {
+        messages.message("取得した図形を保存できません．", "Penumbrix");
+      }
+    }
+  }
+  window.restore();
+  return outcome;
+}
+
+bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
+                      AcquiredBuildings& buildings) {
+  const std::optional<std::string> bytes = FileBytes(file);
+  if (!bytes) return false;
+  const DxfReadResult read = ReadDxf(file.string(), tables);
+  if (ExportedEntityCount(tables) < 1) return false;
+  TakeBuildings(*bytes, read.version, tables, buildings);
+  return true;
+}
+
+}  // namespace umbra

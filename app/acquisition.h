@@ -1,0 +1,51 @@
+// app/acquisition.h — "取得": the buildings taken from the person's selection in the host
+// CAD, the last two acquisitions kept as files, and taking one of them again.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cadlink/channel.h"
+#include "dxf/tables.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+
+namespace umbra {
+
+// Where the exchange file and the last two acquisitions lie ("dxfnow.dxf", "dxfpre.dxf").
+struct AcquisitionFiles {
+  std::filesystem::path exchange;
+  std::filesystem::path current;
+  std::filesystem::path previous;
+};
+
+// What an acquisition replaces, and nothing else does.
+struct AcquiredBuildings {
+  std::vector<std::string> exportedText;  // the export, one line per item (line types)
+  std::vector<TLineEnt> BuildingLines;
+};
+
+// The tool's window is out of the person's way while they select.
+struct AcquisitionWindow {
+  std::function<void()> minimise = [] {};
+  std::function<void()> restore = [] {};
+};
+
+enum class AcquireOutcome { NoCad, NothingTaken, Taken };
+
+// The person selects the buildings in the CAD; the CAD exports them into the exchange file,
+// which becomes the exported text, the current acquisition (the one before it becomes the
+// previous) and, flattened and extruded, BuildingLines. Nothing changes unless something
+// was exported. NoCad has told the person so through messages.
+AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& files,
+                                DxfTables& tables, AcquiredBuildings& buildings,
+                                MessageSink& messages, const AcquisitionWindow& window = {});
+
+// An earlier acquisition's file taken again, without the CAD and without rotating the
+// files. False, buildings unchanged, when the file is missing or holds no entity.
+bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
+                      AcquiredBuildings& buildings);
+
+}  // namespace umbra
