@@ -81,6 +81,12 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
   return outcome;
 }
 
+AcquisitionMenu AcquisitionMenuState(const AcquisitionFiles& files,
+                                     const AcquiredBuildings& buildings) {
+  return {!buildings.BuildingLines.empty(), std::filesystem::exists(files.current),
+          std::filesystem::exists(files.previous)};
+}
+
 bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
                       AcquiredBuildings& buildings) {
   const std::optional<std::string> bytes = FileBytes(file);

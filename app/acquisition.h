@@ -43,6 +43,15 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
                                 DxfTables& tables, AcquiredBuildings& buildings,
                                 MessageSink& messages, const AcquisitionWindow& window = {});
 
+// The right-click menu of "取得": which items can be chosen before it opens.
+struct AcquisitionMenu {
+  bool separator = false;   // buildings have been taken
+  bool useCurrent = false;  // "直前に取得した図形を採用": the current file exists
+  bool usePrevious = false;  // "その１つ前に取得した図形を採用": the previous file exists
+};
+AcquisitionMenu AcquisitionMenuState(const AcquisitionFiles& files,
+                                     const AcquiredBuildings& buildings);
+
 // An earlier acquisition's file taken again, without the CAD and without rotating the
 // files. False, buildings unchanged, when the file is missing or holds no entity.
 bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,

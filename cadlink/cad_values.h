@@ -14,8 +14,8 @@ struct TrueNorthPick {
   // kWaitIdle when both points were picked and give a direction; otherwise nothing is to
   // change (cancelled, timed out, unreadable points, or both picks on one point).
   int result = kWaitFailed;
-  TAcadPoint base;   // IDPOINT1
-  TAcadPoint north;  // IDPOINT2
+  TAcadPoint base;      // IDPOINT1
+  TAcadPoint north;     // IDPOINT2
   std::string degrees;  // the direction from base to north, "%.4f" degrees
 };
 

@@ -39,8 +39,8 @@ std::string AsciiUpper(std::string_view text) {
 
 }  // namespace
 
-WindowHandle FindChildWindow(WindowSystem& windows, WindowHandle parent,
-                             std::string_view className, std::string_view title) {
+WindowHandle FindChildWindow(WindowSystem& windows, WindowHandle parent, std::string_view className,
+                             std::string_view title) {
   for (WindowHandle child = windows.firstChild(parent); child != kNoWindow;
        child = windows.nextSibling(child)) {
     if (!className.empty() && windows.windowClass(child) != className) continue;
@@ -176,7 +176,9 @@ std::string CadChannel::ReadHistoryLine() {
 int CadChannel::ReadCommandHistory(std::vector<std::string>& lines) {
   lines.clear();
   if (refuseReentry()) return 0;
-  TypeCommand("\x1b\x1b" "COPYHIST\r");
+  TypeCommand(
+      "\x1b\x1b"
+      "COPYHIST\r");
   Pause(kClipboardPause);
   const std::string text = windows_.clipboardText();
   std::size_t start = 0;

@@ -95,7 +95,7 @@ class CadChannel {
 
 // The first direct child of parent with that title (any class when className is empty) or
 // with that class (any title when title is empty); kNoWindow when none.
-WindowHandle FindChildWindow(WindowSystem& windows, WindowHandle parent,
-                             std::string_view className, std::string_view title);
+WindowHandle FindChildWindow(WindowSystem& windows, WindowHandle parent, std::string_view className,
+                             std::string_view title);
 
 }  // namespace umbra

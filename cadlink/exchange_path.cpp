@@ -17,9 +17,9 @@ std::optional<std::string> TypedExchangePath(const std::filesystem::path& path,
   // A character CP932 lacks does not survive the round trip through the code page.
   typable = typable && Cp932ToUtf8(Utf8ToCp932(text)) == text;
   if (typable) return text;
-  messages.message("交換ファイルのパスは IJCAD のコマンド行に入力できません．\n" +
-                       SanitizeUtf8(text),
-                   kCadLinkCaption);
+  messages.message(
+      "交換ファイルのパスは IJCAD のコマンド行に入力できません．\n" + SanitizeUtf8(text),
+      kCadLinkCaption);
   return std::nullopt;
 }
 

@@ -65,9 +65,8 @@ std::string InsertCommandText(const InsertCommand& row, std::string_view typedPa
   return std::string(row.start) + std::string(typedPath) + after;
 }
 
-int InsertResult(CadChannel& channel, InsertFeature feature,
-                 const std::filesystem::path& exchange, const InsertPlacement& placement,
-                 MessageSink& messages) {
+int InsertResult(CadChannel& channel, InsertFeature feature, const std::filesystem::path& exchange,
+                 const InsertPlacement& placement, MessageSink& messages) {
   const InsertCommand& row = InsertCommandOf(feature);
   const std::optional<std::string> path = TypedExchangePath(exchange, messages);
   if (!path) return kWaitFailed;
@@ -78,7 +77,10 @@ int InsertResult(CadChannel& channel, InsertFeature feature,
   channel.TypeCommand(InsertCommandText(row, *path, placement));
   const int waited = channel.WaitForPrompt(kPollInterval, kInsertSeconds);
   if (row.form == InsertForm::Exploded) return waited;
-  if (waited == kWaitIdle) channel.TypeCommand("\x1b" "EXPLODE SINGLE LAST ");
+  if (waited == kWaitIdle)
+    channel.TypeCommand(
+        "\x1b"
+        "EXPLODE SINGLE LAST ");
   // The block takes the file's base name; its definition goes whether or not it was placed.
   const std::u8string stem = exchange.stem().u8string();
   channel.TypeCommand("\x1b-PURGE B " + std::string(stem.begin(), stem.end()) + "\r" + "N \x1b");
@@ -103,7 +105,7 @@ int InsertResultAtLastPoint(CadChannel& channel, const std::filesystem::path& ex
     if (c == '\\') doubled += '\\';
   }
   if (!channel.TypeCommand("(command \"-INSERT\" \"*" + doubled +
-                      "\" (getvar \"LASTPOINT\") 1.0 0.0)\r")) {
+                           "\" (getvar \"LASTPOINT\") 1.0 0.0)\r")) {
     return kWaitFailed;
   }
   channel.Pause(kPlacementPause);

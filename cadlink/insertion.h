@@ -57,9 +57,8 @@ struct InsertPlacement {
 // at most). Returns the wait's outcome: kWaitIdle, kWaitCancelled (the person cancelled
 // the placement) or kWaitFailed (no CAD, a path the CAD cannot take, or no idle prompt).
 // Minimising and restoring the tool's window around a placement is the caller's.
-int InsertResult(CadChannel& channel, InsertFeature feature,
-                 const std::filesystem::path& exchange, const InsertPlacement& placement,
-                 MessageSink& messages);
+int InsertResult(CadChannel& channel, InsertFeature feature, const std::filesystem::path& exchange,
+                 const InsertPlacement& placement, MessageSink& messages);
 
 // The exploded insertion at the CAD's last point through its expression interpreter.
 int InsertResultAtLastPoint(CadChannel& channel, const std::filesystem::path& exchange,

@@ -62,10 +62,9 @@ long ExportSelection(CadChannel& channel, const SelectionExport& target,
 }  // namespace
 
 long ExportedEntityCount(const DxfTables& t) {
-  return static_cast<long>(t.EntityLines.size() + t.EntityTexts.size() +
-                           t.EntityCircles.size() + t.EntityArcs.size() +
-                           t.EntityPolylines.size() + t.EntityEllipses.size() +
-                           t.EntityInserts.size());
+  return static_cast<long>(t.EntityLines.size() + t.EntityTexts.size() + t.EntityCircles.size() +
+                           t.EntityArcs.size() + t.EntityPolylines.size() +
+                           t.EntityEllipses.size() + t.EntityInserts.size());
 }
 
 int PickPoint(CadChannel& channel, std::string_view answer, TAcadPoint& point) {
@@ -104,8 +103,8 @@ long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pau
   return ExportSelection(channel, target, *path, false, pauseMs);
 }
 
-long SelectCrossing(CadChannel& channel, const SelectionExport& target,
-                    const TAcadPoint& corner1, const TAcadPoint& corner2, int pauseMs) {
+long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TAcadPoint& corner1,
+                    const TAcadPoint& corner2, int pauseMs) {
   const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
   for (long double v : {corner1.x, corner1.y, corner2.x, corner2.y}) {
     if (!std::isfinite(v)) return 0;  // "nan" or "inf" is no coordinate to the CAD

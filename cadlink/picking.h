@@ -38,8 +38,8 @@ struct SelectionExport {
 // given to write the file.
 long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pauseMs);
 // Objects crossing the rectangle of two corners, with object snaps off while it is typed.
-long SelectCrossing(CadChannel& channel, const SelectionExport& target,
-                    const TAcadPoint& corner1, const TAcadPoint& corner2, int pauseMs);
+long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TAcadPoint& corner1,
+                    const TAcadPoint& corner2, int pauseMs);
 // One object picked by the person; point receives the pick point.
 long SelectSingle(CadChannel& channel, const SelectionExport& target, TAcadPoint& point,
                   int pauseMs);

@@ -48,7 +48,7 @@ const VarSpec* FindVariable(std::string_view upper) {
 }
 
 std::string JapaneseKind(const Entity& e) {
-  static constexpr const char* kNames[] = {"線分", "円", "円弧", "ポリライン",
+  static constexpr const char* kNames[] = {"線分", "円",           "円弧", "ポリライン",
                                            "文字", "ブロック参照", "楕円"};
   return kNames[e.geometry.index()];
 }
@@ -63,8 +63,8 @@ void AddUnique(std::vector<std::string>& set, const std::vector<std::string>& mo
 
 Cad::Cad(Desktop& desktop, std::uint32_t process, const CadOptions& options)
     : desktop_(desktop), process_(process), options_(options) {
-  variables_ = {{"OSMODE", "37"},    {"FILEDIA", "1"},       {"LUPREC", "4"},
-                {"DIMSCALE", "1"},   {"LAYERPMODE", "ON"},   {"ACADVER", options.version}};
+  variables_ = {{"OSMODE", "37"},  {"FILEDIA", "1"},     {"LUPREC", "4"},
+                {"DIMSCALE", "1"}, {"LAYERPMODE", "ON"}, {"ACADVER", options.version}};
   buildWindows(options);
 }
 
@@ -75,8 +75,8 @@ void Cad::buildWindows(const CadOptions& options) {
     receive(c);
   };
   auto commandText = [this] { return commandLine(); };
-  main_ = desktop_.AddWindow(kNoWindow, {.title = options.title, .className = kMainClass,
-                                         .process = process_});
+  main_ = desktop_.AddWindow(
+      kNoWindow, {.title = options.title, .className = kMainClass, .process = process_});
   desktop_.AddWindow(main_, {.title = "", .className = "MDIClient", .process = process_});
   if (options.dockedCommandLine) {
     const WindowHandle bar = desktop_.AddWindow(
@@ -84,33 +84,44 @@ void Cad::buildWindows(const CadOptions& options) {
     desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
     const WindowHandle pane =
         desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
-    desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
-                              .onChar = onChar, .textSource = commandText});
+    desktop_.AddWindow(pane, {.title = "",
+                              .className = "Edit",
+                              .process = process_,
+                              .onChar = onChar,
+                              .textSource = commandText});
   }
   auto paletteCombo = [this](WindowHandle parent) {
-    desktop_.AddWindow(parent, {.title = "", .className = "ComboBox", .process = process_,
-                                .textSource = [this] { return paletteText(); }});
+    desktop_.AddWindow(
+        parent, {.title = "", .className = "ComboBox", .process = process_, .textSource = [this] {
+                   return paletteText();
+                 }});
   };
   if (options.palette == PaletteMode::Docked) {
     const WindowHandle palette = desktop_.AddWindow(
         main_, {.title = "プロパティ", .className = kBarClass, .process = process_});
     paletteCombo(palette);
   }
-  textWindow_ = desktop_.AddWindow(
-      kNoWindow, {.title = "IJCAD テキスト ウィンドウ - Drawing1.dwg", .className = kTextClass,
-                  .process = process_, .visible = false});
+  textWindow_ = desktop_.AddWindow(kNoWindow, {.title = "IJCAD テキスト ウィンドウ - Drawing1.dwg",
+                                               .className = kTextClass,
+                                               .process = process_,
+                                               .visible = false});
   const WindowHandle pane =
       desktop_.AddWindow(textWindow_, {.title = "", .className = kPaneClass, .process = process_});
-  desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
-                            .onChar = onChar, .textSource = commandText});
+  desktop_.AddWindow(pane, {.title = "",
+                            .className = "Edit",
+                            .process = process_,
+                            .onChar = onChar,
+                            .textSource = commandText});
   desktop_.AddWindow(pane, {.title = "", .className = "Splitter", .process = process_});
-  desktop_.AddWindow(pane, {.title = "", .className = "Edit", .process = process_,
-                            .textSource = [this] { return historyText(); }});
+  desktop_.AddWindow(pane,
+                     {.title = "", .className = "Edit", .process = process_, .textSource = [this] {
+                        return historyText();
+                      }});
   if (options.palette == PaletteMode::Floating) {
     palette_ = desktop_.AddWindow(
         kNoWindow, {.title = "プロパティ", .className = kPaneClass, .process = process_});
-    paletteCombo(desktop_.AddWindow(palette_, {.title = "", .className = kPaneClass,
-                                               .process = process_}));
+    paletteCombo(
+        desktop_.AddWindow(palette_, {.title = "", .className = kPaneClass, .process = process_}));
   }
 }
 
@@ -170,7 +181,8 @@ bool Cad::runAction(Action& a) {
     }
     case Action::Pick:
     case Action::Place: {
-      const PromptKind wanted = a.kind == Action::Pick ? PromptKind::Point : PromptKind::InsertPoint;
+      const PromptKind wanted =
+          a.kind == Action::Pick ? PromptKind::Point : PromptKind::InsertPoint;
       if (prompts_.empty() || asking != wanted) return false;
       Prompt p = std::move(prompts_.back());
       prompts_.pop_back();
@@ -194,8 +206,8 @@ bool Cad::runAction(Action& a) {
       return true;
     case Action::Modal:
       desktop_.window(main_)->enabled = false;
-      dialog_ = desktop_.AddWindow(kNoWindow, {.title = "IJCAD", .className = "#32770",
-                                               .process = process_});
+      dialog_ = desktop_.AddWindow(kNoWindow,
+                                   {.title = "IJCAD", .className = "#32770", .process = process_});
       desktop_.Raise(dialog_);
       return true;
     case Action::EndModal:
@@ -396,10 +408,11 @@ void Cad::askVariable(const std::string& name, bool transparent) {
     history(upper + " = \"" + variable(upper) + "\" (読み込み専用)");
     return;
   }
-  const std::string shown = spec->type == VarType::OnOff
-                                ? std::string(variable(upper) == "ON" ? "[オン(ON)/オフ(OFF)] <オン>"
-                                                                      : "[オン(ON)/オフ(OFF)] <オフ>")
-                                : "<" + variable(upper) + ">";
+  const std::string shown =
+      spec->type == VarType::OnOff
+          ? std::string(variable(upper) == "ON" ? "[オン(ON)/オフ(OFF)] <オン>"
+                                                : "[オン(ON)/オフ(OFF)] <オフ>")
+          : "<" + variable(upper) + ">";
   ask({std::string(transparent ? ">>" : "") + upper + " の新しい値を入力 " + shown + ": ",
        PromptKind::Value, false, [this, spec, upper](const std::string& token) {
          if (token.empty()) return;  // Enter keeps the value
@@ -447,7 +460,8 @@ bool Cad::setVariableValue(const std::string& upper, const LispValue& value) {
       variables_[upper] = FormatGeneral(value.number);
       return true;
     case VarType::OnOff:
-      if (value.kind != LispValue::Text || (value.text != "ON" && value.text != "OFF")) return false;
+      if (value.kind != LispValue::Text || (value.text != "ON" && value.text != "OFF"))
+        return false;
       variables_[upper] = value.text;
       return true;
     case VarType::ReadOnly:
@@ -640,7 +654,8 @@ void Cad::purgeCommand() {
   ask({"未使用の名前を削除 [ブロック(B)/画層(LA)/線種(LT)/すべて(A)]: ", PromptKind::Value, false,
        [this](const std::string& t) {
          if (Upper(t) != "B") return unknownWord(t);
-         ask({"削除するブロック名を入力 <*>: ", PromptKind::Name, true, [this](const std::string& name) {
+         ask({"削除するブロック名を入力 <*>: ", PromptKind::Name, true,
+              [this](const std::string& name) {
                 ask({"各名前を確認しますか? [はい(Y)/いいえ(N)] <Y>: ", PromptKind::Value, false,
                      [this, name](const std::string& answer) {
                        if (Upper(answer) != "N") return unknownWord(answer);
@@ -653,7 +668,9 @@ void Cad::purgeCommand() {
 }
 
 void Cad::areaCommand() {
-  ask({"最初のコーナーを指定 または [オブジェクト(O)/面積を加算(A)/面積を減算(S)] <オブジェクト(O)>: ",
+  ask(
+      {"最初のコーナーを指定 または [オブジェクト(O)/面積を加算(A)/面積を減算(S)] "
+       "<オブジェクト(O)>: ",
        PromptKind::Point, false,
        [this](const std::string& t) {
          if (Upper(t) != "O") return unknownWord(t);

@@ -101,99 +101,98 @@ std::pair<TAcadPoint, TAcadPoint> Extent(const Geometry& g) {
 
 void WriteEntity(DxfOut& out, const Entity& entity, unsigned long& seed) {
   const std::string& h = entity.handle;
-  std::visit(
-      Overload{
-          [&](const TAcadLineBlk& e) {
-            out.entity("LINE", h, e.layer, e.color, "AcDbLine");
-            if (e.atsumi != 0.0) out.real(39, e.atsumi);
-            out.point(10, e.st);
-            out.point(11, e.ed);
-            out.extrusion(e.code210);
-          },
-          [&](const TCircleBlk& e) {
-            out.entity("CIRCLE", h, e.layer, e.color, "AcDbCircle");
-            if (e.atsumi != 0.0) out.real(39, e.atsumi);
-            out.point(10, e.center);
-            out.real(40, e.hankei);
-            out.extrusion(e.code210);
-          },
-          [&](const TArcBlk& e) {
-            out.entity("ARC", h, e.layer, e.color, "AcDbCircle");
-            if (e.atsumi != 0.0) out.real(39, e.atsumi);
-            out.point(10, e.center);
-            out.real(40, e.hankei);
-            out.extrusion(e.code210);
-            out.pair(100, "AcDbArc");
-            out.real(50, e.st);
-            out.real(51, e.ed);
-          },
-          [&](const Polyline& e) {
-            if (e.head.code70 & kPolyline3D) {
-              out.entity("POLYLINE", h, e.head.layer, e.head.color, "AcDb3dPolyline");
-              out.integer(66, 1);
-              out.point(10, {});
-              out.integer(70, e.head.code70);
-              for (const TLwpEle& v : e.vertices) {
-                out.pair(0, "VERTEX");
-                out.pair(5, Hex(seed++));
-                out.pair(100, "AcDbEntity");
-                out.pair(8, e.head.layer);
-                out.pair(100, "AcDbVertex");
-                out.pair(100, "AcDb3dPolylineVertex");
-                out.point(10, v.code10);
-                out.integer(70, 32);
-              }
-              out.pair(0, "SEQEND");
-              out.pair(5, Hex(seed++));
-              out.pair(100, "AcDbEntity");
-              out.pair(8, e.head.layer);
-              return;
-            }
-            out.entity("LWPOLYLINE", h, e.head.layer, e.head.color, "AcDbPolyline");
-            out.integer(90, static_cast<long>(e.vertices.size()));
-            out.integer(70, e.head.code70 & kPolylineClosed);
-            if (e.head.Koudo != 0.0) out.real(38, e.head.Koudo);
-            if (e.head.atsumi != 0.0) out.real(39, e.head.atsumi);
-            for (const TLwpEle& v : e.vertices) {
-              out.real(10, v.code10.x);
-              out.real(20, v.code10.y);
-              if (v.code42 != 0.0) out.real(42, v.code42);
-            }
-            out.extrusion(e.head.code210);
-          },
-          [&](const TTextBlk& e) {
-            out.entity("TEXT", h, e.layer, e.color, "AcDbText");
-            out.point(10, e.pt10);
-            out.real(40, e.code40);
-            out.pair(1, e.str);
-            if (e.code50 != 0.0) out.real(50, e.code50);
-            if (e.code41 != 1.0) out.real(41, e.code41);
-            if (e.code72 != 0) out.integer(72, e.code72);
-            if (e.code72 != 0 || e.code73 != 0) out.point(11, e.pt11);
-            out.extrusion(e.code210);
-            out.pair(100, "AcDbText");
-            if (e.code73 != 0) out.integer(73, e.code73);
-          },
-          [&](const TInsertBlk& e) {
-            out.entity("INSERT", h, e.layer, e.color, "AcDbBlockReference");
-            out.pair(2, e.name);
-            out.point(10, e.base);
-            out.real(41, e.scale.x);
-            out.real(42, e.scale.y);
-            out.real(43, e.scale.z);
-            if (e.rotate != 0.0) out.real(50, e.rotate);
-          },
-          [&](const TEllipseBlk& e) {
-            out.entity("ELLIPSE", h, e.layer, e.color, "AcDbEllipse");
-            out.point(10, e.center);
-            out.point(11, e.endpoint);
-            out.extrusion(e.code210);
-            out.real(40, e.henpei);
-            out.real(41, e.kaisi);
-            out.real(42, e.owari);
-          },
-      },
-      entity.geometry);
+  std::visit(Overload{
+                 [&](const TAcadLineBlk& e) {
+                   out.entity("LINE", h, e.layer, e.color, "AcDbLine");
+                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
+                   out.point(10, e.st);
+                   out.point(11, e.ed);
+                   out.extrusion(e.code210);
+                 },
+                 [&](const TCircleBlk& e) {
+                   out.entity("CIRCLE", h, e.layer, e.color, "AcDbCircle");
+                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
+                   out.point(10, e.center);
+                   out.real(40, e.hankei);
+                   out.extrusion(e.code210);
+                 },
+                 [&](const TArcBlk& e) {
+                   out.entity("ARC", h, e.layer, e.color, "AcDbCircle");
+                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
+                   out.point(10, e.center);
+                   out.real(40, e.hankei);
+                   out.extrusion(e.code210);
+                   out.pair(100, "AcDbArc");
+                   out.real(50, e.st);
+                   out.real(51, e.ed);
+                 },
+                 [&](const Polyline& e) {
+                   if (e.head.code70 & kPolyline3D) {
+                     out.entity("POLYLINE", h, e.head.layer, e.head.color, "AcDb3dPolyline");
+                     out.integer(66, 1);
+                     out.point(10, {});
+                     out.integer(70, e.head.code70);
+                     for (const TLwpEle& v : e.vertices) {
+                       out.pair(0, "VERTEX");
+                       out.pair(5, Hex(seed++));
+                       out.pair(100, "AcDbEntity");
+                       out.pair(8, e.head.layer);
+                       out.pair(100, "AcDbVertex");
+                       out.pair(100, "AcDb3dPolylineVertex");
+                       out.point(10, v.code10);
+                       out.integer(70, 32);
+                     }
+                     out.pair(0, "SEQEND");
+                     out.pair(5, Hex(seed++));
+                     out.pair(100, "AcDbEntity");
+                     out.pair(8, e.head.layer);
+                     return;
+                   }
+                   out.entity("LWPOLYLINE", h, e.head.layer, e.head.color, "AcDbPolyline");
+                   out.integer(90, static_cast<long>(e.vertices.size()));
+                   out.integer(70, e.head.code70 & kPolylineClosed);
+                   if (e.head.Koudo != 0.0) out.real(38, e.head.Koudo);
+                   if (e.head.atsumi != 0.0) out.real(39, e.head.atsumi);
+                   for (const TLwpEle& v : e.vertices) {
+                     out.real(10, v.code10.x);
+                     out.real(20, v.code10.y);
+                     if (v.code42 != 0.0) out.real(42, v.code42);
+                   }
+                   out.extrusion(e.head.code210);
+                 },
+                 [&](const TTextBlk& e) {
+                   out.entity("TEXT", h, e.layer, e.color, "AcDbText");
+                   out.point(10, e.pt10);
+                   out.real(40, e.code40);
+                   out.pair(1, e.str);
+                   if (e.code50 != 0.0) out.real(50, e.code50);
+                   if (e.code41 != 1.0) out.real(41, e.code41);
+                   if (e.code72 != 0) out.integer(72, e.code72);
+                   if (e.code72 != 0 || e.code73 != 0) out.point(11, e.pt11);
+                   out.extrusion(e.code210);
+                   out.pair(100, "AcDbText");
+                   if (e.code73 != 0) out.integer(73, e.code73);
+                 },
+                 [&](const TInsertBlk& e) {
+                   out.entity("INSERT", h, e.layer, e.color, "AcDbBlockReference");
+                   out.pair(2, e.name);
+                   out.point(10, e.base);
+                   out.real(41, e.scale.x);
+                   out.real(42, e.scale.y);
+                   out.real(43, e.scale.z);
+                   if (e.rotate != 0.0) out.real(50, e.rotate);
+                 },
+                 [&](const TEllipseBlk& e) {
+                   out.entity("ELLIPSE", h, e.layer, e.color, "AcDbEllipse");
+                   out.point(10, e.center);
+                   out.point(11, e.endpoint);
+                   out.extrusion(e.code210);
+                   out.real(40, e.henpei);
+                   out.real(41, e.kaisi);
+                   out.real(42, e.owari);
+                 },
+             },
+             entity.geometry);
 }
 
 }  // namespace
@@ -205,7 +204,7 @@ std::string LayerOf(const Entity& entity) {
 }
 
 std::string KindOf(const Entity& entity) {
-  static constexpr const char* kNames[] = {"LINE", "CIRCLE", "ARC", "LWPOLYLINE",
+  static constexpr const char* kNames[] = {"LINE", "CIRCLE", "ARC",    "LWPOLYLINE",
                                            "TEXT", "INSERT", "ELLIPSE"};
   return kNames[entity.geometry.index()];
 }
@@ -266,9 +265,12 @@ void Drawing::addFromTables(const DxfTables& t, bool inBlock, const std::string&
                             std::vector<Entity>& into) {
   auto add = [&](Geometry g) { into.push_back(Entity{nextHandle(), std::move(g)}); };
   auto mine = [&](const std::string& bname) { return bname == blockName; };
-  for (const auto& e : inBlock ? t.BlockLines : t.EntityLines) if (mine(e.bname)) add(e);
-  for (const auto& e : inBlock ? t.BlockCircles : t.EntityCircles) if (mine(e.bname)) add(e);
-  for (const auto& e : inBlock ? t.BlockArcs : t.EntityArcs) if (mine(e.bname)) add(e);
+  for (const auto& e : inBlock ? t.BlockLines : t.EntityLines)
+    if (mine(e.bname)) add(e);
+  for (const auto& e : inBlock ? t.BlockCircles : t.EntityCircles)
+    if (mine(e.bname)) add(e);
+  for (const auto& e : inBlock ? t.BlockArcs : t.EntityArcs)
+    if (mine(e.bname)) add(e);
   const auto& vertices = inBlock ? t.BlockVertices : t.EntityVertices;
   for (const auto& e : inBlock ? t.BlockPolylines : t.EntityPolylines) {
     if (!mine(e.bname)) continue;
@@ -278,11 +280,13 @@ void Drawing::addFromTables(const DxfTables& t, bool inBlock, const std::string&
     }
     add(p);
   }
-  for (const auto& e : inBlock ? t.BlockTexts : t.EntityTexts) if (mine(e.bname)) add(e);
+  for (const auto& e : inBlock ? t.BlockTexts : t.EntityTexts)
+    if (mine(e.bname)) add(e);
   if (!inBlock) {
     for (const auto& e : t.EntityInserts) add(e);
   }
-  for (const auto& e : inBlock ? t.BlockEllipses : t.EntityEllipses) if (mine(e.bname)) add(e);
+  for (const auto& e : inBlock ? t.BlockEllipses : t.EntityEllipses)
+    if (mine(e.bname)) add(e);
   for (const Entity& e : into) addLayer(LayerOf(e), kDefaultLayerColor);
 }
 

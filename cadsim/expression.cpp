@@ -104,17 +104,22 @@ void Cad::resumeExpressions() {
   std::size_t pickIndex = 0;
   std::function<LispValue(const Node&)> eval = [&](const Node& n) -> LispValue {
     switch (n.kind) {
-      case Node::Number: return {LispValue::Number, n.number, {}, {}};
-      case Node::String: return {LispValue::Text, 0.0L, n.text, {}};
+      case Node::Number:
+        return {LispValue::Number, n.number, {}, {}};
+      case Node::String:
+        return {LispValue::Text, 0.0L, n.text, {}};
       case Node::Symbol: {
         const auto it = symbols_.find(Lower(n.text));
         return it == symbols_.end() ? LispValue{} : it->second;
       }
-      case Node::List: break;
+      case Node::List:
+        break;
     }
     if (n.items.empty() || n.items[0].kind != Node::Symbol) throw NotUnderstood{"("};
     const std::string f = Lower(n.items[0].text);
-    const auto arg = [&](std::size_t i) { return i < n.items.size() ? eval(n.items[i]) : LispValue{}; };
+    const auto arg = [&](std::size_t i) {
+      return i < n.items.size() ? eval(n.items[i]) : LispValue{};
+    };
     if (f == "setq") {
       LispValue last;
       for (std::size_t i = 1; i + 1 < n.items.size(); i += 2) {
@@ -145,16 +150,23 @@ void Cad::resumeExpressions() {
       if (pickIndex < suspended_->picks.size()) {
         return {LispValue::Point, 0.0L, {}, suspended_->picks[pickIndex++]};
       }
-      throw NeedPick{prompt.substr(prompt.rfind('\n') == std::string::npos ? 0 : prompt.rfind('\n') + 1)};
+      throw NeedPick{
+          prompt.substr(prompt.rfind('\n') == std::string::npos ? 0 : prompt.rfind('\n') + 1)};
     }
     if (f == "command") {
       std::vector<std::string> tokens;
       for (std::size_t i = 1; i < n.items.size(); ++i) {
         const LispValue v = eval(n.items[i]);
         switch (v.kind) {
-          case LispValue::Nil: tokens.emplace_back(); break;
-          case LispValue::Text: tokens.push_back(v.text); break;
-          case LispValue::Number: tokens.push_back(FormatGeneral(v.number)); break;
+          case LispValue::Nil:
+            tokens.emplace_back();
+            break;
+          case LispValue::Text:
+            tokens.push_back(v.text);
+            break;
+          case LispValue::Number:
+            tokens.push_back(FormatGeneral(v.number));
+            break;
           case LispValue::Point:
             tokens.push_back(FormatGeneral(v.point.x) + "," + FormatGeneral(v.point.y) + "," +
                              FormatGeneral(v.point.z));

@@ -71,7 +71,10 @@ TEST(Acquisition, TwoThenThreeAcquisitionsRotateTheFiles) {
   AcquireSetup s("acquire_rotate");
   ASSERT_EQ(s.acquire({test::kWallA}), AcquireOutcome::Taken);
   const std::string first = Bytes(s.files.current);
+  const AcquisitionMenu once = AcquisitionMenuState(s.files, s.buildings);
+  EXPECT_TRUE(once.separator && once.useCurrent && !once.usePrevious);
   ASSERT_EQ(s.acquire({test::kWallB}), AcquireOutcome::Taken);
+  EXPECT_TRUE(AcquisitionMenuState(s.files, s.buildings).usePrevious);
   const std::string second = Bytes(s.files.current);
   EXPECT_NE(first, second);
   EXPECT_EQ(Bytes(s.files.previous), first);

@@ -4,6 +4,8 @@
 
 #include "cadlink/channel.h"
 #include "cadsim_fixture.h"
+#include "fixture_path.h"
+#include "geom/text.h"
 
 namespace umbra {
 namespace {
@@ -25,7 +27,9 @@ TEST(CadChannel, VariablesAreReadWithTheStringsTheCadExpects) {
        [](CadSetup& s) { s.cad.setVariable("DIMSCALE", "100"); }, "'SETVAR DIMSCALE\r\x1b",
        "100.0000"},
       {"read-only: typed as a command, found in the history", "ACADVER", nullptr,
-       "ACADVER\r\x1b\x1b" "COPYHIST\r", "\"AC1015\""},
+       "ACADVER\r\x1b\x1b"
+       "COPYHIST\r",
+       "\"AC1015\""},
       {"a choice: the last bracket pair", "LAYERPMODE", nullptr, "LAYERPMODE\r\x1b", "オン"},
       {"while the CAD asks for objects", "OSMODE",
        [](CadSetup& s) { s.channel.TypeCommand("SELECT "); }, "'SETVAR OSMODE\r\x1b", "37"},
@@ -95,34 +99,36 @@ TEST(CadChannel, HistoryComesThroughTheClipboardInPieces) {
 TEST(CadChannel, WaitingEndsOnIdleEscapeOrTheCadGoing) {
   struct Case {
     const char* name;
-    std::function<void(CadSetup&)> script;  // what is typed and what the person does
-    int seconds;
+    bool askPoint;  // the CAD is asked for a point first
+    std::function<void(sim::Cad&)> person;
     int want;
     long atMostMs;
   };
   const Case cases[] = {
-      {"idle from the start: two idle readings", [](CadSetup&) {}, 60, kWaitIdle, 200},
-      {"the person picks after a while",
-       [](CadSetup& s) { s.id(); s.cad.Idle(1000).Pick({1, 2, 0}); }, 60, kWaitIdle, 1300},
-      {"Escape while waiting", [](CadSetup& s) { s.id(); s.cad.Idle(300).PressEscape(); }, 60,
-       kWaitCancelled, 400},
-      {"the CAD closes", [](CadSetup& s) { s.id(); s.cad.Idle(500).CloseCad(); }, 60, kWaitFailed, 600},
-      {"a modal dialog", [](CadSetup& s) { s.id(); s.cad.Idle(500).ShowModalDialog(); }, 60,
-       kWaitFailed, 600},
-      {"the CAD is hidden", [](CadSetup& s) { s.id(); s.cad.Idle(500).Hide(); }, 60, kWaitFailed, 600},
-      {"an empty command line twice", [](CadSetup& s) { s.id(); s.cad.SetBusy(250); }, 60, kWaitFailed,
-       200},
-      {"no answer within the time: 601 rounds", [](CadSetup& s) { s.id(); }, 60, kWaitFailed,
-       60100},
+      {"idle from the start: two idle readings", false, [](sim::Cad&) {}, kWaitIdle, 200},
+      {"the person picks after a while", true,
+       [](sim::Cad& c) {
+         c.Idle(1000).Pick({1, 2, 0});
+       },
+       kWaitIdle, 1300},
+      {"Escape while waiting", true, [](sim::Cad& c) { c.Idle(300).PressEscape(); }, kWaitCancelled,
+       400},
+      {"the CAD closes", true, [](sim::Cad& c) { c.Idle(500).CloseCad(); }, kWaitFailed, 600},
+      {"a modal dialog", true, [](sim::Cad& c) { c.Idle(500).ShowModalDialog(); }, kWaitFailed,
+       600},
+      {"the CAD is hidden", true, [](sim::Cad& c) { c.Idle(500).Hide(); }, kWaitFailed, 600},
+      {"an empty command line twice", true, [](sim::Cad& c) { c.SetBusy(250); }, kWaitFailed, 200},
+      {"no answer within a minute: 601 rounds", true, [](sim::Cad&) {}, kWaitFailed, 60100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CadSetup s;
     ASSERT_TRUE(s.channel.ActivateCad());
-    c.script(s);
+    if (c.askPoint) s.id();
+    c.person(s.cad);
     const long start = s.desktop.now();
     const int pumpsBefore = s.hooks.pumps;
-    EXPECT_EQ(s.channel.WaitForPrompt(kPollInterval, c.seconds), c.want);
+    EXPECT_EQ(s.channel.WaitForPrompt(kPollInterval, kPickSeconds), c.want);
     const long waited = s.desktop.now() - start;
     EXPECT_LE(waited, c.atMostMs);
     EXPECT_GE(s.hooks.pumps - pumpsBefore, waited / kPollInterval);  // every round pumps
@@ -184,6 +190,29 @@ TEST(CadSim, UndoMarksAndCancelKeys) {
   s.channel.TypeCommand("\003\003UNDO BE ");
   s.channel.TypeCommand("\003\003UNDO E ");
   EXPECT_EQ(s.cad.undoMarks(), (std::vector<std::string>{"BE", "E"}));
+  EXPECT_TRUE(s.cad.unknown().empty());
+}
+
+TEST(CadSim, AreaOfTheLastObjectInTheHistory) {
+  const std::filesystem::path dir = test::ScratchDir("sim_area");
+  DxfItems items;
+  BeginDxfWithHidden2(items);
+  AddPolyline(items, {.layer = "KAGE_TENKU", .closed = true});
+  for (auto [x, y] : {std::pair{0, 0}, {300, 0}, {300, 200}, {0, 200}}) {
+    AddVertex(items, VertexAt("KAGE_TENKU",
+                              {static_cast<long double>(x), static_cast<long double>(y), 0}));
+  }
+  AddSeqend(items);
+  EndDxf(items);
+  test::WriteItems(dir / "map.dxf", items);
+  CadSetup s;
+  ASSERT_TRUE(s.cad.drawing().Load(dir / "map.dxf"));
+  ASSERT_TRUE(s.channel.ActivateCad());
+  s.channel.TypeCommand(
+      "\x1b"
+      "aREa O LAST ");
+  EXPECT_EQ(TextBetweenLast("面積 =", ",", TextAfterLast("aREa", s.channel.ReadHistoryLine())),
+            "60000.0000");
   EXPECT_TRUE(s.cad.unknown().empty());
 }
 

@@ -32,14 +32,16 @@ struct InsertSetup : CadSetup {
   }
 };
 
-constexpr const char* kExplodeAndPurge = "\x1b" "EXPLODE SINGLE LAST \x1b-PURGE B Umbrafell\rN \x1b";
+constexpr const char* kExplodeAndPurge =
+    "\x1b"
+    "EXPLODE SINGLE LAST \x1b-PURGE B Umbrafell\rN \x1b";
 
 TEST(InsertResult, EveryFeatureTypesItsOwnCommand) {
   using enum InsertFeature;
   struct Case {
     InsertFeature feature;
     const char* start;
-    const char* after;  // what follows the path
+    const char* after;              // what follows the path
     TAcadPoint lineStart, lineEnd;  // where the result's line lands
   };
   // Exploded results at (5000, 6000) turned 90 degrees where the row takes a point; placed
@@ -159,8 +161,8 @@ TEST(InsertResultAtLastPoint, TheExpressionDoublesBackslashesOnly) {
   EXPECT_EQ(InsertResultAtLastPoint(s.channel, s.exchange, s.messages), kWaitIdle);
   std::string doubled = s.path();
   doubled.replace(doubled.find('\\'), 1, "\\\\");
-  EXPECT_EQ(s.typedSince(from), "(command \"-INSERT\" \"*" + doubled +
-                                    "\" (getvar \"LASTPOINT\") 1.0 0.0)\r");
+  EXPECT_EQ(s.typedSince(from),
+            "(command \"-INSERT\" \"*" + doubled + "\" (getvar \"LASTPOINT\") 1.0 0.0)\r");
   EXPECT_TRUE(s.cad.unknown().empty());
   const auto lines = s.onLayer("KAGE_JIKOKU");
   ASSERT_EQ(lines.size(), 1u);
@@ -184,15 +186,23 @@ TEST(PickTrueNorth, TwoPicksGiveTheDirectionAndThePrecisionComesBack) {
     bool secondPrompt;
   };
   const Case cases[] = {
-      {"straight up", [](sim::Cad& c) { c.Pick({1000, 1000, 0}).Pick({1000, 5000, 0}); },
+      {"straight up",
+       [](sim::Cad& c) {
+         c.Pick({1000, 1000, 0}).Pick({1000, 5000, 0});
+       },
        kWaitIdle, "90.0000", true},
       {"eight decimals for the picks",
-       [](sim::Cad& c) { c.Pick({0, 0, 0}).Pick({0.00004L, 1, 0}); }, kWaitIdle, "89.9977",
-       true},
-      {"Escape at the base point", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
-       kWaitCancelled, "", false},
+       [](sim::Cad& c) {
+         c.Pick({0, 0, 0}).Pick({0.00004L, 1, 0});
+       },
+       kWaitIdle, "89.9977", true},
+      {"Escape at the base point", [](sim::Cad& c) { c.Idle(300).PressEscape(); }, kWaitCancelled,
+       "", false},
       {"one point twice: no direction",
-       [](sim::Cad& c) { c.Pick({5, 5, 0}).Pick({5, 5, 0}); }, kWaitFailed, "", true},
+       [](sim::Cad& c) {
+         c.Pick({5, 5, 0}).Pick({5, 5, 0});
+       },
+       kWaitFailed, "", true},
   };
   const std::string lastPoint = "'SETVAR LASTPOINT\r\x1b";
   for (const Case& c : cases) {

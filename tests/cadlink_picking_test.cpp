@@ -26,15 +26,27 @@ TEST(PickPoint, OutcomesAndTheStringsTyped) {
   };
   const std::string id = std::string(kPlant) + "_iD\r";
   const Case cases[] = {
-      {"picked", [](sim::Cad& c) { c.Idle(400).Pick({1234.5L, -678.25L, 0}); }, kWaitIdle,
-       {1234.5L, -678.25L, 0}, id + kLastPoint},
-      {"Escape leaves the sentinel", [](sim::Cad& c) { c.Idle(400).PressEscape(); },
-       kWaitCancelled, {}, id},
-      {"Enter picks nothing", [](sim::Cad& c) { c.PressEnter(); }, kWaitCancelled,
-       kPickSentinel, id + kLastPoint},
+      {"picked",
+       [](sim::Cad& c) {
+         c.Idle(400).Pick({1234.5L, -678.25L, 0});
+       },
+       kWaitIdle,
+       {1234.5L, -678.25L, 0},
+       id + kLastPoint},
+      {"Escape leaves the sentinel",
+       [](sim::Cad& c) { c.Idle(400).PressEscape(); },
+       kWaitCancelled,
+       {},
+       id},
+      {"Enter picks nothing", [](sim::Cad& c) { c.PressEnter(); }, kWaitCancelled, kPickSentinel,
+       id + kLastPoint},
       {"the CAD closes", [](sim::Cad& c) { c.Idle(400).CloseCad(); }, kWaitFailed, {}, id},
       {"the CAD goes while asked for the point: no pick at the origin",
-       [](sim::Cad& c) { c.Pick({1, 2, 0}).CloseOnWord("'SETVAR"); }, kWaitFailed, {},
+       [](sim::Cad& c) {
+         c.Pick({1, 2, 0}).CloseOnWord("'SETVAR");
+       },
+       kWaitFailed,
+       {},
        id + "'SETVAR "},
   };
   for (const Case& c : cases) {
@@ -64,8 +76,10 @@ TEST(SelectionCount, ThePaletteDockedFloatingOrAbsent) {
   const Case cases[] = {
       {"nothing selected: 何も選択", sim::PaletteMode::Docked, {}, 0},
       {"one object: its kind, no count", sim::PaletteMode::Docked, {test::kWallA}, 1},
-      {"a count in parentheses", sim::PaletteMode::Docked,
-       {test::kWallA, test::kWallB, test::kLabel}, 3},
+      {"a count in parentheses",
+       sim::PaletteMode::Docked,
+       {test::kWallA, test::kWallB, test::kLabel},
+       3},
       {"floating palette", sim::PaletteMode::Floating, {test::kWallA, test::kWallB}, 2},
       {"no palette", sim::PaletteMode::None, {test::kWallA, test::kWallB}, 0},
   };
@@ -172,14 +186,16 @@ TEST(SelectAndExport, APathTheCadWouldSplitIsRefusedBeforeTyping) {
 
 TEST(SelectCrossing, SnapsOffForTheCornersAndBackAfter) {
   ExportSetup s("select_crossing");
-  EXPECT_EQ(SelectCrossing(s.channel, s.target, {-1000, -1000, 0}, {10000.5L, 1000, 0},
-                           kExportPause),
-            2);
+  EXPECT_EQ(
+      SelectCrossing(s.channel, s.target, {-1000, -1000, 0}, {10000.5L, 1000, 0}, kExportPause), 2);
   const std::string corners =
       "-1000.0000000000000000,-1000.0000000000000000 10000.5000000000000000,1000.0000000000000000";
-  EXPECT_EQ(s.cad.received(), "'SETVAR OSMODE\r\x1b" "\x1bOSMODE 0 " "\x1bSELECT CROSS " +
-                                  corners + "\r\r" + kCount + "\x1bOSMODE 37\r" +
-                                  "FILEDIA 0 DXFOUT " + s.path() + "\rO P \rV 2000 16\rFILEDIA 1 ");
+  EXPECT_EQ(s.cad.received(),
+            "'SETVAR OSMODE\r\x1b"
+            "\x1bOSMODE 0 "
+            "\x1bSELECT CROSS " +
+                corners + "\r\r" + kCount + "\x1bOSMODE 37\r" + "FILEDIA 0 DXFOUT " + s.path() +
+                "\rO P \rV 2000 16\rFILEDIA 1 ");
   EXPECT_EQ(s.cad.variable("OSMODE"), "37");
   EXPECT_EQ(s.tables.EntityLines.size(), 2u);
   EXPECT_TRUE(s.cad.unknown().empty());

@@ -2,11 +2,11 @@
 // small drawing of known handles.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "cadlink/channel.h"
 #include "cadsim/cad.h"
@@ -28,11 +28,11 @@ struct PumpHooks : RunHooks {
 };
 
 // The drawing's entities take handles in this order: lines, circles, polylines, texts.
-inline constexpr const char* kWallA = "100";      // LINE (0,0)-(10000,0), thickness 10000
-inline constexpr const char* kWallB = "101";      // LINE (10000,0)-(10000,10000)
-inline constexpr const char* kMarker = "102";     // CIRCLE at (50000,50000), radius 500
-inline constexpr const char* kOutline = "103";    // closed POLYLINE, square 20000..30000
-inline constexpr const char* kLabel = "104";      // TEXT "A棟" at (5000,5000)
+inline constexpr const char* kWallA = "100";    // LINE (0,0)-(10000,0), thickness 10000
+inline constexpr const char* kWallB = "101";    // LINE (10000,0)-(10000,10000)
+inline constexpr const char* kMarker = "102";   // CIRCLE at (50000,50000), radius 500
+inline constexpr const char* kOutline = "103";  // closed POLYLINE, square 20000..30000
+inline constexpr const char* kLabel = "104";    // TEXT "A棟" at (5000,5000)
 
 inline void WriteItems(const std::filesystem::path& path, const DxfItems& items) {
   ASSERT_TRUE(SaveDxf(path, items).ok());
@@ -50,7 +50,8 @@ inline std::filesystem::path WriteTown(const std::filesystem::path& dir) {
   AddCircle(items, {.layer = "印", .x = "50000", .y = "50000", .radius = "500"});
   AddPolyline(items, {.layer = "建物", .closed = true});
   for (auto [x, y] : {std::pair{20000, 20000}, {30000, 20000}, {30000, 30000}, {20000, 30000}}) {
-    AddVertex(items, VertexAt("建物", {static_cast<long double>(x), static_cast<long double>(y), 0}));
+    AddVertex(items,
+              VertexAt("建物", {static_cast<long double>(x), static_cast<long double>(y), 0}));
   }
   AddSeqend(items);
   AddText(items, {.layer = "文字", .x = "5000", .y = "5000", .height = "300", .text = "A棟"});
