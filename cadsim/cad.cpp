@@ -28,20 +28,20 @@ std::string Upper(std::string_view text) {
 
 // The variables the CAD answers for, and the kind of value each takes.
 enum class VarType { Integer, Real, Point, OnOff, ReadOnly };
-struct VarSpec {
+struct VarRule {
   std::string_view name;
   VarType type;
   long low = 0, high = 0;  // the range of an integer
 };
-constexpr VarSpec kVariables[] = {
+constexpr VarRule kVariables[] = {
     {"OSMODE", VarType::Integer, 0, 16383}, {"FILEDIA", VarType::Integer, 0, 1},
     {"LUPREC", VarType::Integer, 0, 8},     {"DIMSCALE", VarType::Real},
     {"LASTPOINT", VarType::Point},          {"LAYERPMODE", VarType::OnOff},
     {"ACADVER", VarType::ReadOnly},
 };
 
-const VarSpec* FindVariable(std::string_view upper) {
-  for (const VarSpec& v : kVariables) {
+const VarRule* FindVariable(std::string_view upper) {
+  for (const VarRule& v : kVariables) {
     if (v.name == upper) return &v;
   }
   return nullptr;
@@ -399,28 +399,28 @@ void Cad::runCommand(const std::string& word) {
 
 void Cad::askVariable(const std::string& name, bool transparent) {
   const std::string upper = Upper(name);
-  const VarSpec* spec = FindVariable(upper);
-  if (!spec) {
+  const VarRule* rule = FindVariable(upper);
+  if (!rule) {
     unknownWord(name);
     return;
   }
-  if (spec->type == VarType::ReadOnly) {
+  if (rule->type == VarType::ReadOnly) {
     history(upper + " = \"" + variable(upper) + "\" (読み込み専用)");
     return;
   }
   const std::string shown =
-      spec->type == VarType::OnOff
+      rule->type == VarType::OnOff
           ? std::string(variable(upper) == "ON" ? "[オン(ON)/オフ(OFF)] <オン>"
                                                 : "[オン(ON)/オフ(OFF)] <オフ>")
           : "<" + variable(upper) + ">";
   ask({std::string(transparent ? ">>" : "") + upper + " の新しい値を入力 " + shown + ": ",
-       PromptKind::Value, false, [this, spec, upper](const std::string& token) {
+       PromptKind::Value, false, [this, rule, upper](const std::string& token) {
          if (token.empty()) return;  // Enter keeps the value
          LispValue value;
          TAcadPoint point;
-         if (spec->type == VarType::Point && ParseAcadPoint(token, point)) {
+         if (rule->type == VarType::Point && ParseAcadPoint(token, point)) {
            value = {LispValue::Point, 0.0L, {}, point};
-         } else if (spec->type == VarType::OnOff) {
+         } else if (rule->type == VarType::OnOff) {
            value = {LispValue::Text, 0.0L, Upper(token), {}};
          } else if (const auto number = ParseReal(token)) {
            value = {LispValue::Number, *number, {}, {}};
@@ -430,26 +430,26 @@ void Cad::askVariable(const std::string& name, bool transparent) {
 }
 
 LispValue Cad::variableValue(const std::string& upper) const {
-  const VarSpec* spec = FindVariable(upper);
-  if (!spec) return {};
-  if (spec->type == VarType::Point) return {LispValue::Point, 0.0L, {}, lastPoint_};
-  if (spec->type == VarType::Integer || spec->type == VarType::Real) {
+  const VarRule* rule = FindVariable(upper);
+  if (!rule) return {};
+  if (rule->type == VarType::Point) return {LispValue::Point, 0.0L, {}, lastPoint_};
+  if (rule->type == VarType::Integer || rule->type == VarType::Real) {
     return {LispValue::Number, ParseReal(variables_.at(upper)).value_or(0.0L), {}, {}};
   }
   return {LispValue::Text, 0.0L, variables_.at(upper), {}};
 }
 
 bool Cad::setVariableValue(const std::string& upper, const LispValue& value) {
-  const VarSpec* spec = FindVariable(upper);
-  if (!spec) return false;
-  switch (spec->type) {
+  const VarRule* rule = FindVariable(upper);
+  if (!rule) return false;
+  switch (rule->type) {
     case VarType::Point:
       if (value.kind != LispValue::Point) return false;
       lastPoint_ = value.point;
       return true;
     case VarType::Integer: {
       const long v = static_cast<long>(value.number);
-      if (value.kind != LispValue::Number || v != value.number || v < spec->low || v > spec->high) {
+      if (value.kind != LispValue::Number || v != value.number || v < rule->low || v > rule->high) {
         return false;
       }
       variables_[upper] = std::to_string(v);

@@ -4,6 +4,7 @@
 
 #include "cadlink/cad_values.h"
 #include "cadlink/insertion.h"
+#include "cadlink/picking.h"
 #include "cadsim_fixture.h"
 #include "fixture_path.h"
 
@@ -86,6 +87,33 @@ TEST(InsertResult, EveryFeatureTypesItsOwnCommand) {
   for (const InsertCommand& row : InsertCommands()) {
     EXPECT_EQ(&InsertCommandOf(row.feature), &row);  // one row per feature
   }
+}
+
+TEST(InsertResult, AfterASelectionExportTheResultJoinsTheDrawing) {
+  InsertSetup s("export_then_insert");
+  s.cad.drawing().Load(test::WriteTown(s.dir));
+  DxfTables tables;
+  const SelectionExport target{s.dir / "selection.dxf", tables, s.messages};
+  s.cad.Select({test::kWallA, test::kWallB}, TAcadPoint{10000, 0, 0});
+  ASSERT_EQ(SelectAndExport(s.channel, target, kExportPause), 2);
+  ASSERT_EQ(InsertResult(s.channel, InsertFeature::BatchResults, s.exchange,
+                         {{20000, 30000, 0}, 180.0L}, s.messages),
+            kWaitIdle);
+  // The sim takes a scale as well, though the features insert at 1.
+  s.channel.TypeCommand("\x1b-INSERT *" + s.path() + "\r0,0 2 0\r");
+  EXPECT_TRUE(s.cad.unknown().empty());
+  EXPECT_EQ(s.cad.drawing().entities().size(), 5u + 2u + 2u);
+  const auto lines = s.onLayer("KAGE_JIKOKU");
+  ASSERT_EQ(lines.size(), 2u);
+  const auto& turned = std::get<TAcadLineBlk>(lines[0]->geometry);
+  EXPECT_NEAR(turned.ed.x, 19000.0L, 1e-9L);
+  EXPECT_NEAR(turned.ed.y, 30000.0L, 1e-9L);
+  const auto& scaled = std::get<TAcadLineBlk>(lines[1]->geometry);
+  EXPECT_EQ(scaled.ed, (TAcadPoint{2000, 0, 0}));
+  const auto texts = s.onLayer("KAGE_MOJI");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_DOUBLE_EQ(std::get<TTextBlk>(texts[1]->geometry).code40, 500.0);
+  EXPECT_EQ(s.onLayer("建物").size(), 3u);
 }
 
 TEST(InsertResult, TextsTurnWithTheResult) {
