@@ -114,7 +114,8 @@ class Cad {
 
   void runCommand(const std::string& word);
   void askVariable(const std::string& name, bool transparent);
-  void askObjects(bool allowSingle, std::function<void(std::vector<std::string>)> done);
+  void askObjects(std::function<void(std::vector<std::string>)> done);
+  void addToSelection(const std::vector<std::string>& handles);
   void objectsAnswer(const std::string& token);
   void endSelection();
   void askCorner(const std::string& text, std::function<void(const TAcadPoint&)> then);
@@ -137,6 +138,7 @@ class Cad {
   // The expression interpreter (expression.cpp).
   void evaluateExpressions(const std::string& text);
   void resumeExpressions();
+  bool knowsVariable(const std::string& upper) const;
   LispValue variableValue(const std::string& name) const;
   bool setVariableValue(const std::string& name, const LispValue& value);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cadsim/cad.h"
+#include "cadsim/text_case.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
 
@@ -66,11 +67,6 @@ std::optional<Node> Parse(const std::string& s, std::size_t& pos) {
   return atom;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Thrown where getpoint needs a pick that has not been made yet.
 struct NeedPick {
   std::string prompt;
@@ -129,14 +125,10 @@ void Cad::resumeExpressions() {
       return last;
     }
     if (f == "getvar") {
-      const LispValue name = arg(1);
-      std::string upper = name.text;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return variableValue(upper);
+      return variableValue(Upper(arg(1).text));
     }
     if (f == "setvar") {
-      std::string upper = arg(1).text;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string upper = Upper(arg(1).text);
       const LispValue value = arg(2);
       if (!setVariableValue(upper, value)) throw NotUnderstood{"(setvar \"" + upper + "\""};
       return value;
