@@ -92,14 +92,19 @@ int SelectionCount(CadChannel& channel) {
   return count ? static_cast<int>(*count) : 0;
 }
 
+// The person selects in the CAD and ends with Enter: true when the CAD came back idle with
+// something selected.
+bool PersonSelects(CadChannel& channel, std::string_view selectCommand) {
+  channel.TypeCommand(kPlantSentinel);
+  channel.TypeCommand(selectCommand);
+  return channel.WaitForPrompt(kPollInterval, kPickSeconds) == kWaitIdle &&
+         SelectionCount(channel) > 0;
+}
+
 long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pauseMs) {
   const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
   if (!path || !channel.ActivateCad()) return 0;
-  channel.TypeCommand(kPlantSentinel);
-  channel.TypeCommand("SELECT ");
-  if (channel.WaitForPrompt(kPollInterval, kPickSeconds) != kWaitIdle) return 0;
-  if (SelectionCount(channel) <= 0) return 0;
-  if (IsSentinel(channel)) return 0;
+  if (!PersonSelects(channel, "SELECT ") || IsSentinel(channel)) return 0;
   return ExportSelection(channel, target, *path, false, pauseMs);
 }
 
@@ -127,11 +132,7 @@ long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TA
 long SelectSingle(CadChannel& channel, const SelectionExport& target, TAcadPoint& point,
                   int pauseMs) {
   const std::optional<std::string> path = TypedExchangePath(target.exchange, target.messages);
-  if (!path || !channel.ActivateCad()) return 0;
-  channel.TypeCommand(kPlantSentinel);
-  channel.TypeCommand("SELECT SINGLE ");
-  if (channel.WaitForPrompt(kPollInterval, kPickSeconds) != kWaitIdle) return 0;
-  if (SelectionCount(channel) <= 0) return 0;
+  if (!path || !channel.ActivateCad() || !PersonSelects(channel, "SELECT SINGLE ")) return 0;
   if (!ParseAcadPoint(channel.GetCadVariable("LASTPOINT"), point) || point == kPickSentinel) {
     return 0;
   }

@@ -56,12 +56,19 @@ Cad::Cad(Desktop& desktop, std::uint32_t process, const CadOptions& options)
 }
 
 void Cad::buildWindows(const CadOptions& options) {
-  // What the tool sends is logged; the person's own keys are not.
-  auto onChar = [this](char32_t c) {
-    AppendUtf8(received_, c);
-    receive(c);
+  // Both command edits take the keys and show the command line; what the tool sends is
+  // logged, the person's own keys are not.
+  auto addCommandEdit = [this](WindowHandle pane) {
+    desktop_.AddWindow(pane, {.title = "",
+                              .className = "Edit",
+                              .process = process_,
+                              .onChar =
+                                  [this](char32_t c) {
+                                    AppendUtf8(received_, c);
+                                    receive(c);
+                                  },
+                              .textSource = [this] { return commandLine(); }});
   };
-  auto commandText = [this] { return commandLine(); };
   main_ = desktop_.AddWindow(
       kNoWindow, {.title = options.title, .className = kMainClass, .process = process_});
   desktop_.AddWindow(main_, {.title = "", .className = "MDIClient", .process = process_});
@@ -71,11 +78,7 @@ void Cad::buildWindows(const CadOptions& options) {
     desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
     const WindowHandle pane =
         desktop_.AddWindow(bar, {.title = "", .className = kPaneClass, .process = process_});
-    desktop_.AddWindow(pane, {.title = "",
-                              .className = "Edit",
-                              .process = process_,
-                              .onChar = onChar,
-                              .textSource = commandText});
+    addCommandEdit(pane);
   }
   auto paletteCombo = [this](WindowHandle parent) {
     desktop_.AddWindow(
@@ -94,11 +97,7 @@ void Cad::buildWindows(const CadOptions& options) {
                                                .visible = false});
   const WindowHandle pane =
       desktop_.AddWindow(textWindow_, {.title = "", .className = kPaneClass, .process = process_});
-  desktop_.AddWindow(pane, {.title = "",
-                            .className = "Edit",
-                            .process = process_,
-                            .onChar = onChar,
-                            .textSource = commandText});
+  addCommandEdit(pane);
   desktop_.AddWindow(pane, {.title = "", .className = "Splitter", .process = process_});
   desktop_.AddWindow(pane,
                      {.title = "", .className = "Edit", .process = process_, .textSource = [this] {

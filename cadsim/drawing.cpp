@@ -99,6 +99,16 @@ std::pair<TAcadPoint, TAcadPoint> Extent(const Geometry& g) {
   return {lo, hi};
 }
 
+// A circle, or the circle an arc lies on.
+template <class Round>
+void WriteRound(DxfOut& out, std::string_view kind, const std::string& handle, const Round& e) {
+  out.entity(kind, handle, e.layer, e.color, "AcDbCircle");
+  if (e.atsumi != 0.0) out.real(39, e.atsumi);
+  out.point(10, e.center);
+  out.real(40, e.hankei);
+  out.extrusion(e.code210);
+}
+
 void WriteEntity(DxfOut& out, const Entity& entity, unsigned long& seed) {
   const std::string& h = entity.handle;
   std::visit(Overload{
@@ -109,19 +119,9 @@ void WriteEntity(DxfOut& out, const Entity& entity, unsigned long& seed) {
                    out.point(11, e.ed);
                    out.extrusion(e.code210);
                  },
-                 [&](const TCircleBlk& e) {
-                   out.entity("CIRCLE", h, e.layer, e.color, "AcDbCircle");
-                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
-                   out.point(10, e.center);
-                   out.real(40, e.hankei);
-                   out.extrusion(e.code210);
-                 },
+                 [&](const TCircleBlk& e) { WriteRound(out, "CIRCLE", h, e); },
                  [&](const TArcBlk& e) {
-                   out.entity("ARC", h, e.layer, e.color, "AcDbCircle");
-                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
-                   out.point(10, e.center);
-                   out.real(40, e.hankei);
-                   out.extrusion(e.code210);
+                   WriteRound(out, "ARC", h, e);
                    out.pair(100, "AcDbArc");
                    out.real(50, e.st);
                    out.real(51, e.ed);
