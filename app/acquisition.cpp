@@ -44,7 +44,7 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
                                 DxfTables& tables, AcquiredBuildings& buildings,
                                 MessageSink& messages, const AcquisitionWindow& window) {
   if (!channel.ActivateCad()) {
-    messages.message(kNoCadMessage, "Penumbrix");
+    messages.message(kNoCadMessage, kApplicationTitle);
     return AcquireOutcome::NoCad;
   }
   window.minimise();
@@ -73,7 +73,7 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
         TakeBuildings(*bytes, read.version, tables, buildings);
         outcome = AcquireOutcome::Taken;
       } else {
-        messages.message("取得した図形を保存できません．", "Penumbrix");
+        messages.message("取得した図形を保存できません．", kApplicationTitle);
       }
     }
   }
@@ -92,7 +92,7 @@ bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
   const std::optional<std::string> bytes = FileBytes(file);
   if (!bytes) return false;
   const DxfReadResult read = ReadDxf(file.string(), tables);
-  if (ExportedEntityCount(tables) < 1) return false;
+  if (!read.ok() || ExportedEntityCount(tables) < 1) return false;
   TakeBuildings(*bytes, read.version, tables, buildings);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "cadlink/channel.h"
 #include "dxf/tables.h"
 #include "geom/point.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 
 namespace umbra {

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 
 namespace umbra {
 
-inline constexpr const char* kCadLinkCaption = "Penumbrix";
+inline constexpr const char* kCadLinkCaption = kApplicationTitle;
 
 // The path's text when the CAD can take it whole: no control character (a line end or an
 // Escape would end or cancel the command halfway) and only characters of the CAD's code

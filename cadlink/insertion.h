@@ -7,6 +7,7 @@
 
 #include "cadlink/channel.h"
 #include "geom/point.h"
+#include "geom/message_sink.h"
 #include "geom/run_hooks.h"
 
 namespace umbra {
