@@ -77,10 +77,10 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
       std::string why;
       std::optional<std::vector<TLineEnt>> hidden;
       if (TenkuRinkaku(projection, type, radii->radiusA, radii->radiusB, model, hooks))
-        hidden = model.work;
+        hidden = model.Outline();
       else if (TraceOpenSky(projection, style.R(), SkyOutlineScale(type, radii->radiusA, radii->radiusB),
                             model, hooks, &why))
-        hidden = HiddenSkyOutline(model.work, style.R());
+        hidden = HiddenSkyOutline(model.Outline(), style.R());
       if (hidden) {
         files.push_back(SkyAreaOutlineFile(*hidden, style, exported, ResultPlacement(base)));
         files.push_back(DrawTenkuText(OutlineArea(*hidden), style, exported, ResultPlacement(base)));
@@ -93,13 +93,13 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
       const double k = SkyOutlineScale(type, radii->radiusA, radii->radiusB);
       SkyFactorResult result;
       if (TraceOpenSky(projection, style.R(), k, model, hooks, &why)) {
-        result = MeasureSkyFactor(model.work, SkyMeasureInputFor(style),
+        result = MeasureSkyFactor(model.Outline(), SkyMeasureInputFor(style),
                                   values.menseki == 2 ? SkyTriangleMode::kTangent
                                                       : SkyTriangleMode::kChord);
         why = result.why;
       }
       if (result.computed)
-        files.push_back(SkyResultFile(model.work, result, PositionMatch{}, style, false, exported,
+        files.push_back(SkyResultFile(model.Outline(), result, PositionMatch{}, style, false, exported,
                                       ResultPlacement(base)));
       else
         batch.failures.push_back(point + "天空率の計算に失敗しました. (" + why + ")");

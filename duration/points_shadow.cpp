@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "duration/points.h"
+#include "geom/outline_loop.h"
 #include "geom/point.h"
 #include "geom/point_in_outline.h"
 #include "shadow/time_shadow.h"
@@ -34,20 +35,21 @@ bool ShadowOutlineAt(const std::vector<TLineEnt>& buildings, double planeHeight,
   const Aim aim = SunAt(sun, t);
   RunHooks quiet;
   bool stopped = false;
-  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, model.work, stopped);
-  model.Prepare();
+  std::vector<TLineEnt> figure;
+  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, figure, stopped);
+  model.Prepare(std::move(figure));
   return model.TraceNext();
 }
 
 namespace {
 
-// The length to hand the inside test: its ray runs length x 1000 from the point, past every
-// outline end wherever the point lies in the box. The outline loop's own length (the span x
-// 100) makes a ray of some 1e13 units, along which a crossing within a few millimetres of
-// the point falls under the segment-start threshold of 1e-12 and is lost: a point that close
-// outside an edge would count as shaded. A ray just long enough keeps that band below 1e-6.
-double InsideTestLength(long double width, long double height) {
-  return static_cast<double>((2 * std::hypot(width, height) + 1000) / 1000);
+// The ray to hand the inside test: it runs past every outline end wherever the point lies
+// in the box. The outline loop's own ray (a million times the span) runs some 1e13 units,
+// along which a crossing within a few millimetres of the point falls under the
+// segment-start threshold of 1e-12 and is lost: a point that close outside an edge would
+// count as shaded. A ray just long enough keeps that band below 1e-6.
+RayLength InsideTestRay(long double width, long double height) {
+  return RayLength::Reaching(2 * std::hypot(width, height) + 1000);
 }
 
 }  // namespace
@@ -58,15 +60,15 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
   shaded.assign(points.size(), 0);
   if (buildings.empty()) return 0;
   const Aim aim = SunAt(sun, t);
-  OutlineModel model;
   RunHooks quiet;
   bool stopped = false;
-  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, model.work, stopped);
+  std::vector<TLineEnt> figure;
+  TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, figure, stopped);
   long double minX = points.empty() ? 0 : points.front().x, maxX = minX;
   long double minY = points.empty() ? 0 : points.front().y, maxY = minY;
   if (points.empty()) {
-    minX = maxX = model.work.front().st.x;
-    minY = maxY = model.work.front().st.y;
+    minX = maxX = figure.front().st.x;
+    minY = maxY = figure.front().st.y;
   }
   auto widen = [&](const TAcadPoint& p) {
     minX = std::min(minX, p.x);
@@ -74,21 +76,20 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   };
-  for (const TLineEnt& s : model.work) {
+  for (const TLineEnt& s : figure) {
     widen(s.st);
     widen(s.ed);
   }
   for (const TAcadPoint& p : points) widen(p);
-  const double length = InsideTestLength(maxX - minX, maxY - minY);
-  model.Prepare();
-  bool traced = model.TraceNext();
-  while (true) {
-    if (!traced) return model.PoolSize() > 3 ? 1 : 0;
-    for (size_t i = 0; i < points.size(); ++i)
-      if (!shaded[i] && PointInOutline(points[i], model.work, length)) shaded[i] = 1;
-    if (!model.RemoveTraced()) return 0;
-    traced = model.TraceNext();
-  }
+  const RayLength ray = InsideTestRay(maxX - minX, maxY - minY);
+  OutlineModel model;
+  const OutlineLoopEnd end =
+      TraceOutlines(model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
+        for (size_t i = 0; i < points.size(); ++i)
+          if (!shaded[i] && PointInOutline(points[i], outline, ray)) shaded[i] = 1;
+        return true;
+      });
+  return end.failed ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -707,27 +708,25 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     std::sort(edges.begin(), edges.end());
     for (size_t i : edges) s.clusterEdges.push_back(s.buildings[i]);
     bool stopped = false;
-    TimeShadowFigure(s.clusterEdges, s.planeHeight, aim.factor, aim.direction, quiet, s.model.work,
+    std::vector<TLineEnt> figure;
+    TimeShadowFigure(s.clusterEdges, s.planeHeight, aim.factor, aim.direction, quiet, figure,
                      stopped);
     Box reach = clusterBox[c];
     reach.add(pointsBox);
-    const double length = InsideTestLength(reach.maxX - reach.minX, reach.maxY - reach.minY);
-    s.model.Prepare();
+    const RayLength ray = InsideTestRay(reach.maxX - reach.minX, reach.maxY - reach.minY);
     ++traced_;
-    while (true) {
-      if (!s.model.TraceNext()) {
-        if (s.model.PoolSize() > 3) ++failures;
-        break;
-      }
-      OutlineInsideTest inside(s.model.work, length);
-      bool left = false;
-      for (size_t p : open) {
-        if (shaded[p]) continue;
-        if (inside.contains(points[p])) shaded[p] = 1;
-        else left = true;
-      }
-      if (!left || !s.model.RemoveTraced()) break;
-    }
+    const OutlineLoopEnd end =
+        TraceOutlines(s.model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
+          OutlineInsideTest inside(outline, ray);
+          bool left = false;
+          for (size_t p : open) {
+            if (shaded[p]) continue;
+            if (inside.contains(points[p])) shaded[p] = 1;
+            else left = true;
+          }
+          return left;
+        });
+    if (end.failed) ++failures;
   }
   return failures;
 }

@@ -53,10 +53,10 @@ void OutlineModel::ensureIndexed() {
   if (splitPool_) SetPool(std::move(*splitPool_));
 }
 
-void OutlineModel::Prepare() {
+void OutlineModel::Prepare(std::vector<TLineEnt> segments) {
+  work = std::move(segments);
   MergeCollinear(false);
   MeasureSpan();
-  span *= 1000.0;
   ClearPool();
   SplitAtIntersections();
   RemoveDuplicates();
@@ -64,11 +64,20 @@ void OutlineModel::Prepare() {
 
 bool OutlineModel::TraceNext(double previousDrop) {
   RemoveLoose();
+  return TraceFromCorner(previousDrop);
+}
+
+bool OutlineModel::TraceFromCorner(double previousDrop) {
   LowerLeftCorner();
-  previous = OffsetPoint(corner, 0, -previousDrop, 0);
+  previous_ = OffsetPoint(corner_, 0, -previousDrop, 0);
   StartVertex();
-  work.clear();
-  return TraceOutline();
+  return traceOutline();
+}
+
+bool OutlineModel::TraceFrom(const TAcadPoint& previous, const TAcadPoint& start) {
+  previous_ = previous;
+  start_ = start;
+  return traceOutline();
 }
 
 bool OutlineModel::RemoveTraced() {
@@ -134,17 +143,18 @@ void OutlineModel::kill(size_t i) {
   index_->removedEnds.push_back(pool_[i].ed);
 }
 
-void OutlineModel::LowerLeftCorner() {
+TAcadPoint OutlineModel::LowerLeftCorner() {
   ensureIndexed();
   PoolIndex& ix = *index_;
   while (ix.headX < ix.byX.size() && dead_[ix.byX[ix.headX].segment]) ++ix.headX;
   while (ix.headY < ix.byY.size() && dead_[ix.byY[ix.headY].segment]) ++ix.headY;
   while (ix.headSegment < pool_.size() && dead_[ix.headSegment]) ++ix.headSegment;
   if (alive_ == 0) {
-    corner = TAcadPoint{};
-    return;
+    corner_ = TAcadPoint{};
+  } else {
+    corner_ = {ix.byX[ix.headX].value, ix.byY[ix.headY].value, pool_[ix.headSegment].st.z};
   }
-  corner = {ix.byX[ix.headX].value, ix.byY[ix.headY].value, pool_[ix.headSegment].st.z};
+  return corner_;
 }
 
 TAcadPoint OutlineModel::StartVertex() {
@@ -154,6 +164,7 @@ TAcadPoint OutlineModel::StartVertex() {
   PoolIndex& ix = *index_;
   std::vector<std::uint32_t>& segments = ix.found;
   segments.clear();
+  const TAcadPoint& corner = corner_;
   for (size_t k = ix.headX; k < ix.byX.size() && ix.byX[k].value - corner.x < kSamePoint; ++k)
     if (!dead_[ix.byX[k].segment]) segments.push_back(ix.byX[k].segment);
   std::sort(segments.begin(), segments.end());
@@ -172,22 +183,23 @@ TAcadPoint OutlineModel::StartVertex() {
       }
     }
   }
-  start = vertex;
+  start_ = vertex;
   return vertex;
 }
 
-bool OutlineModel::TraceOutline() {
+bool OutlineModel::traceOutline() {
   ensureIndexed();
   work.clear();
   PoolIndex& ix = *index_;
   const size_t steps = alive_ + 1;
   const int progressMaximum = 30 * static_cast<int>(std::min<size_t>(alive_, 100));
   int progress = 0;
-  if (OutlineProgress && hooks) {
-    hooks->setMaximum(progressMaximum);
-    hooks->setPosition(0);
+  if (progress_) {
+    progress_->setMaximum(progressMaximum);
+    progress_->setPosition(0);
   }
-  TAcadPoint current = start, from = previous;
+  const TAcadPoint start = start_;
+  TAcadPoint current = start, from = previous_;
   bool closed = false;
   for (size_t step = 0; step < steps && !closed; ++step) {
     ix.ends->nearPoint(current, kSamePoint, ix.found);
@@ -222,13 +234,13 @@ bool OutlineModel::TraceOutline() {
       current = next;
     }
     closed = SamePoint(current, start, kSamePoint);
-    if (OutlineProgress && hooks) {
+    if (progress_) {
       progress = progress + 1 >= progressMaximum ? 0 : progress + 1;
-      hooks->setPosition(progress);
-      hooks->pump();
+      progress_->setPosition(progress);
+      progress_->pump();
     }
   }
-  if (OutlineProgress && hooks) hooks->setPosition(0);
+  if (progress_) progress_->setPosition(0);
   if (!closed) return false;
   if (work.size() > 1 && SamePoint(work.front().st, work.back().ed, kSamePoint) &&
       SamePoint(work.front().ed, work.back().st, kSamePoint)) {
@@ -250,7 +262,8 @@ void OutlineModel::RemoveEnclosed() {
   ensureIndexed();
   if (work.empty() || alive_ == 0) return;
   PoolIndex& ix = *index_;
-  OutlineInsideTest inside(work, span);
+  // The ray of the outline loop's inside test runs a million times the span.
+  OutlineInsideTest inside(work, RayLength{span_ * 1000.0});
   const long double poolMinX = std::min(ix.byX.front().value, inside.minX);
   const long double reach = std::hypot(std::max(ix.byX.back().value, inside.maxX) - poolMinX,
                                        std::max(ix.byY.back().value, inside.maxY) -
@@ -470,22 +483,22 @@ void OutlineModel::RemoveReversedPairs() {
 }
 
 void OutlineModel::progressStart(size_t count) {
-  if (!OutlineProgress || !hooks) return;
-  hooks->setMaximum(static_cast<int>(std::min<size_t>(count, 100)));
-  hooks->setPosition(0);
+  if (!progress_) return;
+  progress_->setMaximum(static_cast<int>(std::min<size_t>(count, 100)));
+  progress_->setPosition(0);
 }
 
 void OutlineModel::progressStep(size_t done, size_t count) {
-  if (!OutlineProgress || !hooks) return;
+  if (!progress_) return;
   const size_t every = count > 100 ? count / 100 : 1;
   if (done % every == 0) {
-    hooks->step();
-    hooks->pump();
+    progress_->step();
+    progress_->pump();
   }
 }
 
 void OutlineModel::progressEnd() {
-  if (OutlineProgress && hooks) hooks->setPosition(0);
+  if (progress_) progress_->setPosition(0);
 }
 
 }  // namespace umbra

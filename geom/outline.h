@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/point.h"
+#include "geom/point_in_outline.h"
 #include "geom/run_hooks.h"
 
 namespace umbra {
@@ -17,13 +18,15 @@ namespace umbra {
 double TurnAngle(const TAcadPoint& previous, const TAcadPoint& vertex, const TAcadPoint& candidate,
                  bool reverse);
 
-// True when p lies inside the closed outline or on it; length (times 1000) is the ray's.
-bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, double length);
-
 // The work table, the pool and the walk's state for one feature run. Segments are compared
 // in plan; z travels along. The pairwise steps (merging, splitting, duplicate removal, the
 // walk, the inside tests) find their partners through spatial indexes, with the very results
 // of comparing every pair in table order.
+//
+// The outline loop of the features (TraceOutlines in geom/outline_loop.h runs it):
+//   Prepare(segments); while (TraceNext()) { use Outline(); if (!RemoveTraced()) break; }
+// The single steps stay public for the runs that order them otherwise (the sky map) and for
+// the tests that hold each step to its definition.
 class OutlineModel {
  public:
   OutlineModel();
@@ -31,29 +34,45 @@ class OutlineModel {
   OutlineModel(const OutlineModel&) = delete;
   OutlineModel& operator=(const OutlineModel&) = delete;
 
-  // Input segments; after TraceOutline the traced outline in walking order.
-  std::vector<TLineEnt> work;
-  double span = 0.0;     // MeasureSpan's result; callers scale it
-  TAcadPoint corner;     // LowerLeftCorner's result
-  TAcadPoint previous;   // where the walk is taken to come from
-  TAcadPoint start;      // StartVertex's result
-  // While set (sky-factor runs), the long steps drive hooks' progress and pump events.
-  bool OutlineProgress = false;
-  RunHooks* hooks = nullptr;
+  // Fills the work table and prepares the pool: merge, measure the span, split,
+  // de-duplicate.
+  void Prepare(std::vector<TLineEnt> segments);
+  // The segments that bound no area dropped, then the walk from the lower-left corner
+  // (TraceFromCorner); false when it does not close round more than two segments.
+  bool TraceNext(double previousDrop = 0.0);
+  // Removes what the traced outline encloses and the dangling segments; false when fewer
+  // than three segments remain.
+  bool RemoveTraced();
+  // The traced outline in walking order (after a walk that did not close, the walk as far
+  // as it went).
+  const std::vector<TLineEnt>& Outline() const { return work; }
+  // The largest plan distance between ends of two different segments, in drawing units, as
+  // MeasureSpan left it.
+  double Span() const { return span_; }
+  // While hooks is set (sky-factor runs), the long steps drive its progress and pump events.
+  void ReportProgressTo(RunHooks* hooks) { progress_ = hooks; }
 
-  // Merges overlapping collinear segments of the work table, drops those shorter than 1e-5.
+  // The work table: the input segments of the steps, after a walk the traced outline.
+  std::vector<TLineEnt> work;
+
+  // Merges overlapping collinear segments of the work table, drops those shorter than
+  // kSamePoint.
   void MergeCollinear(bool sameZ);
-  // span = the largest plan distance between end points of two different work segments.
   void MeasureSpan();
   // Rebuilds the pool from the work table, split at every crossing.
   void SplitAtIntersections();
   // Drops pool segments that a later one repeats (either direction); empties the work table.
   void RemoveDuplicates();
-  void LowerLeftCorner();
+  // The lowest x and the lowest y of the pool's ends (z of the first live segment's start).
+  TAcadPoint LowerLeftCorner();
+  // The pool end nearest the last lower-left corner among those level with it in x.
   TAcadPoint StartVertex();
-  // Walks the outline from start into the work table; true for a closed outline of more
-  // than two segments.
-  bool TraceOutline();
+  // LowerLeftCorner, StartVertex and the walk from there, arriving from the given distance
+  // straight below the corner.
+  bool TraceFromCorner(double previousDrop);
+  // Walks the outline from start, arriving from previous, into the work table; true for a
+  // closed outline of more than two segments.
+  bool TraceFrom(const TAcadPoint& previous, const TAcadPoint& start);
   // Drops pool segments with an end inside or on the outline in the work table.
   void RemoveEnclosed();
   // Drops pool segments with an end that no other pool segment shares (one pass).
@@ -67,18 +86,6 @@ class OutlineModel {
   TAcadPoint ExtremeVertex(double angle) const;
   // Removes pairs of work segments that are one segment in opposite directions.
   void RemoveReversedPairs();
-
-  // The outline loop of the features, over segments put in the work table:
-  //   Prepare(); while (TraceNext()) { use work; if (!RemoveTraced()) break; }
-  // Prepare: merge, measure (span x 1000), split, de-duplicate.
-  void Prepare();
-  // The segments that bound no area dropped, then the lower-left corner, the walk's
-  // previous point dropped by the given distance below it, the start vertex, and the walk;
-  // TraceOutline's result.
-  bool TraceNext(double previousDrop = 0.0);
-  // Removes what the traced outline encloses and the dangling segments; false when fewer
-  // than three segments remain.
-  bool RemoveTraced();
 
   void ClearPool();
   size_t PoolSize() const;
@@ -94,6 +101,13 @@ class OutlineModel {
   void progressStart(size_t count);
   void progressStep(size_t done, size_t count);
   void progressEnd();
+  bool traceOutline();
+
+  double span_ = 0.0;
+  TAcadPoint corner_;    // LowerLeftCorner's result
+  TAcadPoint previous_;  // where the walk is taken to come from
+  TAcadPoint start_;     // where the walk starts
+  RunHooks* progress_ = nullptr;
 
   std::optional<std::vector<TLineEnt>> splitPool_;  // split, not yet de-duplicated or indexed
   std::vector<TLineEnt> pool_;   // every segment since the pool was filled

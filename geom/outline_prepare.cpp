@@ -150,7 +150,7 @@ std::vector<size_t> HullOf(const std::vector<TAcadPoint>& points) {
 // without the partner: a vertex of the full hull or a point of the pocket that removing the
 // partner opens, inside the triangle of the partner and its two hull neighbours.
 void OutlineModel::MeasureSpan() {
-  span = 0.0;
+  span_ = 0.0;
   const size_t n = work.size();
   if (n < 2) return;
   std::vector<TAcadPoint> points(2 * n);
@@ -197,7 +197,7 @@ void OutlineModel::MeasureSpan() {
       for (size_t q : pockets[static_cast<size_t>(position)])
         if (q / 2 != i / 2) best = std::max(best, SquaredPlanDistance(points[i], points[q]));
   }
-  span = static_cast<double>(std::sqrt(best));
+  span_ = static_cast<double>(std::sqrt(best));
 }
 
 void OutlineModel::SplitAtIntersections() {

@@ -39,7 +39,7 @@ bool CountCrossing(const TAcadPoint& p, const TAcadPoint& rayEnd, const TLineEnt
 
 }  // namespace
 
-bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, double length) {
+bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, RayLength ray) {
   double alpha = 0.0;
   for (; alpha < static_cast<double>(kTwoPi); alpha += kRayStep) {
     bool clear = true;
@@ -52,7 +52,7 @@ bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, d
     }
     if (clear) break;
   }
-  const TAcadPoint rayEnd = PolarPoint(p, length * 1000.0, alpha);
+  const TAcadPoint rayEnd = PolarPoint(p, ray.units(), alpha);
   std::vector<TAcadPoint> counted;
   for (const TLineEnt& s : outline) {
     if (SamePoint(p, s.st, kSamePoint) || SamePoint(p, s.ed, kSamePoint)) return true;
@@ -64,8 +64,8 @@ bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, d
   return counted.size() % 2 == 1;
 }
 
-OutlineInsideTest::OutlineInsideTest(const std::vector<TLineEnt>& outline, double length)
-    : outline_(outline), length_(length) {
+OutlineInsideTest::OutlineInsideTest(const std::vector<TLineEnt>& outline, RayLength ray)
+    : outline_(outline), ray_(ray) {
   minX = minY = std::numeric_limits<long double>::infinity();
   maxX = maxY = -std::numeric_limits<long double>::infinity();
   long double total = 0;
@@ -117,7 +117,7 @@ bool OutlineInsideTest::contains(const TAcadPoint& p) {
   double alpha = 0.0;
   for (; alpha < static_cast<double>(kTwoPi); alpha += kRayStep)
     if (!directionBlocked(p, alpha)) break;
-  const TAcadPoint rayEnd = PolarPoint(p, length_ * 1000.0, alpha);
+  const TAcadPoint rayEnd = PolarPoint(p, ray_.units(), alpha);
   // Only segments that meet the ray inside the outline's box can be crossed; they are
   // counted in outline order, as the merging of equal crossings depends on it.
   const long double farthest = std::hypot(std::max(std::fabs(p.x - minX), std::fabs(p.x - maxX)),

@@ -166,7 +166,8 @@ struct ReferenceOutline {
   void RemoveEnclosed() {
     std::vector<TLineEnt> kept;
     for (const TLineEnt& s : pool)
-      if (!PointInOutline(s.st, work, span) && !PointInOutline(s.ed, work, span)) kept.push_back(s);
+      if (!PointInOutline(s.st, work, RayLength{span}) && !PointInOutline(s.ed, work, RayLength{span}))
+        kept.push_back(s);
     pool = kept;
   }
 

@@ -34,14 +34,13 @@ std::vector<TLineEnt> ShadowFigure(const std::vector<TLineEnt>& buildings, const
 TracedOutlines TraceOutlines(const std::vector<TLineEnt>& figure) {
   TracedOutlines traced;
   OutlineModel model;
-  model.work = figure;
-  model.Prepare();
+  model.Prepare(figure);
   while (true) {
     if (!model.TraceNext()) {
       traced.failed = model.PoolSize() > 3;  // what a run reports as a failed shadow
       break;
     }
-    traced.outlines.push_back(model.work);
+    traced.outlines.push_back(model.Outline());
     if (!model.RemoveTraced()) break;
   }
   return traced;

@@ -171,7 +171,8 @@ void WriteLine(DxfItems& items, const std::vector<LineVertex>& line) {
 }  // namespace
 
 BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
-                              const std::vector<std::string>& exported, RunHooks& hooks,
+                              const std::vector<std::string>& exported,
+                              RunHooks& /*hooks: the run is short and reports nothing*/,
                               MessageSink* messages) {
   BoundaryResult result;
   if (site.size() <= 2) {
@@ -179,22 +180,22 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
     result.commandLine = "the site has fewer than three lines; nothing written";
     return result;
   }
-  OutlineModel model;
-  model.hooks = &hooks;
-  model.work.reserve(site.size());
+  std::vector<TLineEnt> segments;
+  segments.reserve(site.size());
   for (const TLineEnt& s : site) {
     TLineEnt segment;
     segment.st = s.st;
     segment.ed = s.ed;
-    model.work.push_back(segment);
+    segments.push_back(segment);
   }
-  model.Prepare();
-  if (!model.TraceNext() || model.work.size() <= 2) {
+  OutlineModel model;
+  model.Prepare(std::move(segments));
+  if (!model.TraceNext() || model.Outline().size() <= 2) {
     result.outcome = BoundaryOutcome::kNotClosed;
     result.commandLine = "the site's lines do not close into an outline; nothing written";
     return result;
   }
-  result.outline = model.work;
+  result.outline = model.Outline();
 
   std::vector<std::vector<LineVertex>> lines;
   for (int j = 1; j <= kBoundaryLines; ++j) {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "dxf/number_format.h"
-#include "geom/outline.h"
+#include "geom/outline_loop.h"
 #include "geom/text.h"
 #include "shadow/input_field.h"
 #include "geom/tolerance.h"
@@ -140,6 +140,19 @@ void WriteOutline(const std::vector<TLineEnt>& outline, const TAcadPoint& labelA
   AddText(items, label);
 }
 
+// A time whose walk did not close after written outlines of it were traced.
+TimeStepFailure OutlineFailure(double t, int written) {
+  TimeStepFailure failure;
+  failure.time = t;
+  failure.written = written;
+  failure.message = FormatHms(t) + " 日影作成に失敗しました．";
+  failure.commandLine = FormatHm(t) + ": a shadow outline could not be closed; " +
+                        (written == 0 ? std::string("no outline of this time is in the file")
+                                      : "only the " + std::to_string(written) +
+                                            " outline(s) traced before it are in the file");
+  return failure;
+}
+
 }  // namespace
 
 TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const TimeShadowSetup& setup,
@@ -161,32 +174,21 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
     hooks.pump();
     const SunPositionResult sun = SunPosition(setup.sun, t);  // out-of-window times draw as given
     const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
-    TimeShadowFigure(buildings, setup.planeHeight, sun.factor, direction, hooks, model.work,
+    std::vector<TLineEnt> figure;
+    TimeShadowFigure(buildings, setup.planeHeight, sun.factor, direction, hooks, figure,
                      result.stopped);
     if (result.stopped) break;
-    model.Prepare();
-    int written = 0;
-    while (true) {
-      if (!model.TraceNext()) {
-        if (model.PoolSize() > 3) {
-          TimeStepFailure failure;
-          failure.time = t;
-          failure.written = written;
-          failure.message = FormatHms(t) + " 日影作成に失敗しました．";
-          failure.commandLine = FormatHm(t) + ": a shadow outline could not be closed; " +
-                                (written == 0 ? std::string("no outline of this time is in the file")
-                                              : "only the " + std::to_string(written) +
-                                                    " outline(s) traced before it are in the file");
-          if (messages) messages->message(failure.message, kApplicationTitle);
-          result.failures.push_back(std::move(failure));
-        }
-        break;
-      }
-      ++written;
-      WriteOutline(model.work, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, setup,
-                   result.items);
-      ++result.outlines;
-      if (!model.RemoveTraced()) break;
+    const OutlineLoopEnd end =
+        TraceOutlines(model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
+          WriteOutline(outline, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, setup,
+                       result.items);
+          ++result.outlines;
+          return true;
+        });
+    if (end.failed) {
+      TimeStepFailure failure = OutlineFailure(t, end.taken);
+      if (messages) messages->message(failure.message, kApplicationTitle);
+      result.failures.push_back(std::move(failure));
     }
   }
   hooks.setPosition(static_cast<int>((setup.end - setup.start) / setup.interval) + 1);

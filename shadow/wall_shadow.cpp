@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dxf/number_format.h"
+#include "geom/outline_loop.h"
 #include "geom/text.h"
 #include "geom/tolerance.h"
 #include "shadow/time_text.h"
@@ -262,16 +263,6 @@ std::vector<TLineEnt> WallShadowFigure(const std::vector<TLineEnt>& buildings,
   return FigureAt(buildings, wall, WallSun(sun), t, true);
 }
 
-bool MakeKabeLine(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                  const SunSetup& sun, double t, bool chk, OutlineModel& model) {
-  model.work.clear();
-  if (buildings.empty()) return false;
-  model.work = FigureAt(buildings, wall, WallSun(sun), t, chk);
-  if (model.work.empty()) return false;
-  model.Prepare();
-  return model.TraceNext() && !model.work.empty();
-}
-
 std::vector<TLineEnt> ClipToWallFrame(const std::vector<TLineEnt>& outline, double length,
                                       double height) {
   struct Limit {
@@ -401,20 +392,17 @@ WallShadowResult DrawKabeLine(const std::vector<TLineEnt>& buildings, const Wall
   OutlineModel model;
   for (double t : TimeSteps(setup.time.start, setup.time.end, setup.time.interval)) {
     hooks.pump();
-    if (!MakeKabeLine(buildings, wall, setup.time.sun, t, true, model)) continue;
     bool firstOfStep = true;
-    while (true) {
-      const size_t before = model.PoolSize();
-      const bool more = model.RemoveTraced();
-      if (!model.work.empty())
-        WriteClipped(ClipToWallFrame(model.work, length, height), t, labelOffset, setup,
-                     firstOfStep, result);
-      model.work.clear();
-      // A round that removed nothing would repeat itself for ever: the same pool gives the
-      // same walk and the same removal.
-      if (!more || model.PoolSize() == before) break;
-      model.TraceNext();  // a walk that does not close is still written and removed
-    }
+    // After the first outline of a time, a walk that does not close is still written and
+    // removed.
+    TraceOutlines(
+        model, WallShadowFigure(buildings, wall, setup.time.sun, t),
+        [&](const std::vector<TLineEnt>& outline) {
+          WriteClipped(ClipToWallFrame(outline, length, height), t, labelOffset, setup,
+                       firstOfStep, result);
+          return true;
+        },
+        UnclosedWalk::kIsTakenToo);
   }
   EndDxf(result.items);
   return result;

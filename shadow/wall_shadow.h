@@ -65,15 +65,6 @@ struct WallShadowSetup {
   bool onWall = true;                       // "壁線上に描く"
 };
 
-// MakeKabeLine: builds the shadow on the wall at time t (hours) in the model from the edges'
-// parts on the sun's side of the wall (EdgesOnSunSide). With chk, it first tests whether the
-// ground shadow of any of their ends reaches the (extended) wall line, an end with a height
-// standing on the line reaching it where it stands, and returns false when none does. On
-// true the work table holds the first traced outline in wall coordinates (a, h, 0) and the
-// pool the rest of the split figure.
-bool MakeKabeLine(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                  const SunSetup& sun, double t, bool chk, OutlineModel& model);
-
 // The shadow quadrilaterals at time t of the edges' parts on the sun's side of the wall
 // (EdgesOnSunSide), converted to wall coordinates, four segments per part that meets the
 // wall line (top shadow, the vertical at its start, the vertical at its end, the foot

@@ -421,8 +421,8 @@ bool HiddenPartsApart(const OutlineModel& model) {
   }
   // A ray just long enough to leave the figure from any point of it (its length is given in
   // thousands).
-  const double length = static_cast<double>((2 * std::hypot(maxX - minX, maxY - minY) + 1000) / 1000);
-  OutlineInsideTest inside(model.work, length);
+  const RayLength ray = RayLength::Reaching(2 * std::hypot(maxX - minX, maxY - minY) + 1000);
+  OutlineInsideTest inside(model.work, ray);
   for (const TLineEnt& s : pool) {
     const TAcadPoint middle{(s.st.x + s.ed.x) / 2, (s.st.y + s.ed.y) / 2, 0};
     if (inside.contains(middle)) continue;
@@ -437,8 +437,7 @@ bool HiddenPartsApart(const OutlineModel& model) {
 
 bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks) {
   if (model.work.size() < 3) return false;
-  model.OutlineProgress = true;
-  model.hooks = &hooks;
+  model.ReportProgressTo(&hooks);
   if (k > 1.0)
     for (TLineEnt& s : model.work) {
       s.st.x *= k;
@@ -450,20 +449,16 @@ bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& h
   model.ClearPool();
   model.SplitAtIntersections();
   model.RemoveDuplicates();
-  model.LowerLeftCorner();
   // The walk arrives at the start vertex from straight below.
-  constexpr long double kDropBelowCorner = 1000.0L;
-  model.previous = OffsetPoint(model.corner, 0.0L, -kDropBelowCorner, 0.0L);
-  model.StartVertex();
-  bool traced = model.TraceOutline();
+  constexpr double kDropBelowCorner = 1000.0;
+  bool traced = model.TraceFromCorner(kDropBelowCorner);
   // The AREA mode measures this one outline. Hidden parts that lie apart from it (buildings
   // round the point that the horizon arc does not join) would be left out of it, and the
   // sky factor would come out near 100 %: such a map has no outline of one region.
   if (traced && HiddenPartsApart(model)) traced = false;
   if (drawingRun) model.RemoveReversedPairs();
   ScaleBack(model.work, k);
-  model.OutlineProgress = false;
-  model.hooks = nullptr;
+  model.ReportProgressTo(nullptr);
   return traced;
 }
 
@@ -533,8 +528,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
       s.ed.x *= scale;
       s.ed.y *= scale;
     }
-  model.OutlineProgress = true;
-  model.hooks = &hooks;
+  model.ReportProgressTo(&hooks);
   model.MergeCollinear(false);
   model.ClearPool();
   model.SplitAtIntersections();
@@ -559,8 +553,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   // A segment that passes the centre as closely as a ray passes through an end is an edge
   // straight above the measurement point.
   if (!near.empty() && near.front().first <= kRayThroughEnd * scale) {
-    model.OutlineProgress = false;
-    model.hooks = nullptr;
+    model.ReportProgressTo(nullptr);
     return refuse("a building edge runs straight above the point, through the centre of the map");
   }
   for (size_t t = 0; t < tries && !traced; ++t) {
@@ -576,9 +569,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
     TAcadPoint p = pool[hit->segment].st, q = pool[hit->segment].ed;
     const long double side = (q.x - p.x) * (0 - p.y) - (q.y - p.y) * (0 - p.x);
     if (side > 0) std::swap(p, q);
-    model.previous = p;
-    model.start = q;
-    traced = model.TraceOutline();
+    traced = model.TraceFrom(p, q);
 
     if (traced) {
       // Once clockwise round the centre: the directions from the centre turn by -2 pi.
@@ -593,8 +584,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
     }
   }
   ScaleBack(model.work, scale);
-  model.OutlineProgress = false;
-  model.hooks = nullptr;
+  model.ReportProgressTo(nullptr);
   if (!traced) return refuse("the outline of the open sky does not close");
   return true;
 }

@@ -71,7 +71,7 @@ SkyPointsRun MeasureSkyPoints(const std::vector<TLineEnt>& buildings, const SkyP
       projection.planeHeight = points[i].plane;
       SkyPointFactors& v = run.points[i];
       v.computed = GetTenkuLine(buildings, projection, model, h, &v.why) &&
-                   GetTenkuRitu(model.work, measure, v.inscribed, v.circumscribed, &v.why);
+                   GetTenkuRitu(model.Outline(), measure, v.inscribed, v.circumscribed, &v.why);
       model.work.clear();
       v.measured = true;
       ++measured;

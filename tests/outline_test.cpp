@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "geom/outline.h"
+#include "geom/outline_loop.h"
 #include "geom/point_in_outline.h"
 #include "refs/outline_reference.h"
 #include "symmetry.h"
@@ -38,13 +38,11 @@ std::vector<TLineEnt> operator+(std::vector<TLineEnt> a, const std::vector<TLine
 
 std::vector<std::vector<TLineEnt>> AllOutlines(const std::vector<TLineEnt>& segments) {
   OutlineModel model;
-  model.work = segments;
-  model.Prepare();
   std::vector<std::vector<TLineEnt>> outlines;
-  while (model.TraceNext()) {
-    outlines.push_back(model.work);
-    if (!model.RemoveTraced()) break;
-  }
+  TraceOutlines(model, segments, [&](const std::vector<TLineEnt>& outline) {
+    outlines.push_back(outline);
+    return true;
+  });
   return outlines;
 }
 
@@ -162,8 +160,8 @@ TEST(PointInOutline, BoundaryCountsAsInside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PointInOutline(c.p, square, 100), c.inside);
-    OutlineInsideTest indexed(square, 100);
+    EXPECT_EQ(PointInOutline(c.p, square, RayLength{100}), c.inside);
+    OutlineInsideTest indexed(square, RayLength{100});
     EXPECT_EQ(indexed.contains(c.p), c.inside);
   }
 }
@@ -250,8 +248,7 @@ TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
     ExpectSameTable(model.work, reference.work);
     model.MeasureSpan();
     reference.MeasureSpan();
-    ASSERT_EQ(model.span, reference.span);
-    model.span *= 1000;
+    ASSERT_EQ(model.Span(), reference.span);
     reference.span *= 1000;
     model.SplitAtIntersections();
     reference.SplitAtIntersections();
@@ -261,12 +258,13 @@ TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
     ExpectSameTable(model.Pool(), reference.pool);
 
     for (int outline = 0; outline < 50; ++outline) {
-      model.LowerLeftCorner();
+      const TAcadPoint corner = model.LowerLeftCorner();
       reference.LowerLeftCorner();
-      ASSERT_EQ(model.corner, reference.corner);
-      model.previous = reference.previous = model.corner;
-      ASSERT_EQ(model.StartVertex(), reference.StartVertex());
-      const bool traced = model.TraceOutline();
+      ASSERT_EQ(corner, reference.corner);
+      reference.previous = corner;
+      const TAcadPoint start = model.StartVertex();
+      ASSERT_EQ(start, reference.StartVertex());
+      const bool traced = model.TraceFrom(corner, start);
       ASSERT_EQ(traced, reference.TraceOutline());
       ExpectSameTable(model.work, reference.work);
       if (!traced) break;
@@ -330,8 +328,7 @@ TEST(OutlineModel, RemoveLooseKeepsExactlyTheSegmentsOnClosedPaths) {
     const std::vector<TLineEnt> heap =
         RandomHeap(random, 0) + RandomHeap(random, 1) + RandomHeap(random, 2);
     OutlineModel model;
-    model.work = heap;
-    model.Prepare();
+    model.Prepare(heap);
     const std::vector<TLineEnt> before = model.Pool();
     const std::vector<bool> closed = OnClosedPaths(before);
     std::vector<TLineEnt> want;
@@ -364,7 +361,7 @@ TEST(OutlineModel, MergeAndSpanFollowTheirDefinitionOnCollinearHeaps) {
       ExpectSameTable(model.work, reference.work);
       model.MeasureSpan();
       reference.MeasureSpan();
-      EXPECT_EQ(model.span, reference.span);
+      EXPECT_EQ(model.Span(), reference.span);
     }
   }
 }
@@ -375,12 +372,12 @@ TEST(OutlineInsideTest, AgreesWithThePlainRayCount) {
   for (int round = 0; round < 30; ++round) {
     const auto outlines = AllOutlines(RandomHeap(random, round % 3));
     for (const auto& outline : outlines) {
-      OutlineInsideTest indexed(outline, 1e6);
+      OutlineInsideTest indexed(outline, RayLength{1e6});
       for (int k = 0; k < 200; ++k) {
         // Lattice points hit vertices, edges and their extensions; the rest fall anywhere.
         const TAcadPoint p = k % 2 ? TAcadPoint{lattice(random) * 5.0L, lattice(random) * 5.0L, 0}
                                    : TAcadPoint{random() % 12000 / 100.0L, random() % 12000 / 100.0L, 0};
-        ASSERT_EQ(indexed.contains(p), PointInOutline(p, outline, 1e6))
+        ASSERT_EQ(indexed.contains(p), PointInOutline(p, outline, RayLength{1e6}))
             << "round " << round << " point " << static_cast<double>(p.x) << "," << static_cast<double>(p.y);
       }
     }

@@ -264,11 +264,12 @@ TEST(GetTokuteiJikan, PointInTheShadowOfABuildingAwayFromTheLowestLeftVertexIsIn
   for (long s = 0; s < PointsInstantCount(setup); s += 60) {
     OutlineModel model;
     ASSERT_TRUE(ShadowOutlineAt(buildings, setup.planeHeight, setup.sun, PointsInstant(setup, s), model));
-    EXPECT_TRUE(PointInOutline(west, model.work, model.span * 100));
-    EXPECT_FALSE(PointInOutline(east, model.work, model.span * 100));
+    const RayLength ray{model.Span() * 1000.0 * 100};
+    EXPECT_TRUE(PointInOutline(west, model.Outline(), ray));
+    EXPECT_FALSE(PointInOutline(east, model.Outline(), ray));
     ASSERT_TRUE(model.RemoveTraced());
     ASSERT_TRUE(model.TraceNext());
-    EXPECT_TRUE(PointInOutline(east, model.work, model.span * 100));
+    EXPECT_TRUE(PointInOutline(east, model.Outline(), ray));
   }
   TextGrid grid = GridOf({{west, "west"}, {east, "east"}});
   Recorded hooks;

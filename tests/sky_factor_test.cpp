@@ -336,7 +336,7 @@ TEST(SkyFactorCheck, PointsInTheTownWithinTheSweep) {
     // Not inside a footprint: the walls' sweep has no roofs.
     bool inside = false;
     for (const std::vector<TLineEnt>& footprint : town.footprints)
-      if (PointInOutline(p, footprint, 1e6)) inside = true;
+      if (PointInOutline(p, footprint, RayLength{1e6})) inside = true;
     if (inside) continue;
     ExpectRecalculatedWithinTheSweep(town.edges, p, 0.0,
                                      "town at " + std::to_string(static_cast<long>(p.x)) + "," +
