@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "duration/evaluation.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
 #include "shadow/input_field.h"
@@ -46,24 +47,13 @@ double DurationHours(int item) { return 1.5 + 0.5 * item; }
 int DurationColour(int item) { return item % 5 + 2; }
 
 int EvaluationMeshCells(int choice) {
-  switch (choice) {
-    case 0: return 2000;
-    case 1: return 1600;
-    case 2: return 1200;
-    default: return kNoChoiceMeshCells;
-  }
+  const std::optional<EvaluationChoice> entry = EvaluationChoiceOf(choice);
+  return entry ? entry->meshCells : kNoChoiceMeshCells;
 }
 
 int EvaluationStepSeconds(int choice, bool tenth) {
-  int seconds = kNoChoiceStepSeconds;
-  switch (choice) {
-    case 0: seconds = 10; break;
-    case 1: seconds = 30; break;
-    case 2: seconds = 60; break;
-    default: break;
-  }
-  if (tenth) seconds /= 10;
-  return std::max(seconds, 1);
+  const std::optional<EvaluationChoice> entry = EvaluationChoiceOf(choice);
+  return StepSeconds(entry ? entry->stepSeconds : kNoChoiceStepSeconds, tenth);
 }
 
 EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts) {
@@ -120,7 +110,7 @@ double DurationThreshold(double d, double stepMinutes, double start, double end)
   return A;
 }
 
-std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
+std::optional<PlanBox<double>> GetToujiHani(const std::vector<TLineEnt>& buildings,
                                          const EqualTimeSetup& setup, ShadowCounts& counts,
                                          RunHooks& hooks, int threads) {
   counts.Clear();
@@ -129,12 +119,12 @@ std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
   day.start = setup.start;
   day.end = setup.end;
   day.planeHeight = setup.planeHeight;
-  const std::optional<PlanExtent> extent = GetKageHani(buildings, day);
+  const std::optional<PlanBox<double>> extent = GetKageHani(buildings, day);
   if (!extent) {
     hooks.setPosition(0);
     return std::nullopt;
   }
-  double xmin = extent->xmin, ymin = extent->ymin, xmax = extent->xmax, ymax = extent->ymax;
+  double xmin = extent->minX, ymin = extent->minY, xmax = extent->maxX, ymax = extent->maxY;
   xmin = xmin - (xmax - xmin) * 0.025;
   ymin = ymin - (ymax - ymin) * 0.025;
   xmax = xmax + (xmax - xmin) * 0.0244;
@@ -154,12 +144,12 @@ std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
   AccumulateShadowCounts(buildings, mesh, kCoarseStepMinutes, setup.start, setup.end,
                          setup.planeHeight, setup.sun, counts, hooks, options);
 
-  const DurationRect rect = CoarseRectangle(counts, mesh, A0);
+  const PlanBox<double> rect = CoarseRectangle(counts, mesh, A0);
   hooks.setPosition(0);
   return rect;
 }
 
-DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
+PlanBox<double> CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
                              double threshold) {
   const int N = mesh.N;
   int colMax = 0, rowMax = 0, colMin = N - 1, rowMin = N - 1;
@@ -174,27 +164,27 @@ DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mes
       }
     }
   }
-  DurationRect rect;
-  rect.txmin = (colMin - 10) * mesh.c + mesh.X0;
-  rect.txmax = (colMax + 10) * mesh.c + mesh.X0;
-  rect.tymin = (N - rowMax - 11) * mesh.c + mesh.Y0;
-  rect.tymax = (N - rowMin + 9) * mesh.c + mesh.Y0;
+  PlanBox<double> rect;
+  rect.minX = (colMin - 10) * mesh.c + mesh.X0;
+  rect.maxX = (colMax + 10) * mesh.c + mesh.X0;
+  rect.minY = (N - rowMax - 11) * mesh.c + mesh.Y0;
+  rect.maxY = (N - rowMin + 9) * mesh.c + mesh.Y0;
   return rect;
 }
 
-DurationMesh FineMesh(const DurationRect& rect, int N) {
+DurationMesh FineMesh(const PlanBox<double>& rect, int N) {
   DurationMesh mesh;
   mesh.N = N;
-  mesh.c = std::max(rect.tymax - rect.tymin, rect.txmax - rect.txmin) / N;
-  mesh.X0 = rect.txmin;
-  mesh.Y0 = rect.tymin;
+  mesh.c = std::max(rect.maxY - rect.minY, rect.maxX - rect.minX) / N;
+  mesh.X0 = rect.minX;
+  mesh.Y0 = rect.minY;
   return mesh;
 }
 
 std::optional<double> MeshSizePreview(const std::vector<TLineEnt>& buildings,
                                       const EqualTimeSetup& setup, ShadowCounts& counts,
                                       RunHooks& hooks, int threads) {
-  const std::optional<DurationRect> rect = GetToujiHani(buildings, setup, counts, hooks, threads);
+  const std::optional<PlanBox<double>> rect = GetToujiHani(buildings, setup, counts, hooks, threads);
   if (!rect) return std::nullopt;
   return FineMesh(*rect, setup.meshCells()).c;
 }
@@ -525,9 +515,9 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
     return result;
   }
   const auto started = std::chrono::steady_clock::now();
-  const std::optional<DurationRect> rect = GetToujiHani(buildings, setup, counts, hooks, threads);
+  const std::optional<PlanBox<double>> rect = GetToujiHani(buildings, setup, counts, hooks, threads);
   counts.Clear();
-  result.rect = rect.value_or(DurationRect{1.0, 1.0, 0.0, 0.0});
+  result.rect = rect.value_or(PlanBox<double>{1.0, 1.0, 0.0, 0.0});
   result.mesh = FineMesh(result.rect, setup.meshCells());
   const double stepMinutes = setup.stepMinutes();
   result.instants = std::max(StepCount(setup.start, setup.end, stepMinutes) - 1, 0L);

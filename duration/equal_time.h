@@ -21,6 +21,7 @@
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/message_sink.h"
+#include "geom/plan_box.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
@@ -91,20 +92,13 @@ struct EqualTimeReading {
 // latter samples nothing.
 EqualTimeReading ReadEqualTime(const EqualTimeTexts& texts);
 
-// The rectangle of the coarse pass; empty (txmin above txmax, tymin above tymax) when no
-// coarse cell reaches the shortest checked duration.
-struct DurationRect {
-  double txmin = 0.0, tymin = 0.0, txmax = 0.0, tymax = 0.0;
-  bool empty() const { return !(txmin <= txmax && tymin <= tymax); }
-};
-
 // The threshold count of a duration of d hours: d x 60 / step, one instant less when d is as
 // long as the window or longer (its start and end instants are never sampled).
 double DurationThreshold(double d, double stepMinutes, double start, double end);
 
 // The rectangle of the cells of a coarse count on mesh whose count reaches threshold (within
 // 0.00001), with ten coarse cells around, shifted down one cell; empty when none reaches it.
-DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
+PlanBox<double> CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mesh,
                              double threshold);
 
 // GetToujiHani, the coarse pass: clears the counts, counts on the 480-cell mesh laid over the
@@ -112,12 +106,12 @@ DurationRect CoarseRectangle(const ShadowCounts& counts, const DurationMesh& mes
 // the rectangle of the cells that reach the shortest checked duration (1.5 h when none is
 // checked) with ten coarse cells around, shifted down one cell. Empty when there are no
 // buildings. Leaves the progress position at 0.
-std::optional<DurationRect> GetToujiHani(const std::vector<TLineEnt>& buildings,
+std::optional<PlanBox<double>> GetToujiHani(const std::vector<TLineEnt>& buildings,
                                          const EqualTimeSetup& setup, ShadowCounts& counts,
                                          RunHooks& hooks, int threads = 1);
 
 // The fine mesh over a rectangle: c = the longer side / N, origin at its lower-left corner.
-DurationMesh FineMesh(const DurationRect& rect, int N);
+DurationMesh FineMesh(const PlanBox<double>& rect, int N);
 
 // The mesh-size preview: the cell size in drawing units that a run with these inputs would
 // use (the 1/10 option does not enter), and its label text "ﾒｯｼｭｻｲｽﾞ : %.1f". Runs the
@@ -167,7 +161,7 @@ struct EqualTimeResult {
   int contours = 0;
   bool stopped = false;
   bool emptyExtent = false;  // no buildings, or no coarse cell reached the shortest duration
-  DurationRect rect;
+  PlanBox<double> rect;
   DurationMesh mesh;
   long instants = 0;  // instants sampled by the fine pass
 };

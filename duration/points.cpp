@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "duration/evaluation.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
 #include "geom/two_threads.h"
@@ -17,10 +18,9 @@
 namespace umbra {
 
 std::optional<int> PointsStepSeconds(int evaluation, bool tenth) {
-  static constexpr int kSeconds[] = {10, 30, 60};
-  if (evaluation < 0 || evaluation > 2) return std::nullopt;
-  const int seconds = kSeconds[evaluation];
-  return tenth ? std::max(1, seconds / 10) : seconds;
+  const std::optional<EvaluationChoice> entry = EvaluationChoiceOf(evaluation);
+  if (!entry) return std::nullopt;
+  return StepSeconds(entry->stepSeconds, tenth);
 }
 
 PointsReading ReadPoints(const PointsTexts& texts) {

@@ -8,6 +8,7 @@
 
 #include "duration/points.h"
 #include "geom/outline_loop.h"
+#include "geom/plan_box.h"
 #include "geom/point.h"
 #include "geom/point_in_outline.h"
 #include "shadow/time_shadow.h"
@@ -64,24 +65,14 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
   bool stopped = false;
   std::vector<TLineEnt> figure;
   TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, figure, stopped);
-  long double minX = points.empty() ? 0 : points.front().x, maxX = minX;
-  long double minY = points.empty() ? 0 : points.front().y, maxY = minY;
-  if (points.empty()) {
-    minX = maxX = figure.front().st.x;
-    minY = maxY = figure.front().st.y;
-  }
-  auto widen = [&](const TAcadPoint& p) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  };
+  const TAcadPoint& first = points.empty() ? figure.front().st : points.front();
+  PlanBox<long double> reach{first.x, first.y, first.x, first.y};
   for (const TLineEnt& s : figure) {
-    widen(s.st);
-    widen(s.ed);
+    reach.add(s.st);
+    reach.add(s.ed);
   }
-  for (const TAcadPoint& p : points) widen(p);
-  const RayLength ray = InsideTestRay(maxX - minX, maxY - minY);
+  for (const TAcadPoint& p : points) reach.add(p);
+  const RayLength ray = InsideTestRay(reach.maxX - reach.minX, reach.maxY - reach.minY);
   OutlineModel model;
   const OutlineLoopEnd end =
       TraceOutlines(model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
@@ -106,31 +97,8 @@ constexpr long double kGroupRoom = 1.0L;
 // closer than this to the figure are tested against the traced outlines.
 constexpr long double kDecidedRoom = 0.1L;
 
-struct Box {
-  long double minX = std::numeric_limits<long double>::infinity();
-  long double minY = std::numeric_limits<long double>::infinity();
-  long double maxX = -std::numeric_limits<long double>::infinity();
-  long double maxY = -std::numeric_limits<long double>::infinity();
-  void add(const TAcadPoint& p) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
-  void add(const Box& b) {
-    minX = std::min(minX, b.minX);
-    minY = std::min(minY, b.minY);
-    maxX = std::max(maxX, b.maxX);
-    maxY = std::max(maxY, b.maxY);
-  }
-  bool meets(const Box& b, long double room) const {
-    return minX - room <= b.maxX && b.minX - room <= maxX && minY - room <= b.maxY &&
-           b.minY - room <= maxY;
-  }
-  bool holds(const TAcadPoint& p, long double room) const {
-    return p.x >= minX - room && p.x <= maxX + room && p.y >= minY - room && p.y <= maxY + room;
-  }
-};
+// Boxes of edges, shadows and points, in the precision of the points.
+using Box = PlanBox<long double>;
 
 size_t Root(std::vector<size_t>& parent, size_t i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
@@ -518,7 +486,7 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
   }
   s.footprints.assign(s.groups.size(), {});
   s.ringed.assign(s.groups.size(), 0);
-  s.footprintBox.assign(s.groups.size(), Box{});
+  s.footprintBox.assign(s.groups.size(), Box::HoldingNothing());
   for (size_t k = 0; k < s.groups.size(); ++k) {
     std::unordered_map<PlanKey, int, PlanHash> degree;
     std::vector<std::pair<TAcadPoint, TAcadPoint>>& segments = s.footprints[k];
@@ -575,7 +543,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     s.shadowEd[i] = shadowOf(s.buildings[i].ed);
   }
   const size_t g = s.groups.size();
-  s.groupBox.assign(g, Box{});
+  s.groupBox.assign(g, Box::HoldingNothing());
   for (size_t k = 0; k < g; ++k) {
     for (size_t i : s.groups[k]) {
       const TLineEnt& e = s.buildings[i];
@@ -602,7 +570,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
       const auto [it, fresh] = index.try_emplace(Root(s.parent, k), clusterGroups.size());
       if (fresh) {
         clusterGroups.emplace_back();
-        clusterBox.emplace_back();
+        clusterBox.push_back(Box::HoldingNothing());
       }
       clusterOf[k] = it->second;
       clusterGroups[it->second].push_back(k);
@@ -622,7 +590,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
   std::sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return points[a].x < points[b].x; });
   for (size_t i = 0; i < n; ++i) {
     const Quad q = quadOf(i);
-    Box box;
+    Box box = Box::HoldingNothing();
     for (const TAcadPoint& corner : q.corner) box.add(corner);
     auto first = std::lower_bound(byX.begin(), byX.end(), box.minX,
                                   [&](size_t a, long double x) { return points[a].x < x; });
@@ -666,7 +634,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
 
   int failures = 0;
   RunHooks quiet;
-  Box pointsBox;
+  Box pointsBox = Box::HoldingNothing();
   for (const TAcadPoint& p : points) pointsBox.add(p);
   for (size_t c = 0; c < clusters; ++c) {
     std::vector<size_t> open;

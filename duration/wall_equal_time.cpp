@@ -100,15 +100,15 @@ AccumulateOutcome AccumulateWallShadowCounts(const std::vector<TLineEnt>& buildi
                           hooks, options);
 }
 
-DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+PlanBox<double> GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                               const WallEqualTimeSetup& setup, ShadowCounts& counts,
                               RunHooks& hooks, int threads) {
   counts.Clear();
-  WallRect extent;  // starts at (0, 0, 0, 0) and is only widened
+  PlanBox<double> extent;  // starts at (0, 0, 0, 0) and is only widened
   GetKabeHani(buildings, wall, setup.time, extent);
-  const double dx = extent.xmax - extent.xmin, dy = extent.ymax - extent.ymin;
-  const double xmin = extent.xmin - kCoarseGrowth * dx, xmax = extent.xmax + kCoarseGrowth * dx;
-  const double ymin = extent.ymin - kCoarseGrowth * dy, ymax = extent.ymax + kCoarseGrowth * dy;
+  const double dx = extent.maxX - extent.minX, dy = extent.maxY - extent.minY;
+  const double xmin = extent.minX - kCoarseGrowth * dx, xmax = extent.maxX + kCoarseGrowth * dx;
+  const double ymin = extent.minY - kCoarseGrowth * dy, ymax = extent.maxY + kCoarseGrowth * dy;
   const int N = kCoarseMeshCells;
   const double c0 = std::max(ymax - ymin, xmax - xmin) / N;
 
@@ -117,7 +117,7 @@ DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const Wall
   const DurationMesh mesh{N, c0, xmin, ymin};
   AccumulateWallShadowCounts(buildings, wall, mesh, kCoarseStepMinutes, setup.time.start,
                              setup.time.end, setup.time.sun, counts, hooks, options);
-  const DurationRect rect = CoarseRectangle(counts, mesh, kCoarseThreshold);
+  const PlanBox<double> rect = CoarseRectangle(counts, mesh, kCoarseThreshold);
   hooks.setPosition(0);
   return rect;
 }
@@ -190,8 +190,8 @@ WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const 
   const double stepMinutes = setup.stepMinutes();
   counts.Clear();
   const double c =
-      std::max(result.rect.tymax - result.rect.tymin, result.rect.txmax - result.rect.txmin) / N;
-  result.mesh = DurationMesh{N, c, result.rect.txmin, result.rect.tymin};
+      std::max(result.rect.maxY - result.rect.minY, result.rect.maxX - result.rect.minX) / N;
+  result.mesh = DurationMesh{N, c, result.rect.minX, result.rect.minY};
   hooks.status("");
   if (!(c > 0.0)) {  // also a NaN
     result.refused = true;

@@ -74,7 +74,7 @@ AccumulateOutcome AccumulateWallShadowCounts(const std::vector<TLineEnt>& buildi
 // rectangle of the cells in shadow for 30 instants (an hour) or more with ten coarse cells
 // around, shifted down one cell. Empty when no cell reaches an hour, degenerate (all sides
 // at one point) when no shadow reaches the wall. Leaves the progress position at 0.
-DurationRect GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+PlanBox<double> GetKabeToujiHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                               const WallEqualTimeSetup& setup, ShadowCounts& counts,
                               RunHooks& hooks, int threads = 1);
 
@@ -102,7 +102,7 @@ struct WallEqualTimeResult {
   bool written = false;              // at least one piece of a contour lay inside the frame
   bool stopped = false;
   bool refused = false;              // no mesh: the refusal was shown
-  DurationRect rect;                 // the coarse pass's rectangle
+  PlanBox<double> rect;                 // the coarse pass's rectangle
   DurationMesh mesh;
   long instants = 0;                 // instants sampled by the fine pass
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/plan_box.h"
 #include "geom/point_in_outline.h"
 #include "geom/segment_grid.h"
 #include "geom/tolerance.h"
@@ -111,21 +112,16 @@ std::vector<TLineEnt> OutlineModel::Pool() const {
 void OutlineModel::indexPool() {
   index_ = std::make_unique<PoolIndex>();
   PoolIndex& ix = *index_;
-  long double minX = 0, minY = 0, maxX = 0, maxY = 0, total = 0;
   for (size_t i = 0; i < pool_.size(); ++i) {
     for (const TAcadPoint* p : {&pool_[i].st, &pool_[i].ed}) {
-      if (i == 0 && p == &pool_[i].st) minX = maxX = p->x, minY = maxY = p->y;
-      minX = std::min(minX, p->x);
-      minY = std::min(minY, p->y);
-      maxX = std::max(maxX, p->x);
-      maxY = std::max(maxY, p->y);
       ix.byX.push_back({p->x, static_cast<std::uint32_t>(i)});
       ix.byY.push_back({p->y, static_cast<std::uint32_t>(i)});
     }
-    total += PointDistance(pool_[i].st, pool_[i].ed);
   }
-  const long double typical = pool_.empty() ? 1 : total / pool_.size();
-  ix.ends = std::make_unique<SegmentGrid>(minX, minY, maxX, maxY, typical, 2 * pool_.size());
+  const SegmentsBox extent = BoxOfSegments(pool_);
+  const PlanBox<long double>& box = extent.box;
+  ix.ends = std::make_unique<SegmentGrid>(box.minX, box.minY, box.maxX, box.maxY,
+                                          extent.meanLength, 2 * pool_.size());
   for (std::uint32_t i = 0; i < pool_.size(); ++i) {
     ix.ends->addPoint(i, pool_[i].st);
     ix.ends->addPoint(i, pool_[i].ed);
@@ -264,13 +260,14 @@ void OutlineModel::RemoveEnclosed() {
   PoolIndex& ix = *index_;
   // The ray of the outline loop's inside test runs a million times the span.
   OutlineInsideTest inside(work, RayLength{span_ * 1000.0});
-  const long double poolMinX = std::min(ix.byX.front().value, inside.minX);
-  const long double reach = std::hypot(std::max(ix.byX.back().value, inside.maxX) - poolMinX,
-                                       std::max(ix.byY.back().value, inside.maxY) -
-                                           std::min(ix.byY.front().value, inside.minY));
+  const PlanBox<long double>& outline = inside.box;
+  const long double poolMinX = std::min(ix.byX.front().value, outline.minX);
+  const long double reach = std::hypot(std::max(ix.byX.back().value, outline.maxX) - poolMinX,
+                                       std::max(ix.byY.back().value, outline.maxY) -
+                                           std::min(ix.byY.front().value, outline.minY));
   const long double level = kBoxRoom + 2 * kRayClearanceBound * reach;
-  ix.ends->inBox(poolMinX - kBoxRoom, inside.minY - level, inside.maxX + kBoxRoom,
-                 inside.maxY + level, ix.found);
+  ix.ends->inBox(poolMinX - kBoxRoom, outline.minY - level, outline.maxX + kBoxRoom,
+                 outline.maxY + level, ix.found);
   std::vector<std::uint32_t> candidates(ix.found);
   std::sort(candidates.begin(), candidates.end());
   std::vector<std::uint32_t> enclosed;
@@ -449,17 +446,9 @@ TAcadPoint OutlineModel::ExtremeVertex(double angle) const {
 void OutlineModel::RemoveReversedPairs() {
   const size_t n = work.size();
   if (n < 2) return;
-  long double minX = work[0].st.x, minY = work[0].st.y, maxX = minX, maxY = minY, total = 0;
-  for (const TLineEnt& s : work) {
-    for (const TAcadPoint* p : {&s.st, &s.ed}) {
-      minX = std::min(minX, p->x);
-      minY = std::min(minY, p->y);
-      maxX = std::max(maxX, p->x);
-      maxY = std::max(maxY, p->y);
-    }
-    total += PointDistance(s.st, s.ed);
-  }
-  SegmentGrid starts(minX, minY, maxX, maxY, total / n, n);
+  const SegmentsBox extent = BoxOfSegments(work);
+  const PlanBox<long double>& box = extent.box;
+  SegmentGrid starts(box.minX, box.minY, box.maxX, box.maxY, extent.meanLength, n);
   for (std::uint32_t i = 0; i < n; ++i) starts.addPoint(i, work[i].st);
   std::vector<char> marked(n, 0);
   std::vector<std::uint32_t> found;

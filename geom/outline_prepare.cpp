@@ -4,35 +4,12 @@
 #include <cmath>
 
 #include "geom/outline.h"
+#include "geom/plan_box.h"
 #include "geom/segment_grid.h"
 #include "geom/tolerance.h"
 
 namespace umbra {
 namespace {
-
-struct Box {
-  long double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  long double typical = 1;  // mean plan length
-};
-
-Box BoxOf(const std::vector<TLineEnt>& segments) {
-  Box box;
-  if (segments.empty()) return box;
-  box.minX = box.maxX = segments[0].st.x;
-  box.minY = box.maxY = segments[0].st.y;
-  long double total = 0;
-  for (const TLineEnt& s : segments) {
-    for (const TAcadPoint* p : {&s.st, &s.ed}) {
-      box.minX = std::min(box.minX, p->x);
-      box.minY = std::min(box.minY, p->y);
-      box.maxX = std::max(box.maxX, p->x);
-      box.maxY = std::max(box.maxY, p->y);
-    }
-    total += PointDistance(s.st, s.ed);
-  }
-  box.typical = total / segments.size();
-  return box;
-}
 
 // An end point of t on e: the detour from e's start to its end through it below 1e-5 lets
 // the point lie at most 0.01 (NearLine) plus rounding from e's line and within e's span, so
@@ -49,10 +26,11 @@ void OutlineModel::MergeCollinear(bool sameZ) {
   const size_t n = work.size();
   if (n == 0) return;
   progressStart(n);
-  const Box box = BoxOf(work);
+  const SegmentsBox extent = BoxOfSegments(work);
+  const PlanBox<long double>& box = extent.box;
   // Cells a quarter of a segment wide: a walk along a segment visits a few more of them and
   // takes far fewer end points that are not near it.
-  SegmentGrid ends(box.minX, box.minY, box.maxX, box.maxY, box.typical / 4, 2 * n);
+  SegmentGrid ends(box.minX, box.minY, box.maxX, box.maxY, extent.meanLength / 4, 2 * n);
   for (std::uint32_t i = 0; i < n; ++i) {
     ends.addPoint(i, work[i].st);
     ends.addPoint(i, work[i].ed);
@@ -213,8 +191,9 @@ void OutlineModel::SplitAtIntersections() {
     s.st = st;
     s.ed = ed;
   }
-  const Box box = BoxOf(longer);
-  SegmentGrid grid(box.minX, box.minY, box.maxX, box.maxY, box.typical, n);
+  const SegmentsBox extent = BoxOfSegments(longer);
+  const PlanBox<long double>& box = extent.box;
+  SegmentGrid grid(box.minX, box.minY, box.maxX, box.maxY, extent.meanLength, n);
   for (std::uint32_t i = 0; i < n; ++i)
     grid.addSegment(i, longer[i].st, longer[i].ed, kCrossingSearch);
 
@@ -267,8 +246,9 @@ void OutlineModel::RemoveDuplicates() {
   splitPool_.reset();
   const size_t n = segments.size();
   progressStart(n);
-  const Box box = BoxOf(segments);
-  SegmentGrid starts(box.minX, box.minY, box.maxX, box.maxY, box.typical, n);
+  const SegmentsBox extent = BoxOfSegments(segments);
+  const PlanBox<long double>& box = extent.box;
+  SegmentGrid starts(box.minX, box.minY, box.maxX, box.maxY, extent.meanLength, n);
   for (std::uint32_t i = 0; i < n; ++i) starts.addPoint(i, segments[i].st);
   std::vector<char> keep(n, 1);
   std::vector<std::uint32_t> near;

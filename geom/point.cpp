@@ -1,6 +1,7 @@
 // geom/point.cpp — plan measures, comparisons, intersections and coordinate systems.
 #include "geom/point.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geom/text.h"
@@ -42,6 +43,14 @@ TAcadPoint RotatePoint(const TAcadPoint& p, long double a) {
 long double PointDistance(const TAcadPoint& p, const TAcadPoint& q) {
   const long double dx = p.x - q.x, dy = p.y - q.y;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+long double PlanDistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  const long double length2 = dx * dx + dy * dy;
+  long double t = 0;
+  if (length2 > 0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0L, 1.0L);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 long double DirectionAngle(const TAcadPoint& p, const TAcadPoint& q) {

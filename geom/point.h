@@ -43,6 +43,8 @@ TAcadPoint RotatePoint(const TAcadPoint& p, long double a);
 
 // Plan measures.
 long double PointDistance(const TAcadPoint& p, const TAcadPoint& q);
+// Plan distance from p to the nearest point of segment a-b (to a when a and b coincide).
+long double PlanDistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b);
 // Direction from p to q in [0, 2pi); axis-parallel within 1e-5 snaps to the axis.
 long double DirectionAngle(const TAcadPoint& p, const TAcadPoint& q);
 // Point at distance d along angle a from p; z copied from p. d and a arrive as 64-bit reals.

@@ -66,22 +66,13 @@ bool PointInOutline(const TAcadPoint& p, const std::vector<TLineEnt>& outline, R
 
 OutlineInsideTest::OutlineInsideTest(const std::vector<TLineEnt>& outline, RayLength ray)
     : outline_(outline), ray_(ray) {
-  minX = minY = std::numeric_limits<long double>::infinity();
-  maxX = maxY = -std::numeric_limits<long double>::infinity();
-  long double total = 0;
-  for (const TLineEnt& s : outline) {
-    for (const TAcadPoint* q : {&s.st, &s.ed}) {
-      minX = std::min(minX, q->x);
-      minY = std::min(minY, q->y);
-      maxX = std::max(maxX, q->x);
-      maxY = std::max(maxY, q->y);
-    }
-    total += PointDistance(s.st, s.ed);
-  }
-  if (outline.empty()) minX = minY = maxX = maxY = 0;
-  const long double typical = outline.empty() ? 1 : total / outline.size();
-  segments_ = std::make_unique<SegmentGrid>(minX, minY, maxX, maxY, typical, outline.size());
-  ends_ = std::make_unique<SegmentGrid>(minX, minY, maxX, maxY, typical, outline.size() * 2);
+  const SegmentsBox extent = BoxOfSegments(outline);
+  box = extent.box;
+  const long double typical = extent.meanLength;
+  segments_ = std::make_unique<SegmentGrid>(box.minX, box.minY, box.maxX, box.maxY, typical,
+                                            outline.size());
+  ends_ = std::make_unique<SegmentGrid>(box.minX, box.minY, box.maxX, box.maxY, typical,
+                                        outline.size() * 2);
   for (std::uint32_t i = 0; i < outline.size(); ++i) {
     segments_->addSegment(i, outline[i].st, outline[i].ed, 0);
     ends_->addPoint(2 * i, outline[i].st);
@@ -93,8 +84,9 @@ OutlineInsideTest::OutlineInsideTest(const std::vector<TLineEnt>& outline, RayLe
 // point lies within distance x sin(clearance) of the ray, and no end point lies farther
 // from p than the box's far corner.
 bool OutlineInsideTest::directionBlocked(const TAcadPoint& p, double alpha) {
-  const long double farthest = std::hypot(std::max(std::fabs(p.x - minX), std::fabs(p.x - maxX)),
-                                          std::max(std::fabs(p.y - minY), std::fabs(p.y - maxY)));
+  const long double farthest =
+      std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
+                 std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
   const TAcadPoint reach = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
   // The axis snapping of directions can move a nearly axis-parallel point by 1e-5 more.
   const long double band = farthest * 2 * kRayClearance + 2 * kAxisParallel + 1e-6L;
@@ -120,8 +112,9 @@ bool OutlineInsideTest::contains(const TAcadPoint& p) {
   const TAcadPoint rayEnd = PolarPoint(p, ray_.units(), alpha);
   // Only segments that meet the ray inside the outline's box can be crossed; they are
   // counted in outline order, as the merging of equal crossings depends on it.
-  const long double farthest = std::hypot(std::max(std::fabs(p.x - minX), std::fabs(p.x - maxX)),
-                                          std::max(std::fabs(p.y - minY), std::fabs(p.y - maxY)));
+  const long double farthest =
+      std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
+                 std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
   const TAcadPoint inside = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
   segments_->nearSegment(p, inside, 1e-3L, found_);
   std::sort(found_.begin(), found_.end());

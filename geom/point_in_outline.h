@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "geom/plan_box.h"
 #include "geom/point.h"
 #include "geom/segment_grid.h"
 
@@ -33,7 +34,7 @@ class OutlineInsideTest {
   bool contains(const TAcadPoint& p);
 
   // The outline's box; callers may skip points far outside it (see RemoveEnclosed).
-  long double minX, minY, maxX, maxY;
+  PlanBox<long double> box;
 
  private:
   bool directionBlocked(const TAcadPoint& p, double alpha);

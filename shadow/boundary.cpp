@@ -40,14 +40,6 @@ long double ArcSweep(const TArcEnt& arc) {
   return degrees * kDegToRad;
 }
 
-long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
-  const long double dx = b.x - a.x, dy = b.y - a.y;
-  const long double length2 = dx * dx + dy * dy;
-  long double t = 0;
-  if (length2 > 0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0L, 1.0L);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 // Distance in plan from p to the site (0 inside it): an even-odd crossing count over the
 // ring of the sides' start points (the traced ends may part by up to the same-point
 // tolerance, which must not open the ring), then the nearest side.
@@ -61,7 +53,7 @@ long double DistanceToSite(const TAcadPoint& p, const std::vector<TLineEnt>& out
       const long double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
       if (x > p.x) inside = !inside;
     }
-    nearest = std::min(nearest, DistanceToSegment(p, outline[i].st, outline[i].ed));
+    nearest = std::min(nearest, PlanDistanceToSegment(p, outline[i].st, outline[i].ed));
   }
   return inside ? 0.0L : nearest;
 }

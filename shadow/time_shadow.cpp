@@ -201,18 +201,13 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
   return result;
 }
 
-std::optional<PlanExtent> GetKageHani(const std::vector<TLineEnt>& buildings,
-                                      const TimeShadowSetup& setup) {
+std::optional<PlanBox<double>> GetKageHani(const std::vector<TLineEnt>& buildings,
+                                          const TimeShadowSetup& setup) {
   if (buildings.empty()) return std::nullopt;
-  PlanExtent e;
-  e.xmin = e.xmax = static_cast<double>(buildings.front().st.x);
-  e.ymin = e.ymax = static_cast<double>(buildings.front().st.y);
-  auto widen = [&](const TAcadPoint& p) {
-    e.xmin = std::min(e.xmin, static_cast<double>(p.x));
-    e.xmax = std::max(e.xmax, static_cast<double>(p.x));
-    e.ymin = std::min(e.ymin, static_cast<double>(p.y));
-    e.ymax = std::max(e.ymax, static_cast<double>(p.y));
-  };
+  const double x0 = static_cast<double>(buildings.front().st.x);
+  const double y0 = static_cast<double>(buildings.front().st.y);
+  PlanBox<double> e{x0, y0, x0, y0};
+  auto widen = [&](const TAcadPoint& p) { e.add(p); };
   for (double t : TimeSteps(setup.start, setup.end, 1.0)) {  // whole hours, not the interval
     const SunPositionResult sun = SunPosition(setup.sun, t);
     const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));

@@ -9,6 +9,7 @@
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/message_sink.h"
+#include "geom/plan_box.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "shadow/sun.h"
@@ -77,10 +78,7 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
 
 // GetKageHani: the rectangle holding every footprint and every shadow point of the day,
 // evaluated from start to end in whole hours. Empty when there are no buildings.
-struct PlanExtent {
-  double xmin, ymin, xmax, ymax;
-};
-std::optional<PlanExtent> GetKageHani(const std::vector<TLineEnt>& buildings,
+std::optional<PlanBox<double>> GetKageHani(const std::vector<TLineEnt>& buildings,
                                       const TimeShadowSetup& setup);
 
 // The shadow figure of one instant, all at z = 0: the footprints of the edges in table order,

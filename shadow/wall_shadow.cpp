@@ -409,16 +409,12 @@ WallShadowResult DrawKabeLine(const std::vector<TLineEnt>& buildings, const Wall
 }
 
 void GetKabeHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                 const TimeShadowSetup& setup, WallRect& rect) {
+                 const TimeShadowSetup& setup, PlanBox<double>& rect) {
   const SunSetup wallSun = WallSun(setup.sun);
   for (double t : TimeSteps(setup.start, setup.end, 1.0)) {  // whole hours, not the interval
     for (const TLineEnt& s : FigureAt(buildings, wall, wallSun, t, true)) {
-      for (const TAcadPoint* p : {&s.st, &s.ed}) {
-        rect.xmin = std::min(rect.xmin, static_cast<double>(p->x));
-        rect.xmax = std::max(rect.xmax, static_cast<double>(p->x));
-        rect.ymin = std::min(rect.ymin, static_cast<double>(p->y));
-        rect.ymax = std::max(rect.ymax, static_cast<double>(p->y));
-      }
+      rect.add(s.st);
+      rect.add(s.ed);
     }
   }
 }

@@ -127,10 +127,7 @@ std::vector<PieceChain> ChainPieces(const std::vector<TLineEnt>& kept);
 
 // GetKabeHani: widens rect (never resets it) to hold every shadow quadrilateral, in wall
 // coordinates, of the whole hours from the start time to the end time.
-struct WallRect {
-  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-};
 void GetKabeHani(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                 const TimeShadowSetup& setup, WallRect& rect);
+                 const TimeShadowSetup& setup, PlanBox<double>& rect);
 
 }  // namespace umbra

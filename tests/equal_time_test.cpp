@@ -112,7 +112,7 @@ TEST(MeshSizePreview, CellSizeOfTheChoice) {
   EqualTimeSetup setup = RunSetup();
   const auto rect = GetToujiHani(box, setup, *counts, hooks);
   ASSERT_TRUE(rect.has_value());
-  const double side = std::max(rect->tymax - rect->tymin, rect->txmax - rect->txmin);
+  const double side = std::max(rect->maxY - rect->minY, rect->maxX - rect->minX);
   for (int choice : {0, 1, 2, -1}) {
     for (bool tenth : {false, true}) {
       setup.evaluation = choice;

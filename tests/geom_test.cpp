@@ -258,5 +258,24 @@ TEST(TextPicking, AfterLastBetweenAndBetweenLast) {
   }
 }
 
+TEST(PlanDistanceToSegment, NearestPointOfTheSegmentNotOfItsLine) {
+  struct Case { const char* name; TAcadPoint p, a, b; long double want; };
+  const Case cases[] = {
+      {"foot inside the segment", {5, 3}, {0, 0}, {10, 0}, 3},
+      {"beyond the end: distance to the end", {13, 4}, {0, 0}, {10, 0}, 5},
+      {"before the start: distance to the start", {-3, -4}, {0, 0}, {10, 0}, 5},
+      {"on the segment", {2, 2}, {0, 0}, {4, 4}, 0},
+      {"a segment of one point", {3, 4}, {0, 0}, {0, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool reversed : {false, true}) {
+      const long double got =
+          reversed ? PlanDistanceToSegment(c.p, c.b, c.a) : PlanDistanceToSegment(c.p, c.a, c.b);
+      EXPECT_NEAR(static_cast<double>(got), static_cast<double>(c.want), 1e-15) << reversed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace umbra

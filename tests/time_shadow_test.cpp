@@ -269,9 +269,9 @@ TEST(GetKageHani, HoldsFootprintsAndEveryWholeHoursShadow) {
   const auto extent = GetKageHani(box, RunSetup("8.5", "16", "1"));
   ASSERT_TRUE(extent.has_value());
   // Evaluated at 8.5 ... 15.5 only: the 8:00 shadow (7.2 times the height long) is not in it.
-  EXPECT_LT(extent->xmax, 10000 + 10000 * 7.0);
-  EXPECT_GT(extent->ymax, 10000 + 16943);
-  EXPECT_EQ(extent->ymin, 0);
+  EXPECT_LT(extent->maxX, 10000 + 10000 * 7.0);
+  EXPECT_GT(extent->maxY, 10000 + 16943);
+  EXPECT_EQ(extent->minY, 0);
 }
 
 TEST(golden, TimeShadowTown) {

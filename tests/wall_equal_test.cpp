@@ -146,14 +146,14 @@ TEST(GetKabeToujiHani, HoldsEveryCellShadowedForAnHour) {
   const WallEqualTimeSetup setup = RunSetup();
   auto counts = std::make_unique<ShadowCounts>();
   Recorded hooks;
-  const DurationRect rect = GetKabeToujiHani(yard, wall, setup, *counts, hooks);
+  const PlanBox<double> rect = GetKabeToujiHani(yard, wall, setup, *counts, hooks);
   ASSERT_FALSE(rect.empty());
   // Counted again at the coarse step on a fine mesh over a much larger square: every cell
   // in shadow for an hour lies inside the rectangle.
-  WallRect extent;
+  PlanBox<double> extent;
   GetKabeHani(yard, wall, setup.time, extent);
-  const double side = 2 * std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin);
-  const DurationMesh mesh{400, side / 400, extent.xmin - side / 4, extent.ymin - side / 4};
+  const double side = 2 * std::max(extent.maxX - extent.minX, extent.maxY - extent.minY);
+  const DurationMesh mesh{400, side / 400, extent.minX - side / 4, extent.minY - side / 4};
   counts->Clear();
   AccumulateWallShadowCounts(yard, wall, mesh, 2.0, 8.0, 16.0, setup.time.sun, *counts, hooks);
   long hour = 0;
@@ -162,10 +162,10 @@ TEST(GetKabeToujiHani, HoldsEveryCellShadowedForAnHour) {
       if (counts->at(r, c) < 30) continue;
       ++hour;
       const double a = mesh.X0 + c * mesh.c, h = mesh.Y0 + (mesh.N - r) * mesh.c;
-      EXPECT_GE(a, rect.txmin);
-      EXPECT_LE(a, rect.txmax);
-      EXPECT_GE(h, rect.tymin);
-      EXPECT_LE(h, rect.tymax);
+      EXPECT_GE(a, rect.minX);
+      EXPECT_LE(a, rect.maxX);
+      EXPECT_GE(h, rect.minY);
+      EXPECT_LE(h, rect.maxY);
     }
   EXPECT_GT(hour, 0);
 }

@@ -359,13 +359,13 @@ TEST(DrawKabeLine, FaceOfAnAcquiredBuildingAsWithTheBuildingLeftOut) {
       const WallShadowResult without = DrawKabeLine(block, Orient(a, b, block), setup, hooks);
       EXPECT_FALSE(without.chains.empty());
       EXPECT_TRUE(with.items == without.items);
-      WallRect withExtent, withoutExtent;
+      PlanBox<double> withExtent, withoutExtent;
       GetKabeHani(all, Orient(a, b, all), setup.time, withExtent);
       GetKabeHani(block, Orient(a, b, block), setup.time, withoutExtent);
-      EXPECT_EQ(withExtent.xmin, withoutExtent.xmin);
-      EXPECT_EQ(withExtent.xmax, withoutExtent.xmax);
-      EXPECT_EQ(withExtent.ymin, withoutExtent.ymin);
-      EXPECT_EQ(withExtent.ymax, withoutExtent.ymax);
+      EXPECT_EQ(withExtent.minX, withoutExtent.minX);
+      EXPECT_EQ(withExtent.maxX, withoutExtent.maxX);
+      EXPECT_EQ(withExtent.minY, withoutExtent.minY);
+      EXPECT_EQ(withExtent.maxY, withoutExtent.maxY);
     }
   }
 }
@@ -527,23 +527,23 @@ TEST(GetKabeHani, WidensWithoutResettingOverTheWholeHours) {
   const auto box = Buildings({Rect(0, 0, 6000, 6000)}, {20000});
   const WallLine wall = Orient(MakePoint(-30000, 12000, 30000), MakePoint(40000, 20000, 30000), box);
   const WallShadowSetup setup = RunSetup("9.5", "14.5", "0.5");
-  WallRect rect{0, 0, 0, 0};
+  PlanBox<double> rect{0, 0, 0, 0};
   GetKabeHani(box, wall, setup.time, rect);
   // Whole hours from 9.5: 9.5, 10.5, ... 14.5; the top corners' hits are inside.
   for (double t = 9.5; t <= 14.5; t += 1) {
     for (const auto& [x, y] : Rect(0, 0, 6000, 6000)) {
       const WallPoint p = RayOnWall(MakePoint(x, y, 20000), wall, setup.time.sun, t);
-      EXPECT_LE(rect.xmin, p.a + 1e-6);
-      EXPECT_GE(rect.xmax, p.a - 1e-6);
-      EXPECT_GE(rect.ymax, p.h - 1e-6);
+      EXPECT_LE(rect.minX, p.a + 1e-6);
+      EXPECT_GE(rect.maxX, p.a - 1e-6);
+      EXPECT_GE(rect.maxY, p.h - 1e-6);
     }
   }
-  EXPECT_LT(rect.ymin, 0);  // the feet lie below the ground
+  EXPECT_LT(rect.minY, 0);  // the feet lie below the ground
   // A rectangle already larger is left as it is.
-  WallRect wide{-1e9, -1e9, 1e9, 1e9};
+  PlanBox<double> wide{-1e9, -1e9, 1e9, 1e9};
   GetKabeHani(box, wall, setup.time, wide);
-  EXPECT_EQ(wide.xmin, -1e9);
-  EXPECT_EQ(wide.ymax, 1e9);
+  EXPECT_EQ(wide.minX, -1e9);
+  EXPECT_EQ(wide.maxY, 1e9);
 }
 
 std::vector<TLineEnt> Yard() {
