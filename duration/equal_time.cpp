@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "duration/evaluation.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
+#include "geom/tolerance.h"
 #include "shadow/input_field.h"
 #include "shadow/time_shadow.h"
 #include "shadow/time_text.h"
@@ -20,9 +22,12 @@ namespace {
 constexpr auto Refuse = &Refused<EqualTimeReading>;
 constexpr auto NotANumber = &RefusedNotANumber<EqualTimeReading>;
 
-constexpr double kCountTolerance = 0.00001;
 constexpr int kMaxPasses = 50;
 constexpr double kCoarseStepMinutes = 2.0;
+// The coarse mesh covers the day's shadow extent grown by these parts of its size, on the
+// low sides first and then, from the grown low sides, on the high sides.
+constexpr double kCoarseGrowLow = 0.025;
+constexpr double kCoarseGrowHigh = 0.0244;
 constexpr int kNoChoiceMeshCells = 640;
 constexpr int kNoChoiceStepSeconds = 60;
 
@@ -125,15 +130,15 @@ std::optional<PlanBox<double>> GetToujiHani(const std::vector<TLineEnt>& buildin
     return std::nullopt;
   }
   double xmin = extent->minX, ymin = extent->minY, xmax = extent->maxX, ymax = extent->maxY;
-  xmin = xmin - (xmax - xmin) * 0.025;
-  ymin = ymin - (ymax - ymin) * 0.025;
-  xmax = xmax + (xmax - xmin) * 0.0244;
-  ymax = ymax + (ymax - ymin) * 0.0244;
+  xmin = xmin - (xmax - xmin) * kCoarseGrowLow;
+  ymin = ymin - (ymax - ymin) * kCoarseGrowLow;
+  xmax = xmax + (xmax - xmin) * kCoarseGrowHigh;
+  ymax = ymax + (ymax - ymin) * kCoarseGrowHigh;
   const int N = kCoarseMeshCells;
   const double c0 = std::max(ymax - ymin, xmax - xmin) / N;
 
   const int first = FirstChecked(setup.checked);
-  const double d = first < 0 ? 1.5 : DurationHours(first);
+  const double d = DurationHours(first < 0 ? 0 : first);
   // The same threshold as the fine pass, one instant less for a duration as long as the
   // window: otherwise a run of only such a duration finds no cell here and draws nothing.
   const double A0 = DurationThreshold(d, kCoarseStepMinutes, setup.start, setup.end);
@@ -221,14 +226,12 @@ enum class Walk { kClosed, kAbandoned, kFinished, kNextPass };
 class ContourTracer {
  public:
   ContourTracer(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
-                const ContourStyle& style, RunHooks& hooks, MessageSink* messages,
-                std::vector<std::string>& failures)
+                const ContourStyle& style, RunHooks& hooks)
       : counts_(counts), mesh_(mesh), N_(mesh.N), A_(A), item_(item), style_(style),
-        hooks_(hooks), messages_(messages), failures_(failures),
-        lowered_(static_cast<std::uint16_t>(static_cast<long>(A) - 1)) {}
+        hooks_(hooks), lowered_(static_cast<std::uint16_t>(static_cast<long>(A) - 1)) {}
 
-  ContourOutcome Run(DxfItems& items, std::vector<std::vector<TAcadPoint>>* contours) {
-    ContourOutcome outcome;
+  TracedContours Run() {
+    TracedContours outcome;
     Cell previous{0, 0};
     for (int pass = 0; pass < kMaxPasses; ++pass) {
       path_.clear();
@@ -254,6 +257,7 @@ class ContourTracer {
       const Walk walk = MooreTrace(*found);
       if (walk == Walk::kAbandoned) {
         outcome.stopped = stopped_;
+        outcome.abandoned = abandoned_;
         break;
       }
       if (walk == Walk::kFinished) break;
@@ -269,9 +273,7 @@ class ContourTracer {
       if (style_.smoothing && static_cast<int>(contour_.size()) > style_.smoothingFactor + 2)
         SmoothContour(contour_, style_.smoothingFactor);
       if (contour_.size() < 2) continue;
-      Write(items);
-      if (contours) contours->push_back(contour_);
-      ++outcome.written;
+      outcome.contours.push_back(contour_);
     }
     return outcome;
   }
@@ -323,13 +325,10 @@ class ContourTracer {
       if (current.row == 0 || current.row >= N_ - 2 || current.col == 0 || current.col >= N_ - 2) {
         path_.clear();
         contour_.clear();
-        const std::string text =
-            "等時間：" + DurationCaption(item_) +
-            (DurationHours(item_) > style_.window
-                 ? " 継続不能のため、処理を中止します．(1) "
-                 : " 時刻範囲を超えているため、作成しません．(1) ");
-        failures_.push_back(text);
-        if (messages_) messages_->message(text, kEqualTimeCaption);
+        abandoned_ = "等時間：" + DurationCaption(item_) +
+                     (DurationHours(item_) > style_.window
+                          ? " 継続不能のため、処理を中止します．(1) "
+                          : " 時刻範囲を超えているため、作成しません．(1) ");
         return Walk::kAbandoned;
       }
       if (current == S) {
@@ -401,41 +400,6 @@ class ContourTracer {
     }
   }
 
-  void Write(DxfItems& items) const {
-    const int k = DurationColour(item_);
-    AddPolyline(items, {.layer = style_.layer,
-                        .color = k,
-                        .elevation = FormatGeneral(style_.planeHeight),
-                        .closed = true});
-    for (const TAcadPoint& p : contour_)
-      AddVertex(items, {.layer = style_.layer, .x = FormatGeneral(p.x), .y = FormatGeneral(p.y)});
-    AddSeqend(items);
-    // The label on the point furthest toward true north, the later one on ties: each point
-    // turned about the origin by pi/2 - north, the largest y wins.
-    const TAcadPoint origin = MakePoint(0.0L, 0.0L);
-    const double turn = 1.5707963267948966 - style_.trueNorth;
-    size_t best = 0;
-    long double bestY = 0.0L;
-    for (size_t i = 0; i < contour_.size(); ++i) {
-      const TAcadPoint& p = contour_[i];
-      const TAcadPoint q = PolarPoint(origin, static_cast<double>(PointDistance(origin, p)),
-                                      static_cast<double>(DirectionAngle(origin, p) + turn));
-      // Turning leaves rounding noise of a few units in the last place, which must not
-      // decide between points that lie equally far north: those are ties, the later wins.
-      const long double tie = 1e-9L * std::max(1.0L, std::fabs(bestY));
-      if (i == 0 || q.y >= bestY - tie) {
-        best = i;
-        bestY = q.y;
-      }
-    }
-    AddText(items, {.layer = style_.layer,
-                    .color = k,
-                    .x = FormatGeneral(contour_[best].x),
-                    .y = FormatGeneral(contour_[best].y),
-                    .height = style_.textHeight,
-                    .text = DurationCaption(item_)});
-  }
-
   ShadowCounts& counts_;
   DurationMesh mesh_;
   int N_;
@@ -443,17 +407,15 @@ class ContourTracer {
   int item_;
   const ContourStyle& style_;
   RunHooks& hooks_;
-  MessageSink* messages_;
-  std::vector<std::string>& failures_;
   std::uint16_t lowered_;
   bool stopped_ = false;
+  std::optional<std::string> abandoned_;
   std::vector<Cell> path_;
   std::vector<TAcadPoint> contour_;
   std::vector<Cell> crossings_;
 };
 
 long double Wrapped(long double a) {
-  constexpr long double kTwoPi = 6.283185307179586476925286766559L;
   while (a < 0) a += kTwoPi;
   while (a >= kTwoPi) a -= kTwoPi;
   return a;
@@ -461,13 +423,47 @@ long double Wrapped(long double a) {
 
 }  // namespace
 
-ContourOutcome TraceContours(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
-                             const ContourStyle& style, DxfItems& items, RunHooks& hooks,
-                             MessageSink* messages, std::vector<std::string>& failures,
-                             std::vector<std::vector<TAcadPoint>>* contours) {
+TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
+                             const ContourStyle& style, RunHooks& hooks) {
   if (mesh.N < 3 || mesh.N > kMaxMeshCells) return {};
-  ContourTracer tracer(counts, mesh, A, item, style, hooks, messages, failures);
-  return tracer.Run(items, contours);
+  ContourTracer tracer(counts, mesh, A, item, style, hooks);
+  return tracer.Run();
+}
+
+void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
+                  DxfItems& items) {
+  const int k = DurationColour(item);
+  AddPolyline(items, {.layer = style.layer,
+                      .color = k,
+                      .elevation = FormatGeneral(style.planeHeight),
+                      .closed = true});
+  for (const TAcadPoint& p : contour)
+    AddVertex(items, {.layer = style.layer, .x = FormatGeneral(p.x), .y = FormatGeneral(p.y)});
+  AddSeqend(items);
+  // The label on the point furthest toward true north, the later one on ties: each point
+  // turned about the origin by pi/2 - north, the largest y wins.
+  const TAcadPoint origin = MakePoint(0.0L, 0.0L);
+  const double turn = std::numbers::pi / 2 - style.trueNorth;
+  size_t best = 0;
+  long double bestY = 0.0L;
+  for (size_t i = 0; i < contour.size(); ++i) {
+    const TAcadPoint& p = contour[i];
+    const TAcadPoint q = PolarPoint(origin, static_cast<double>(PointDistance(origin, p)),
+                                    static_cast<double>(DirectionAngle(origin, p) + turn));
+    // Turning leaves rounding noise of a few units in the last place, which must not
+    // decide between points that lie equally far north: those are ties, the later wins.
+    const long double tie = kTurnedTie * std::max(1.0L, std::fabs(bestY));
+    if (i == 0 || q.y >= bestY - tie) {
+      best = i;
+      bestY = q.y;
+    }
+  }
+  AddText(items, {.layer = style.layer,
+                  .color = k,
+                  .x = FormatGeneral(contour[best].x),
+                  .y = FormatGeneral(contour[best].y),
+                  .height = style.textHeight,
+                  .text = DurationCaption(item)});
 }
 
 void SmoothContour(std::vector<TAcadPoint>& contour, int M) {
@@ -485,7 +481,7 @@ void SmoothContour(std::vector<TAcadPoint>& contour, int M) {
     const long double toR = DirectionAngle(pts[q], R);
     for (int P = 1; P <= M; ++P) {
       const long double alpha = Wrapped(DirectionAngle(pts[q], pts[q + static_cast<size_t>(P)]) - toR);
-      if (alpha >= 1.5707963267948966L && (chosen == 0 || alpha < smallest)) {
+      if (alpha >= kSmoothingRightTurn && (chosen == 0 || alpha < smallest)) {
         chosen = P;
         smallest = alpha;
       }
@@ -569,9 +565,14 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
     hooks.status("等時間：" + DurationCaption(item));
     hooks.pump();
     const double A = DurationThreshold(DurationHours(item), stepMinutes, setup.start, setup.end);
-    const ContourOutcome traced = TraceContours(counts, result.mesh, A, item, style, items, hooks,
-                                                messages, result.failures);
-    result.contours += traced.written;
+    const TracedContours traced = TraceContours(counts, result.mesh, A, item, style, hooks);
+    for (const std::vector<TAcadPoint>& contour : traced.contours)
+      WriteContour(contour, item, style, items);
+    result.contours += static_cast<int>(traced.contours.size());
+    if (traced.abandoned) {
+      result.failures.push_back(*traced.abandoned);
+      if (messages) messages->message(*traced.abandoned, kEqualTimeCaption);
+    }
     if (traced.stopped) {
       result.stopped = true;
       break;

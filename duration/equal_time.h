@@ -135,20 +135,25 @@ struct ContourStyle {
   int smoothingFactor = 4;
 };
 
-struct ContourOutcome {
-  int written = 0;
+// The contours of one duration, for the caller to write.
+struct TracedContours {
+  std::vector<std::vector<TAcadPoint>> contours;  // plan points, in tracing order
+  // A walk reached the border band of the mesh and ended the duration: the message to show
+  // (caption kEqualTimeCaption).
+  std::optional<std::string> abandoned;
   bool stopped = false;
 };
 
 // TraceContours: the passes of one duration (item) at threshold A, at most 50: find the
-// top-left cell at or above A, walk its boundary, lower the region, smooth and write the
-// contour. Counts are lowered as it goes. A walk reaching the border band of the mesh ends
-// the duration with a message (caption "Kage") to messages and failures. The written
-// contours, as plan points, are also appended to contours when given.
-ContourOutcome TraceContours(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
-                             const ContourStyle& style, DxfItems& items, RunHooks& hooks,
-                             MessageSink* messages, std::vector<std::string>& failures,
-                             std::vector<std::vector<TAcadPoint>>* contours = nullptr);
+// top-left cell at or above A, walk its boundary, lower the region and smooth the contour.
+// Counts are lowered as it goes.
+TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
+                             const ContourStyle& style, RunHooks& hooks);
+
+// A contour of duration item on the ground: a closed polyline at the plane height in the
+// duration's colour, labelled with the duration at its point furthest toward true north.
+void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
+                  DxfItems& items);
 
 // SmoothContour: keeps the points that turn the line furthest to the right within the next M
 // points, then drops the points lying on the line through their two predecessors.

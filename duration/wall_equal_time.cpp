@@ -233,14 +233,9 @@ WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const 
       break;
     }
     const double A = d * 60.0 / stepMinutes;  // no instant less, even for the whole window
-    // A walk reaching the mesh's border band ends the duration silently: no message sink,
-    // and what the tracer reports goes nowhere.
-    DxfItems groundItems;
-    std::vector<std::string> silenced;
-    std::vector<std::vector<TAcadPoint>> contours;
-    const ContourOutcome traced = TraceContours(counts, result.mesh, A, 0, style, groundItems,
-                                                hooks, nullptr, silenced, &contours);
-    for (const std::vector<TAcadPoint>& contour : contours) {
+    // A walk reaching the mesh's border band ends the duration without a message.
+    const TracedContours traced = TraceContours(counts, result.mesh, A, 0, style, hooks);
+    for (const std::vector<TAcadPoint>& contour : traced.contours) {
       for (WallEqualLine& line : WallContourLines(contour, d, length, height, labelOffset)) {
         WriteLine(line, setup.layer, setup.time.textHeight, items);
         result.lines.push_back(std::move(line));

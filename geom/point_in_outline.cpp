@@ -89,7 +89,7 @@ bool OutlineInsideTest::directionBlocked(const TAcadPoint& p, double alpha) {
                  std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
   const TAcadPoint reach = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
   // The axis snapping of directions can move a nearly axis-parallel point by 1e-5 more.
-  const long double band = farthest * 2 * kRayClearance + 2 * kAxisParallel + 1e-6L;
+  const long double band = farthest * 2 * kRayClearance + 2 * kAxisParallel + kRayBandRounding;
   ends_->nearSegment(p, reach, band, found_);
   for (std::uint32_t id : found_) {
     const TLineEnt& s = outline_[id / 2];
@@ -100,7 +100,7 @@ bool OutlineInsideTest::directionBlocked(const TAcadPoint& p, double alpha) {
 
 bool OutlineInsideTest::contains(const TAcadPoint& p) {
   // The tests that make p inside outright look at the segments near p only.
-  segments_->nearPoint(p, 1e-3L, found_);
+  segments_->nearPoint(p, kInsideSearch, found_);
   for (std::uint32_t i : found_) {
     const TLineEnt& s = outline_[i];
     if (SamePoint(p, s.st, kSamePoint) || SamePoint(p, s.ed, kSamePoint) || OnSegmentAt(p, s))
@@ -116,7 +116,7 @@ bool OutlineInsideTest::contains(const TAcadPoint& p) {
       std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
                  std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
   const TAcadPoint inside = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
-  segments_->nearSegment(p, inside, 1e-3L, found_);
+  segments_->nearSegment(p, inside, kInsideSearch, found_);
   std::sort(found_.begin(), found_.end());
   std::vector<TAcadPoint> counted;
   for (std::uint32_t i : found_) {

@@ -48,6 +48,32 @@ inline constexpr long double kPartApart = 1.0L;
 // DXF arbitrary axis rule: a normal this close to the world Z axis takes world Y as helper.
 inline constexpr long double kArbitraryAxis = 1.0L / 64.0L;
 
+// The inside test looks for the segments that put a point on the outline outright (on an end
+// or an edge within kSamePoint) this far round the point, and for the segments its ray may
+// cross this far round the ray: well above the same-point tolerance and its rounding.
+inline constexpr long double kInsideSearch = 1e-3L;
+// Room added to the band searched for end points that block a ray direction, for the
+// rounding of the band's own terms.
+inline constexpr long double kRayBandRounding = 1e-6L;
+
+// A shadow count reaches a threshold when it lies at most this below it (a 64-bit value:
+// counts are whole, thresholds are 64-bit reals).
+inline constexpr double kCountTolerance = 0.00001;
+// Two contour points lie equally far toward north when the turned y differ by less than this
+// times the larger |y| (at least 1): turning leaves noise of a few units in the last place.
+inline constexpr long double kTurnedTie = 1e-9L;
+// Contour smoothing keeps a point only where the line turns right by at least this angle: a
+// right angle written to sixteen digits, a little below pi/2 in extended precision, so that
+// square corners whose angle rounds just under pi/2 still count.
+inline constexpr long double kSmoothingRightTurn = 1.5707963267948966L;
+
+// A wall line's start lies a quarter turn from the buildings' side when the turn exceeds pi/2
+// by less than this (radians, 64-bit): the turn is pi/2 or 3pi/2 up to rounding.
+inline constexpr double kQuarterTurnSlack = 0.00001;
+// The wall run takes its north offset and shadow directions as zero when they lie nearer
+// zero than this (radians, 64-bit): the reduction below 2 pi leaves such remainders.
+inline constexpr double kSnapZero = 0.00001;
+
 inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
 inline constexpr long double kHalfPi = kPi / 2.0L;
 inline constexpr long double kThreeHalfPi = 3.0L * kPi / 2.0L;

@@ -50,7 +50,7 @@ WallOrientation OrientWall(const TAcadPoint& picked1, const TAcadPoint& picked2,
   const TAcadPoint toward = PolarPoint(middle, 100.0, towardBuildings);
   // The start lies a quarter turn counter-clockwise from the buildings' side (the angle is
   // pi/2 or 3pi/2 up to rounding): then it is on the right seen from the buildings.
-  if (TurnAngle(toward, middle, start, false) - static_cast<double>(kHalfPi) < 0.00001)
+  if (TurnAngle(toward, middle, start, false) - static_cast<double>(kHalfPi) < kQuarterTurnSlack)
     std::swap(start, end);
   if (start.z == 0) start.z = kWallHeightForZero;
   if (end.z == 0) end.z = kWallHeightForZero;
@@ -142,8 +142,6 @@ std::vector<TLineEnt> EdgesOnSunSide(const std::vector<TLineEnt>& buildings, con
 }
 
 namespace {
-
-constexpr double kSnapZero = 0.00001;
 
 double SnapZero(double a) { return std::fabs(a) < kSnapZero ? 0.0 : a; }
 

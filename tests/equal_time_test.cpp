@@ -138,10 +138,19 @@ class Contours : public testing::Test {
     for (int r = row0; r < row0 + rows; ++r)
       for (int c = col0; c < col0 + cols; ++c) counts_->at(r, c) = static_cast<std::uint16_t>(value);
   }
-  ContourOutcome Trace(int item = 0, bool smoothing = false) {
+  // Traces and writes the contours as the ground run does.
+  struct Traced {
+    int written;
+  };
+  Traced Trace(int item = 0, bool smoothing = false) {
     style_.smoothing = smoothing;
-    return TraceContours(*counts_, mesh_, 10.0, item, style_, items_, hooks_, &messages_, failures_,
-                         &contours_);
+    const TracedContours traced = TraceContours(*counts_, mesh_, 10.0, item, style_, hooks_);
+    for (const std::vector<TAcadPoint>& contour : traced.contours) {
+      WriteContour(contour, item, style_, items_);
+      contours_.push_back(contour);
+    }
+    abandoned_ = traced.abandoned;
+    return {static_cast<int>(traced.contours.size())};
   }
   long Reaching() const {
     long n = 0;
@@ -158,8 +167,7 @@ class Contours : public testing::Test {
   ContourStyle style_;
   DxfItems items_;
   Recorded hooks_;
-  Messages messages_;
-  std::vector<std::string> failures_;
+  std::optional<std::string> abandoned_;
   std::vector<std::vector<TAcadPoint>> contours_;
 };
 
@@ -176,7 +184,7 @@ TEST_F(Contours, RectangleIsWalkedOnceAndErased) {
   EXPECT_GT(refs::RingArea(ring), 0);
   EXPECT_EQ(Reaching(), 0);
   EXPECT_EQ(counts_->at(7, 7), 9);  // lowered to the integer part of A less one
-  EXPECT_TRUE(failures_.empty());
+  EXPECT_FALSE(abandoned_.has_value());
 }
 
 TEST_F(Contours, RegionsInRowOrderAndHolesLeftOut) {
@@ -254,18 +262,13 @@ TEST_F(Contours, RegionAtTheBorderEndsTheDurationWithAMessage) {
   Fill(30, 3, 10, 5);  // reaches the rows N - 2 and beyond
   Fill(3, 20, 3, 3);   // first in row order: written before the walk reaches the border
   EXPECT_EQ(Trace(2).written, 1);
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].first, "等時間：2.5Hr 時刻範囲を超えているため、作成しません．(1) ");
-  EXPECT_EQ(messages_.shown[0].second, "Kage");
-  EXPECT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(abandoned_, "等時間：2.5Hr 時刻範囲を超えているため、作成しません．(1) ");
   // A duration longer than the window words it the other way.
   counts_->Clear();
-  messages_.shown.clear();
   Fill(30, 3, 10, 5);
   style_.window = 2.0;
   EXPECT_EQ(Trace(2).written, 0);
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].first, "等時間：2.5Hr 継続不能のため、処理を中止します．(1) ");
+  EXPECT_EQ(abandoned_, "等時間：2.5Hr 継続不能のため、処理を中止します．(1) ");
 }
 
 TEST_F(Contours, AtMostFiftyPasses) {
@@ -376,11 +379,9 @@ TEST(EqualTime, EnclosedAreasAgreeWithAnIndependentCount) {
     const double A = DurationThreshold(DurationHours(item), stepMinutes, 8.0, 16.0);
     long cells = 0;
     for (std::uint32_t n : independent) cells += n >= A;
-    DxfItems items;
-    std::vector<std::string> failures;
-    std::vector<std::vector<TAcadPoint>> contours;
-    TraceContours(*counts, mesh, A, item, style, items, hooks, nullptr, failures, &contours);
-    EXPECT_TRUE(failures.empty());
+    const TracedContours traced = TraceContours(*counts, mesh, A, item, style, hooks);
+    EXPECT_FALSE(traced.abandoned.has_value());
+    const std::vector<std::vector<TAcadPoint>>& contours = traced.contours;
     long double area = 0, ring = 0;
     for (const auto& contour : contours) {
       area += refs::RingArea(contour);
