@@ -500,17 +500,13 @@ void SmoothContour(std::vector<TAcadPoint>& contour, int M) {
     if (!drop[i]) contour.push_back(kept[i]);
 }
 
-EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const EqualTimeSetup& setup,
-                               const std::vector<std::string>& exported, ShadowCounts& counts,
-                               RunHooks& hooks, MessageSink* messages, int threads) {
-  EqualTimeResult result;
-  if (buildings.empty()) {
-    result.emptyExtent = true;
-    result.failures.push_back(kNoBaseDataMessage);
-    if (messages) messages->message(kNoBaseDataMessage, kApplicationTitle);
-    return result;
-  }
-  const auto started = std::chrono::steady_clock::now();
+namespace {
+
+// The fine pass: counts on the fine mesh over the coarse rectangle. False when the run ends
+// here (stopped, too many instants, or no mesh), with the result saying why.
+bool CountFinePass(const std::vector<TLineEnt>& buildings, const EqualTimeSetup& setup,
+                   ShadowCounts& counts, RunHooks& hooks, int threads,
+                   std::chrono::steady_clock::time_point started, EqualTimeResult& result) {
   const std::optional<PlanBox<double>> rect = GetToujiHani(buildings, setup, counts, hooks, threads);
   counts.Clear();
   result.rect = rect.value_or(PlanBox<double>{1.0, 1.0, 0.0, 0.0});
@@ -528,22 +524,23 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
   hooks.setPosition(0);
   if (outcome == AccumulateOutcome::kStopped) {
     result.stopped = true;
-    return result;
+    return false;
   }
   if (outcome == AccumulateOutcome::kTooManyInstants) {
     // ReadEqualTime refuses such a window; a caller that did not read it gets nothing.
     result.failures.push_back("more instants than the counters hold");
-    return result;
+    return false;
   }
   hooks.status("経過時間：" + Elapsed(started));
   if (!(result.mesh.c > 0.0)) {
     // No coarse cell reached the shortest duration: no mesh, no diagram.
     result.emptyExtent = true;
-    return result;
+    return false;
   }
+  return true;
+}
 
-  DxfItems items;
-  BeginDxfWithCopiedLineTypes(items, exported);
+ContourStyle StyleOf(const EqualTimeSetup& setup) {
   ContourStyle style;
   style.layer = setup.layer;
   style.textHeight = setup.textHeight;
@@ -552,6 +549,15 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
   style.window = setup.end - setup.start;
   style.smoothing = setup.smoothing;
   style.smoothingFactor = setup.smoothingFactor;
+  return style;
+}
+
+// The contour stage: the checked durations, longest first, traced and written into items.
+void DrawDurations(const EqualTimeSetup& setup, ShadowCounts& counts, RunHooks& hooks,
+                   MessageSink* messages, std::chrono::steady_clock::time_point started,
+                   DxfItems& items, EqualTimeResult& result) {
+  const ContourStyle style = StyleOf(setup);
+  const double stepMinutes = setup.stepMinutes();
   hooks.setMaximum(kDurationItemCount);
   hooks.setPosition(0);
   int position = 0;
@@ -580,6 +586,26 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
     hooks.status("経過時間：" + Elapsed(started));
   }
   hooks.setPosition(0);
+}
+
+}  // namespace
+
+EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const EqualTimeSetup& setup,
+                               const std::vector<std::string>& exported, ShadowCounts& counts,
+                               RunHooks& hooks, MessageSink* messages, int threads) {
+  EqualTimeResult result;
+  if (buildings.empty()) {
+    result.emptyExtent = true;
+    result.failures.push_back(kNoBaseDataMessage);
+    if (messages) messages->message(kNoBaseDataMessage, kApplicationTitle);
+    return result;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  if (!CountFinePass(buildings, setup, counts, hooks, threads, started, result)) return result;
+
+  DxfItems items;
+  BeginDxfWithCopiedLineTypes(items, exported);
+  DrawDurations(setup, counts, hooks, messages, started, items, result);
   if (result.stopped || result.contours == 0) return result;
   hooks.status("所要時間 : " + Elapsed(started));
   AddText(items, {.layer = setup.layer,

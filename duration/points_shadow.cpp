@@ -194,106 +194,9 @@ class OpenBands {
   // Cuts the bands and joins their free stretches.
   void build() {
     const double grow = kind_ == Kind::kGrown ? kRoom : 0;
-    cuts_.clear();
-    for (const Polygon& p : polygons_) {
-      cuts_.push_back(p.low - grow);
-      cuts_.push_back(p.high + grow);
-    }
-    if (!cuts_.empty()) {
-      const auto [low, high] = std::minmax_element(cuts_.begin(), cuts_.end());
-      const double from = *low, to = *high;
-      for (double v : focus_)
-        if (v > from && v < to) cuts_.push_back(v);
-    }
-    std::sort(cuts_.begin(), cuts_.end());
-    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
-    {
-      std::vector<double>& fine = fine_;
-      fine.clear();
-      for (size_t i = 0; i < cuts_.size(); ++i) {
-        fine.push_back(cuts_[i]);
-        if (i + 1 == cuts_.size()) break;
-        const double gap = cuts_[i + 1] - cuts_[i];
-        const int pieces = static_cast<int>(std::ceil(gap / kBandHeight));
-        for (int k = 1; k < pieces; ++k) fine.push_back(cuts_[i] + gap * k / pieces);
-      }
-      cuts_.swap(fine);
-    }
-    const size_t bands = cuts_.empty() ? 0 : cuts_.size() - 1;
-    // The covered stretches of each band, gathered band by band.
-    std::vector<size_t>& first = first_;
-    first.assign(bands + 1, 0);
-    auto bandsOf = [&](const Polygon& p, size_t& from, size_t& to) {
-      // Bands whose closed extent meets the polygon's (grown) extent.
-      from = static_cast<size_t>(std::upper_bound(cuts_.begin(), cuts_.end(), p.low - grow) - cuts_.begin());
-      from = from == 0 ? 0 : from - 1;
-      to = static_cast<size_t>(std::lower_bound(cuts_.begin(), cuts_.end(), p.high + grow) - cuts_.begin());
-      to = std::min(to, bands);
-    };
-    for (const Polygon& p : polygons_) {
-      size_t from, to;
-      bandsOf(p, from, to);
-      for (size_t b = from; b < to; ++b) ++first[b + 1];
-    }
-    for (size_t b = 0; b < bands; ++b) first[b + 1] += first[b];
-    std::vector<Stretch>& covered = covered_;
-    covered.resize(first[bands]);
-    std::vector<size_t>& filled = filled_;
-    filled.assign(first.begin(), first.end() - 1);
-    for (const Polygon& p : polygons_) {
-      size_t from, to;
-      bandsOf(p, from, to);
-      for (size_t b = from; b < to; ++b) {
-        Stretch s{1, -1};
-        if (kind_ == Kind::kGrown) {
-          s = across(p, cuts_[b] - kRoom, cuts_[b + 1] + kRoom);
-          s.from -= kRoom;
-          s.to += kRoom;
-        } else if (p.low <= cuts_[b] && cuts_[b + 1] <= p.high) {
-          const Stretch lo = at(p, cuts_[b]), hi = at(p, cuts_[b + 1]);
-          s = {std::max(lo.from, hi.from), std::min(lo.to, hi.to)};
-        }
-        covered[filled[b]++] = s;
-      }
-    }
-    // The free stretches of each band and their components.
-    freeFirst_.assign(bands + 1, 0);
-    free_.clear();
-    parent_.assign(1, 0);  // component 0: the open ground
-    size_t previousFrom = 0;
-    for (size_t b = 0; b < bands; ++b) {
-      auto begin = covered.begin() + static_cast<std::ptrdiff_t>(first[b]);
-      auto end = covered.begin() + static_cast<std::ptrdiff_t>(first[b + 1]);
-      end = std::remove_if(begin, end, [](const Stretch& s) { return !(s.from < s.to); });
-      std::sort(begin, end, [](const Stretch& a, const Stretch& z) { return a.from < z.from; });
-      const size_t from = free_.size();
-      double left = -std::numeric_limits<double>::infinity();
-      for (auto it = begin; it != end;) {
-        double right = it->to;
-        const double start = it->from;
-        for (++it; it != end && it->from <= right; ++it) right = std::max(right, it->to);
-        if (left < start) addFree(left, start);
-        left = right;
-      }
-      addFree(left, std::numeric_limits<double>::infinity());
-      freeFirst_[b + 1] = free_.size();
-      // Both ends run off; the first and last bands border the open ground all along.
-      join(free_[from].component, 0);
-      join(free_.back().component, 0);
-      if (b == 0 || b + 1 == bands)
-        for (size_t i = from; i < free_.size(); ++i) join(free_[i].component, 0);
-      if (b > 0) {
-        // Free stretches of neighbouring bands that overlap along their shared line.
-        size_t i = previousFrom, j = from;
-        while (i < from && j < free_.size()) {
-          if (std::max(free_[i].from, free_[j].from) < std::min(free_[i].to, free_[j].to))
-            join(free_[i].component, free_[j].component);
-          if (free_[i].to < free_[j].to) ++i;
-          else ++j;
-        }
-      }
-      previousFrom = from;
-    }
+    cutBands(grow);
+    coverBands(grow);
+    joinFreeStretches();
   }
 
   // Where a point lies: on covered ground, in free ground joined to the open ground, or in
@@ -333,6 +236,122 @@ class OpenBands {
   Turned turned(const TAcadPoint& p) const {
     const double x = static_cast<double>(p.x), y = static_cast<double>(p.y);
     return {x * c_ + y * s_, -x * s_ + y * c_};
+  }
+
+  // The band lines: every polygon's (grown) first and last v, the focus cuts between them,
+  // and more lines where a band would be higher than kBandHeight.
+  void cutBands(double grow) {
+    cuts_.clear();
+    for (const Polygon& p : polygons_) {
+      cuts_.push_back(p.low - grow);
+      cuts_.push_back(p.high + grow);
+    }
+    if (!cuts_.empty()) {
+      const auto [low, high] = std::minmax_element(cuts_.begin(), cuts_.end());
+      const double from = *low, to = *high;
+      for (double v : focus_)
+        if (v > from && v < to) cuts_.push_back(v);
+    }
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    {
+      std::vector<double>& fine = fine_;
+      fine.clear();
+      for (size_t i = 0; i < cuts_.size(); ++i) {
+        fine.push_back(cuts_[i]);
+        if (i + 1 == cuts_.size()) break;
+        const double gap = cuts_[i + 1] - cuts_[i];
+        const int pieces = static_cast<int>(std::ceil(gap / kBandHeight));
+        for (int k = 1; k < pieces; ++k) fine.push_back(cuts_[i] + gap * k / pieces);
+      }
+      cuts_.swap(fine);
+    }
+  }
+
+  // Bands whose closed extent meets the polygon's (grown) extent: [from, to).
+  void bandsMet(const Polygon& p, double grow, size_t& from, size_t& to) const {
+    const size_t bands = cuts_.empty() ? 0 : cuts_.size() - 1;
+    from = static_cast<size_t>(std::upper_bound(cuts_.begin(), cuts_.end(), p.low - grow) - cuts_.begin());
+    from = from == 0 ? 0 : from - 1;
+    to = static_cast<size_t>(std::lower_bound(cuts_.begin(), cuts_.end(), p.high + grow) - cuts_.begin());
+    to = std::min(to, bands);
+  }
+
+  // The covered stretches of each band, gathered band by band.
+  void coverBands(double grow) {
+    const size_t bands = cuts_.empty() ? 0 : cuts_.size() - 1;
+    std::vector<size_t>& first = first_;
+    first.assign(bands + 1, 0);
+    for (const Polygon& p : polygons_) {
+      size_t from, to;
+      bandsMet(p, grow, from, to);
+      for (size_t b = from; b < to; ++b) ++first[b + 1];
+    }
+    for (size_t b = 0; b < bands; ++b) first[b + 1] += first[b];
+    std::vector<Stretch>& covered = covered_;
+    covered.resize(first[bands]);
+    std::vector<size_t>& filled = filled_;
+    filled.assign(first.begin(), first.end() - 1);
+    for (const Polygon& p : polygons_) {
+      size_t from, to;
+      bandsMet(p, grow, from, to);
+      for (size_t b = from; b < to; ++b) {
+        Stretch s{1, -1};
+        if (kind_ == Kind::kGrown) {
+          s = across(p, cuts_[b] - kRoom, cuts_[b + 1] + kRoom);
+          s.from -= kRoom;
+          s.to += kRoom;
+        } else if (p.low <= cuts_[b] && cuts_[b + 1] <= p.high) {
+          const Stretch lo = at(p, cuts_[b]), hi = at(p, cuts_[b + 1]);
+          s = {std::max(lo.from, hi.from), std::min(lo.to, hi.to)};
+        }
+        covered[filled[b]++] = s;
+      }
+    }
+  }
+
+  // The free stretches of each band and their components.
+  void joinFreeStretches() {
+    const size_t bands = cuts_.empty() ? 0 : cuts_.size() - 1;
+    const std::vector<size_t>& first = first_;
+    std::vector<Stretch>& covered = covered_;
+    freeFirst_.assign(bands + 1, 0);
+    free_.clear();
+    parent_.assign(1, 0);  // component 0: the open ground
+    size_t previousFrom = 0;
+    for (size_t b = 0; b < bands; ++b) {
+      auto begin = covered.begin() + static_cast<std::ptrdiff_t>(first[b]);
+      auto end = covered.begin() + static_cast<std::ptrdiff_t>(first[b + 1]);
+      end = std::remove_if(begin, end, [](const Stretch& s) { return !(s.from < s.to); });
+      std::sort(begin, end, [](const Stretch& a, const Stretch& z) { return a.from < z.from; });
+      const size_t from = free_.size();
+      double left = -std::numeric_limits<double>::infinity();
+      for (auto it = begin; it != end;) {
+        double right = it->to;
+        const double start = it->from;
+        for (++it; it != end && it->from <= right; ++it) right = std::max(right, it->to);
+        if (left < start) addFree(left, start);
+        left = right;
+      }
+      addFree(left, std::numeric_limits<double>::infinity());
+      freeFirst_[b + 1] = free_.size();
+      // Both ends run off; the first and last bands border the open ground all along.
+      join(free_[from].component, 0);
+      join(free_.back().component, 0);
+      if (b == 0 || b + 1 == bands)
+        for (size_t i = from; i < free_.size(); ++i) join(free_[i].component, 0);
+      if (b > 0) {
+        // Free stretches of neighbouring bands that overlap along their shared line.
+        size_t i = previousFrom, j = from;
+        while (i < from && j < free_.size()) {
+          if (std::max(free_[i].from, free_[j].from) < std::min(free_[i].to, free_[j].to))
+            join(free_[i].component, free_[j].component);
+          if (free_[i].to < free_[j].to) ++i;
+          else ++j;
+        }
+      }
+      previousFrom = from;
+    }
   }
 
   // Cuts the polygon back to what lies kRoom inside each of its sides; false when nothing
@@ -425,6 +444,14 @@ class OpenBands {
   mutable std::vector<size_t> parent_;
 };
 
+// What one instant's phases share besides the state's tables.
+struct Instant {
+  Aim aim;
+  // The groups whose shadows come near each other, traced together, and their boxes.
+  std::vector<std::vector<size_t>> clusterGroups;
+  std::vector<Box> clusterBox;
+};
+
 }  // namespace
 
 struct PointsShadowTester::State {
@@ -451,6 +478,26 @@ struct PointsShadowTester::State {
 
   State(const std::vector<TLineEnt>& b, double h, const SunSetup& s)
       : buildings(b), planeHeight(h), sun(s) {}
+
+  // The shadow points of every edge and the boxes of the groups at the instant.
+  void castShadows(const Aim& aim);
+  // The clusters of the instant.
+  void cluster(Instant& at);
+  // The quadrilateral edge i's wall face sweeps at the instant.
+  Quad quadOf(size_t i) const;
+  // Marks the points that lie well inside some edge's quadrilateral.
+  void markWellInsideQuads(const std::vector<TAcadPoint>& points, std::vector<char>& shaded) const;
+  bool withinRings(size_t k, const TAcadPoint& p) const;
+  // Marks the points well inside a group's closed footprint rings.
+  void markWithinRings(const std::vector<TAcadPoint>& points, std::vector<char>& shaded) const;
+  // Takes out of open the points the open bands of cluster c decide, marking the enclosed.
+  void decideByBands(const Instant& at, size_t c, const std::vector<TAcadPoint>& points,
+                     std::vector<size_t>& open, std::vector<char>& shaded);
+  // Traces cluster c's outlines and marks the open points they hold; false when a walk did
+  // not close.
+  bool traceCluster(const Instant& at, size_t c, const Box& pointsBox,
+                    const std::vector<TAcadPoint>& points, const std::vector<size_t>& open,
+                    std::vector<char>& shaded);
 };
 
 PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, double planeHeight,
@@ -521,74 +568,68 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
 
 PointsShadowTester::~PointsShadowTester() = default;
 
-int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& points,
-                               std::vector<char>& shaded) {
-  shaded.assign(points.size(), 0);
-  State& s = *state_;
-  if (points.empty() || s.buildings.empty()) return 0;
-  const Aim aim = SunAt(s.sun, t);
-  const size_t n = s.buildings.size();
-  s.shadowSt.resize(n);
-  s.shadowEd.resize(n);
+void PointsShadowTester::State::castShadows(const Aim& aim) {
+  const size_t n = buildings.size();
+  shadowSt.resize(n);
+  shadowEd.resize(n);
   // The very shadow points of the figure of the outline loop (ShadowPoint's arithmetic, with
   // the direction's cosine and sine taken once for the instant).
   const TAcadPoint unit = PolarPoint({0, 0, 0}, 1.0, aim.direction);
   auto shadowOf = [&](const TAcadPoint& p) {
-    if (!(p.z > s.planeHeight)) return TAcadPoint{p.x, p.y, 0};
-    const double d = static_cast<double>((p.z - s.planeHeight) * aim.factor);
+    if (!(p.z > planeHeight)) return TAcadPoint{p.x, p.y, 0};
+    const double d = static_cast<double>((p.z - planeHeight) * aim.factor);
     return TAcadPoint{p.x + d * unit.x, p.y + d * unit.y, 0};
   };
   for (size_t i = 0; i < n; ++i) {
-    s.shadowSt[i] = shadowOf(s.buildings[i].st);
-    s.shadowEd[i] = shadowOf(s.buildings[i].ed);
+    shadowSt[i] = shadowOf(buildings[i].st);
+    shadowEd[i] = shadowOf(buildings[i].ed);
   }
-  const size_t g = s.groups.size();
-  s.groupBox.assign(g, Box::HoldingNothing());
-  for (size_t k = 0; k < g; ++k) {
-    for (size_t i : s.groups[k]) {
-      const TLineEnt& e = s.buildings[i];
-      s.groupBox[k].add(e.st);
-      s.groupBox[k].add(e.ed);
-      s.groupBox[k].add(s.shadowSt[i]);
-      s.groupBox[k].add(s.shadowEd[i]);
+  groupBox.assign(groups.size(), Box::HoldingNothing());
+  for (size_t k = 0; k < groups.size(); ++k) {
+    for (size_t i : groups[k]) {
+      const TLineEnt& e = buildings[i];
+      groupBox[k].add(e.st);
+      groupBox[k].add(e.ed);
+      groupBox[k].add(shadowSt[i]);
+      groupBox[k].add(shadowEd[i]);
     }
   }
+}
+
+void PointsShadowTester::State::cluster(Instant& at) {
   // Groups whose shadows come near each other are traced together: their outlines may be
   // one. Groups apart from all others give outlines of their own, the very ones the loop
   // over the whole figure traces (it removes each traced group whole before the next).
-  s.parent.resize(g);
-  std::iota(s.parent.begin(), s.parent.end(), 0);
+  const size_t g = groups.size();
+  parent.resize(g);
+  std::iota(parent.begin(), parent.end(), 0);
   for (size_t a = 0; a < g; ++a)
     for (size_t b = a + 1; b < g; ++b)
-      if (s.groupBox[a].meets(s.groupBox[b], kGroupRoom)) Join(s.parent, a, b);
-  std::vector<size_t> clusterOf(g);
-  std::vector<std::vector<size_t>> clusterGroups;
-  std::vector<Box> clusterBox;
-  {
-    std::unordered_map<size_t, size_t> index;
-    for (size_t k = 0; k < g; ++k) {
-      const auto [it, fresh] = index.try_emplace(Root(s.parent, k), clusterGroups.size());
-      if (fresh) {
-        clusterGroups.emplace_back();
-        clusterBox.push_back(Box::HoldingNothing());
-      }
-      clusterOf[k] = it->second;
-      clusterGroups[it->second].push_back(k);
-      clusterBox[it->second].add(s.groupBox[k]);
+      if (groupBox[a].meets(groupBox[b], kGroupRoom)) Join(parent, a, b);
+  std::unordered_map<size_t, size_t> index;
+  for (size_t k = 0; k < g; ++k) {
+    const auto [it, fresh] = index.try_emplace(Root(parent, k), at.clusterGroups.size());
+    if (fresh) {
+      at.clusterGroups.emplace_back();
+      at.clusterBox.push_back(Box::HoldingNothing());
     }
+    at.clusterGroups[it->second].push_back(k);
+    at.clusterBox[it->second].add(groupBox[k]);
   }
-  const size_t clusters = clusterGroups.size();
+}
 
-  auto quadOf = [&](size_t i) {
-    const TLineEnt& e = s.buildings[i];
-    return Quad{{{e.st.x, e.st.y, 0}, {e.ed.x, e.ed.y, 0}, s.shadowEd[i], s.shadowSt[i]}};
-  };
-  // Points well inside a wall's shadow quadrilateral, found quadrilateral by quadrilateral
-  // among the points in its box.
+Quad PointsShadowTester::State::quadOf(size_t i) const {
+  const TLineEnt& e = buildings[i];
+  return Quad{{{e.st.x, e.st.y, 0}, {e.ed.x, e.ed.y, 0}, shadowEd[i], shadowSt[i]}};
+}
+
+void PointsShadowTester::State::markWellInsideQuads(const std::vector<TAcadPoint>& points,
+                                                    std::vector<char>& shaded) const {
+  // Found quadrilateral by quadrilateral among the points in its box.
   std::vector<size_t> byX(points.size());
   std::iota(byX.begin(), byX.end(), 0);
   std::sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return points[a].x < points[b].x; });
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < buildings.size(); ++i) {
     const Quad q = quadOf(i);
     Box box = Box::HoldingNothing();
     for (const TAcadPoint& corner : q.corner) box.add(corner);
@@ -599,41 +640,119 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
       if (!shaded[*it] && p.y >= box.minY && p.y <= box.maxY && WellInside(q, p)) shaded[*it] = 1;
     }
   }
-  // Points well inside a building's closed footprint rings (an odd number of them crossed on
-  // the way out along +x, none near): the figure encloses them.
-  auto withinRings = [&](size_t k, const TAcadPoint& p) {
-    int crossings = 0;
-    for (const auto& [a, b] : s.footprints[k]) {
-      const long double length = std::hypot(b.x - a.x, b.y - a.y);
-      // Too near the ring to judge by it.
-      const long double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
-      const long double cx = a.x + std::clamp(t, 0.0L, 1.0L) * (b.x - a.x) - p.x;
-      const long double cy = a.y + std::clamp(t, 0.0L, 1.0L) * (b.y - a.y) - p.y;
-      if (std::hypot(cx, cy) <= kDecidedRoom) return false;
-      if ((a.y > p.y) != (b.y > p.y)) {
-        const long double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
-        if (x > p.x) ++crossings;
-      }
+}
+
+bool PointsShadowTester::State::withinRings(size_t k, const TAcadPoint& p) const {
+  int crossings = 0;
+  for (const auto& [a, b] : footprints[k]) {
+    const long double length = std::hypot(b.x - a.x, b.y - a.y);
+    // Too near the ring to judge by it.
+    const long double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length);
+    const long double cx = a.x + std::clamp(t, 0.0L, 1.0L) * (b.x - a.x) - p.x;
+    const long double cy = a.y + std::clamp(t, 0.0L, 1.0L) * (b.y - a.y) - p.y;
+    if (std::hypot(cx, cy) <= kDecidedRoom) return false;
+    if ((a.y > p.y) != (b.y > p.y)) {
+      const long double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+      if (x > p.x) ++crossings;
     }
-    return crossings % 2 == 1;
-  };
+  }
+  return crossings % 2 == 1;
+}
+
+void PointsShadowTester::State::markWithinRings(const std::vector<TAcadPoint>& points,
+                                                std::vector<char>& shaded) const {
   for (size_t p = 0; p < points.size(); ++p) {
     if (shaded[p]) continue;
-    for (size_t k = 0; k < g && !shaded[p]; ++k)
-      if (s.ringed[k] && s.footprintBox[k].holds(points[p], 0) && withinRings(k, points[p]))
+    for (size_t k = 0; k < groups.size() && !shaded[p]; ++k)
+      if (ringed[k] && footprintBox[k].holds(points[p], 0) && withinRings(k, points[p]))
         shaded[p] = 1;
   }
+}
+
+void PointsShadowTester::State::decideByBands(const Instant& at, size_t c,
+                                              const std::vector<TAcadPoint>& points,
+                                              std::vector<size_t>& open,
+                                              std::vector<char>& shaded) {
+  auto bandsOf = [&](OpenBands& bands, OpenBands::Kind kind) -> OpenBands& {
+    bands.reset(kind, at.aim.direction);
+    for (size_t k : at.clusterGroups[c])
+      for (size_t i : groups[k]) bands.add(quadOf(i).corner, 4);
+    for (size_t p : open) bands.focus(points[p]);
+    bands.build();
+    return bands;
+  };
+  std::vector<size_t> left;
+  const OpenBands& grownBands = bandsOf(grown, OpenBands::Kind::kGrown);
+  for (size_t p : open)
+    if (grownBands.at(points[p]) != OpenBands::Answer::kOpen) left.push_back(p);
+  open.swap(left);
+  if (open.empty()) return;
+  const OpenBands& innerBands = bandsOf(inner, OpenBands::Kind::kInner);
+  left.clear();
+  for (size_t p : open) {
+    if (innerBands.at(points[p]) == OpenBands::Answer::kOpen) left.push_back(p);
+    else shaded[p] = 1;
+  }
+  open.swap(left);
+}
+
+bool PointsShadowTester::State::traceCluster(const Instant& at, size_t c, const Box& pointsBox,
+                                             const std::vector<TAcadPoint>& points,
+                                             const std::vector<size_t>& open,
+                                             std::vector<char>& shaded) {
+  // The cluster's edges in table order, so that its figure is the whole figure's segments
+  // of these edges in the whole figure's order.
+  clusterEdges.clear();
+  std::vector<size_t> edges;
+  for (size_t k : at.clusterGroups[c]) edges.insert(edges.end(), groups[k].begin(), groups[k].end());
+  std::sort(edges.begin(), edges.end());
+  for (size_t i : edges) clusterEdges.push_back(buildings[i]);
+  RunHooks quiet;
+  bool stopped = false;
+  std::vector<TLineEnt> figure;
+  TimeShadowFigure(clusterEdges, planeHeight, at.aim.factor, at.aim.direction, quiet, figure,
+                   stopped);
+  Box reach = at.clusterBox[c];
+  reach.add(pointsBox);
+  const RayLength ray = InsideTestRay(reach.maxX - reach.minX, reach.maxY - reach.minY);
+  const OutlineLoopEnd end =
+      TraceOutlines(model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
+        OutlineInsideTest inside(outline, ray);
+        bool left = false;
+        for (size_t p : open) {
+          if (shaded[p]) continue;
+          if (inside.contains(points[p])) shaded[p] = 1;
+          else left = true;
+        }
+        return left;
+      });
+  return !end.failed;
+}
+
+int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& points,
+                               std::vector<char>& shaded) {
+  shaded.assign(points.size(), 0);
+  State& s = *state_;
+  if (points.empty() || s.buildings.empty()) return 0;
+  Instant at;
+  at.aim = SunAt(s.sun, t);
+  s.castShadows(at.aim);
+  s.cluster(at);
+  // Points well inside a wall's shadow quadrilateral, and points well inside a building's
+  // closed footprint rings (an odd number of them crossed on the way out along +x, none
+  // near): the figure encloses them.
+  s.markWellInsideQuads(points, shaded);
+  s.markWithinRings(points, shaded);
   // The points left, with the cluster whose box holds them (a point outside every cluster's
   // box is lit).
+  const size_t clusters = at.clusterGroups.size();
   std::vector<std::vector<size_t>> undecided(clusters);
   for (size_t p = 0; p < points.size(); ++p) {
     if (shaded[p]) continue;
     for (size_t c = 0; c < clusters; ++c)
-      if (clusterBox[c].holds(points[p], kGroupRoom)) undecided[c].push_back(p);
+      if (at.clusterBox[c].holds(points[p], kGroupRoom)) undecided[c].push_back(p);
   }
-
   int failures = 0;
-  RunHooks quiet;
   Box pointsBox = Box::HoldingNothing();
   for (const TAcadPoint& p : points) pointsBox.add(p);
   for (size_t c = 0; c < clusters; ++c) {
@@ -641,60 +760,13 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
     for (size_t p : undecided[c])
       if (!shaded[p]) open.push_back(p);
     if (open.empty()) continue;
-    {
-      // Points joined to the open ground round the cluster by a path that keeps clear of
-      // the figure are lit; points the figure itself encloses are in shadow. Tracing is
-      // left for the rest.
-      auto bandsOf = [&](OpenBands& bands, OpenBands::Kind kind) -> OpenBands& {
-        bands.reset(kind, aim.direction);
-        for (size_t k : clusterGroups[c])
-          for (size_t i : s.groups[k]) bands.add(quadOf(i).corner, 4);
-        for (size_t p : open) bands.focus(points[p]);
-        bands.build();
-        return bands;
-      };
-      std::vector<size_t> left;
-      const OpenBands& grown = bandsOf(s.grown, OpenBands::Kind::kGrown);
-      for (size_t p : open)
-        if (grown.at(points[p]) != OpenBands::Answer::kOpen) left.push_back(p);
-      open.swap(left);
-      if (open.empty()) continue;
-      const OpenBands& inner = bandsOf(s.inner, OpenBands::Kind::kInner);
-      left.clear();
-      for (size_t p : open) {
-        if (inner.at(points[p]) == OpenBands::Answer::kOpen) left.push_back(p);
-        else shaded[p] = 1;
-      }
-      open.swap(left);
-      if (open.empty()) continue;
-    }
-    // The cluster's edges in table order, so that its figure is the whole figure's segments
-    // of these edges in the whole figure's order.
-    s.clusterEdges.clear();
-    std::vector<size_t> edges;
-    for (size_t k : clusterGroups[c]) edges.insert(edges.end(), s.groups[k].begin(), s.groups[k].end());
-    std::sort(edges.begin(), edges.end());
-    for (size_t i : edges) s.clusterEdges.push_back(s.buildings[i]);
-    bool stopped = false;
-    std::vector<TLineEnt> figure;
-    TimeShadowFigure(s.clusterEdges, s.planeHeight, aim.factor, aim.direction, quiet, figure,
-                     stopped);
-    Box reach = clusterBox[c];
-    reach.add(pointsBox);
-    const RayLength ray = InsideTestRay(reach.maxX - reach.minX, reach.maxY - reach.minY);
+    // Points joined to the open ground round the cluster by a path that keeps clear of the
+    // figure are lit; points the figure itself encloses are in shadow. Tracing is left for
+    // the rest.
+    s.decideByBands(at, c, points, open, shaded);
+    if (open.empty()) continue;
     ++traced_;
-    const OutlineLoopEnd end =
-        TraceOutlines(s.model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
-          OutlineInsideTest inside(outline, ray);
-          bool left = false;
-          for (size_t p : open) {
-            if (shaded[p]) continue;
-            if (inside.contains(points[p])) shaded[p] = 1;
-            else left = true;
-          }
-          return left;
-        });
-    if (end.failed) ++failures;
+    if (!s.traceCluster(at, c, pointsBox, points, open, shaded)) ++failures;
   }
   return failures;
 }

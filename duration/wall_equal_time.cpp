@@ -176,15 +176,11 @@ void WriteLine(const WallEqualLine& line, const std::string& layer, const std::s
   items.push_back(Pair(73, "0"));
 }
 
-}  // namespace
-
-WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const WallLine& wall,
-                                  const WallEqualTimeSetup& setup,
-                                  const std::vector<std::string>& exported, ShadowCounts& counts,
-                                  RunHooks& hooks, MessageSink* messages, int threads) {
-  WallEqualTimeResult result;
-  if (buildings.empty()) return result;
-  const auto started = std::chrono::steady_clock::now();
+// The coarse and fine passes on the wall plane. False when the run ends here (no mesh: the
+// refusal is shown; stopped; too many instants), with the result saying so.
+bool CountWallPasses(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                     const WallEqualTimeSetup& setup, ShadowCounts& counts, RunHooks& hooks,
+                     MessageSink* messages, int threads, WallEqualTimeResult& result) {
   result.rect = GetKabeToujiHani(buildings, wall, setup, counts, hooks, threads);
   const int N = setup.meshCells();
   const double stepMinutes = setup.stepMinutes();
@@ -196,7 +192,7 @@ WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const 
   if (!(c > 0.0)) {  // also a NaN
     result.refused = true;
     if (messages) messages->message(kWallEqualTimeRefusal, kEqualTimeCaption);
-    return result;
+    return false;
   }
   result.instants = std::max(StepCount(setup.time.start, setup.time.end, stepMinutes) - 1, 0L);
 
@@ -210,18 +206,22 @@ WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const 
   hooks.setPosition(0);
   if (outcome == AccumulateOutcome::kStopped) {
     result.stopped = true;
-    return result;
+    return false;
   }
   // The window's times lie within 8 h to 16 h, so no run reaches the counters' limit; a
   // caller that did not read its inputs gets nothing rather than wrapped counts.
-  if (outcome == AccumulateOutcome::kTooManyInstants) return result;
+  return outcome != AccumulateOutcome::kTooManyInstants;
+}
 
-  DxfItems items;
-  BeginDxfWithCopiedLineTypes(items, exported);
+// The contours of 8 down to 1 hours, cut by the wall's frame, into items and result.lines.
+void DrawWallDurations(const WallLine& wall, const WallEqualTimeSetup& setup,
+                       ShadowCounts& counts, RunHooks& hooks, DxfItems& items,
+                       WallEqualTimeResult& result) {
   ContourStyle style;  // only the tracing is taken from it: the lines are written here
   style.smoothing = true;
   style.smoothingFactor = setup.smoothingFactor;
   style.window = setup.time.end - setup.time.start;
+  const double stepMinutes = setup.stepMinutes();
   const double length = wall.length(), height = wall.height();
   const auto textHeight = ParseReal(setup.time.textHeight);
   const double labelOffset = 0.2 * (textHeight ? static_cast<double>(*textHeight) : 0.0);
@@ -247,6 +247,23 @@ WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const 
       break;
     }
   }
+}
+
+}  // namespace
+
+WallEqualTimeResult DrawKabeTouji(const std::vector<TLineEnt>& buildings, const WallLine& wall,
+                                  const WallEqualTimeSetup& setup,
+                                  const std::vector<std::string>& exported, ShadowCounts& counts,
+                                  RunHooks& hooks, MessageSink* messages, int threads) {
+  WallEqualTimeResult result;
+  if (buildings.empty()) return result;
+  const auto started = std::chrono::steady_clock::now();
+  if (!CountWallPasses(buildings, wall, setup, counts, hooks, messages, threads, result))
+    return result;
+
+  DxfItems items;
+  BeginDxfWithCopiedLineTypes(items, exported);
+  DrawWallDurations(wall, setup, counts, hooks, items, result);
   hooks.status("所要時間 : " + Elapsed(started));
   if (result.stopped || !result.written) {
     result.lines.clear();
