@@ -5,27 +5,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "box_edges.h"
 #include "geom/outline_loop.h"
 
 namespace umbra {
 namespace {
 
-TLineEnt Seg(long double x1, long double y1, long double x2, long double y2) {
-  TLineEnt s;
-  s.st = {x1, y1, 0};
-  s.ed = {x2, y2, 0};
-  return s;
-}
-
-std::vector<TLineEnt> Square(long double x, long double y, long double side) {
-  return {Seg(x, y, x + side, y), Seg(x + side, y, x + side, y + side),
-          Seg(x + side, y + side, x, y + side), Seg(x, y + side, x, y)};
+// A square's outline at height 0 (the outline loop works in plan).
+std::vector<TLineEnt> Square(double x, double y, double side) {
+  return test::Box(x, y, side, side, 0);
 }
 
 std::vector<TLineEnt> Squares(int count) {
   std::vector<TLineEnt> all;
   for (int i = 0; i < count; ++i) {
-    const std::vector<TLineEnt> one = Square(20.0L * i, 0, 10);
+    const std::vector<TLineEnt> one = Square(20.0 * i, 0, 10);
     all.insert(all.end(), one.begin(), one.end());
   }
   return all;

@@ -3,17 +3,13 @@
 
 #include <vector>
 
+#include "box_edges.h"
 #include "geom/plan_box.h"
 
 namespace umbra {
 namespace {
 
-TLineEnt Seg(long double x1, long double y1, long double x2, long double y2) {
-  TLineEnt s;
-  s.st = {x1, y1, 0};
-  s.ed = {x2, y2, 0};
-  return s;
-}
+using test::Edge;
 
 TEST(PlanBox, HoldsWhatWasAddedAndNothingBefore) {
   PlanBox<long double> box = PlanBox<long double>::HoldingNothing();
@@ -70,7 +66,7 @@ TEST(BoxOfSegments, BoxOfEveryEndAndTheMeanLength) {
   EXPECT_EQ(none.box.maxY, 0);
   EXPECT_EQ(none.meanLength, 1);
 
-  const SegmentsBox two = BoxOfSegments({Seg(1, 1, 4, 5), Seg(-2, 3, -2, 1)});
+  const SegmentsBox two = BoxOfSegments({Edge(1, 1, 0, 4, 5, 0), Edge(-2, 3, 0, -2, 1, 0)});
   EXPECT_EQ(two.box.minX, -2);
   EXPECT_EQ(two.box.minY, 1);
   EXPECT_EQ(two.box.maxX, 4);
