@@ -138,7 +138,7 @@ std::optional<PlanBox<double>> GetToujiHani(const std::vector<TLineEnt>& buildin
   const double c0 = std::max(ymax - ymin, xmax - xmin) / N;
 
   const int first = FirstChecked(setup.checked);
-  const double d = DurationHours(first < 0 ? 0 : first);
+  const double d = DurationHours(first < 0 ? 0 : first);  // none checked: the shortest
   // The same threshold as the fine pass, one instant less for a duration as long as the
   // window: otherwise a run of only such a duration finds no cell here and draws nothing.
   const double A0 = DurationThreshold(d, kCoarseStepMinutes, setup.start, setup.end);

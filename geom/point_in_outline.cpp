@@ -80,13 +80,16 @@ OutlineInsideTest::OutlineInsideTest(const std::vector<TLineEnt>& outline, RayLe
   }
 }
 
+long double OutlineInsideTest::farthestCorner(const TAcadPoint& p) const {
+  return std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
+                    std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
+}
+
 // Whether an end point lies within the clearance angle of direction alpha from p. Such a
 // point lies within distance x sin(clearance) of the ray, and no end point lies farther
 // from p than the box's far corner.
 bool OutlineInsideTest::directionBlocked(const TAcadPoint& p, double alpha) {
-  const long double farthest =
-      std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
-                 std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
+  const long double farthest = farthestCorner(p);
   const TAcadPoint reach = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
   // The axis snapping of directions can move a nearly axis-parallel point by 1e-5 more.
   const long double band = farthest * 2 * kRayClearance + 2 * kAxisParallel + kRayBandRounding;
@@ -112,9 +115,7 @@ bool OutlineInsideTest::contains(const TAcadPoint& p) {
   const TAcadPoint rayEnd = PolarPoint(p, ray_.units(), alpha);
   // Only segments that meet the ray inside the outline's box can be crossed; they are
   // counted in outline order, as the merging of equal crossings depends on it.
-  const long double farthest =
-      std::hypot(std::max(std::fabs(p.x - box.minX), std::fabs(p.x - box.maxX)),
-                 std::max(std::fabs(p.y - box.minY), std::fabs(p.y - box.maxY)));
+  const long double farthest = farthestCorner(p);
   const TAcadPoint inside = PolarPoint(p, static_cast<double>(farthest + 1), alpha);
   segments_->nearSegment(p, inside, kInsideSearch, found_);
   std::sort(found_.begin(), found_.end());

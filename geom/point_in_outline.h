@@ -38,6 +38,8 @@ class OutlineInsideTest {
 
  private:
   bool directionBlocked(const TAcadPoint& p, double alpha);
+  // The distance from p to the box's corner farthest from it: no outline point lies farther.
+  long double farthestCorner(const TAcadPoint& p) const;
 
   const std::vector<TLineEnt>& outline_;
   RayLength ray_;
