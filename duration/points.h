@@ -53,8 +53,8 @@ std::optional<int> PointsStepSeconds(int evaluation, bool tenth);
 PointsReading ReadPoints(const PointsTexts& texts);
 
 // Leaves the first outer outline of the shadow figure at time t (hours) on the plane at
-// planeHeight in model.work, traced from the lowest-left vertex; TraceOutline's result, or
-// false without buildings. model.span is the measured span x 1000.
+// planeHeight in model.Outline(), traced from the lowest-left vertex; TraceNext's result, or
+// false without buildings. model.Span() is the figure's measured span.
 bool ShadowOutlineAt(const std::vector<TLineEnt>& buildings, double planeHeight,
                      const SunSetup& sun, long double t, OutlineModel& model);
 
