@@ -394,14 +394,6 @@ double SkyOutlineScale(int type, double radiusA, double radiusB) {
 
 namespace {
 
-long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
-  const long double dx = b.x - a.x, dy = b.y - a.y;
-  const long double length2 = dx * dx + dy * dy;
-  long double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
-  t = std::clamp(t, 0.0L, 1.0L);
-  return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-}
-
 // Whether some segment of the split figure left in the pool lies outside the traced outline
 // in model.work by more than kPartApart.
 bool HiddenPartsApart(const OutlineModel& model) {
@@ -427,7 +419,7 @@ bool HiddenPartsApart(const OutlineModel& model) {
     const TAcadPoint middle{(s.st.x + s.ed.x) / 2, (s.st.y + s.ed.y) / 2, 0};
     if (inside.contains(middle)) continue;
     long double nearest = std::numeric_limits<long double>::infinity();
-    for (const TLineEnt& o : model.work) nearest = std::min(nearest, DistanceToSegment(middle, o.st, o.ed));
+    for (const TLineEnt& o : model.work) nearest = std::min(nearest, PlanDistanceToSegment(middle, o.st, o.ed));
     if (nearest > kPartApart) return true;
   }
   return false;
@@ -546,7 +538,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
   std::vector<std::pair<long double, size_t>> near;
   near.reserve(pool.size());
   for (size_t i = 0; i < pool.size(); ++i)
-    near.push_back({DistanceToSegment(kMapCentre, pool[i].st, pool[i].ed), i});
+    near.push_back({PlanDistanceToSegment(kMapCentre, pool[i].st, pool[i].ed), i});
   const size_t tries = std::min<size_t>(near.size(), 16);
   std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(tries), near.end());
   bool traced = false;
