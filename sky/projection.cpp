@@ -19,16 +19,24 @@
 namespace umbra {
 namespace {
 
+// Multiplies the plan coordinates of every segment by factor (z is left as it is).
+void ScaleInPlan(std::vector<TLineEnt>& segments, double factor) {
+  for (TLineEnt& w : segments) {
+    w.st.x *= factor;
+    w.st.y *= factor;
+    w.ed.x *= factor;
+    w.ed.y *= factor;
+  }
+}
+
+// Brings the segments to the larger map's scale for tracing; nothing for a scale of 1.
+void ScaleUp(std::vector<TLineEnt>& segments, double scale) {
+  if (scale > 1.0) ScaleInPlan(segments, scale);
+}
+
 // Brings a traced outline from the larger map's scale back to the map's own.
 void ScaleBack(std::vector<TLineEnt>& outline, double scale) {
-  if (!(scale > 1.0)) return;
-  const double back = 1.0 / scale;
-  for (TLineEnt& w : outline) {
-    w.st.x *= back;
-    w.st.y *= back;
-    w.ed.x *= back;
-    w.ed.y *= back;
-  }
+  if (scale > 1.0) ScaleInPlan(outline, 1.0 / scale);
 }
 
 // Subdivision step of the edges, drawing units.
@@ -430,13 +438,7 @@ bool HiddenPartsApart(const OutlineModel& model) {
 bool TraceSkyOutline(OutlineModel& model, double k, bool drawingRun, RunHooks& hooks) {
   if (model.work.size() < 3) return false;
   model.ReportProgressTo(&hooks);
-  if (k > 1.0)
-    for (TLineEnt& s : model.work) {
-      s.st.x *= k;
-      s.st.y *= k;
-      s.ed.x *= k;
-      s.ed.y *= k;
-    }
+  ScaleUp(model.work, k);
   model.MergeCollinear(false);
   model.ClearPool();
   model.SplitAtIntersections();
@@ -513,13 +515,7 @@ bool TraceOpenSky(const SkyProjection& projection, double radius, double k, Outl
     from = to;
   }
   const double scale = k > 1.0 ? k : 1.0;
-  if (scale > 1.0)
-    for (TLineEnt& s : model.work) {
-      s.st.x *= scale;
-      s.st.y *= scale;
-      s.ed.x *= scale;
-      s.ed.y *= scale;
-    }
+  ScaleUp(model.work, scale);
   model.ReportProgressTo(&hooks);
   model.MergeCollinear(false);
   model.ClearPool();
