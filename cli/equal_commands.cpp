@@ -50,7 +50,7 @@ int RunEqual(const EqualOptions& options) {
   }
   if (options.noSmooth) texts.smoothing = false;
   const EqualTimeReading reading = ReadEqualTime(texts);
-  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+  if (reading.failure) return Fail(*reading.failure);
 
   std::vector<TLineEnt> buildings;
   std::string version;

@@ -32,7 +32,7 @@ int RunPoints(const PointsOptions& options) {
   if (options.evaluation == "30") values.toujiKankaku = 1;
   if (options.evaluation == "60") values.toujiKankaku = 2;
   const PointsReading reading = ReadPoints(PointsTextsFrom(values, options.tenth));
-  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+  if (reading.failure) return Fail(*reading.failure);
 
   std::vector<TAcadPoint> picked;
   std::vector<std::string> names;
@@ -74,7 +74,7 @@ int RunPoints(const PointsOptions& options) {
 
   const NiniTextResult texts =
       DrawNiniText(grid, NiniTextInputFrom(values, *exported));
-  if (texts.items.empty()) return Fail(kExitBadInput, texts.commandLine);
+  if (texts.failure) return Fail(*texts.failure);
   return SaveResult(options.output, texts.items);
 }
 

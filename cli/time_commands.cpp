@@ -27,7 +27,7 @@ int RunSun(const SunOptions& options) {
   std::vector<double> times;
   if (options.at.empty()) {
     const TimeShadowReading reading = ReadTimeShadow(TimeShadowTextsFrom(values));
-    if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+    if (reading.failure) return Fail(*reading.failure);
     times = TimeSteps(reading.setup->start, reading.setup->end, reading.setup->interval);
   }
   for (const std::string& text : options.at) {
@@ -61,7 +61,7 @@ int RunTime(const TimeOptions& options) {
   TimeShadowTexts texts = TimeShadowTextsFrom(values);
   if (options.azimuth) texts.timeOnly = false;
   const TimeShadowReading reading = ReadTimeShadow(texts);
-  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+  if (reading.failure) return Fail(*reading.failure);
   std::vector<TLineEnt> buildings;
   if (int status = ReadBuildings(options.input, buildings)) return status;
 

@@ -43,7 +43,7 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
   const TAcadPoint p1 = line.p1, p2 = line.p2;
   if (int status = RunValues(run, out.values)) return status;
   const TimeShadowReading reading = ReadTimeShadow(WallTimeTextsFrom(out.values));
-  if (!reading.setup) return Fail(kExitBadInput, reading.commandLine);
+  if (reading.failure) return Fail(*reading.failure);
   out.time = *reading.setup;
   if (int status = ReadBuildings(input, out.buildings, &out.version)) return status;
   const WallOrientation oriented = OrientWall(p1, p2, out.buildings);

@@ -20,6 +20,7 @@
 #include "duration/shadow_counts.h"
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/message_sink.h"
 #include "geom/plan_box.h"
 #include "geom/point.h"
@@ -79,10 +80,10 @@ struct EqualTimeSetup {
   double stepMinutes() const { return stepSeconds() / 60.0; }
 };
 
+// Either a setup or the refusal that names the field that cannot be used.
 struct EqualTimeReading {
   std::optional<EqualTimeSetup> setup;
-  std::string message;      // for the message box
-  std::string commandLine;  // the same in words for the command line
+  std::optional<Failure> failure;
 };
 
 // Reads the texts. Refused, before anything runs: a text that is not a number, a smoothing

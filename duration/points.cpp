@@ -36,14 +36,14 @@ PointsReading ReadPoints(const PointsTexts& texts) {
   time.textHeight = "1";
   const TimeShadowReading read = ReadTimeShadow(time);
   if (!read.setup) {
-    reading.message = read.message;
-    reading.commandLine = read.commandLine;
+    reading.failure = read.failure;
     return reading;
   }
   const std::optional<int> step = PointsStepSeconds(texts.evaluation, texts.tenth);
   if (!step) {
-    reading.message = "評価時間：10秒、30秒、60秒 のどれかを選んでください．";
-    reading.commandLine = "evaluation step: choose 10, 30 or 60 seconds";
+    reading.failure = Failure{FailureKind::kBadInput, kApplicationTitle,
+                              "評価時間：10秒、30秒、60秒 のどれかを選んでください．",
+                              "evaluation step: choose 10, 30 or 60 seconds"};
     return reading;
   }
   PointsSetup setup;

@@ -13,6 +13,7 @@
 #include "dxf/records.h"
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/outline.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
@@ -38,10 +39,10 @@ struct PointsSetup {
   int stepSeconds = 30;            // the evaluation step, already divided when asked
 };
 
+// Either a setup or the refusal that names the field that cannot be used.
 struct PointsReading {
   std::optional<PointsSetup> setup;
-  std::string message;      // for the message box, naming the field
-  std::string commandLine;  // the same in words
+  std::optional<Failure> failure;
 };
 
 // The step in whole seconds of an evaluation choice (0, 1, 2 for 10, 30, 60 seconds),
@@ -153,9 +154,8 @@ struct NiniTextRow {
 };
 
 struct NiniTextResult {
-  DxfItems items;           // empty when refused
-  std::string message;      // why it was refused
-  std::string commandLine;  // the same in words
+  DxfItems items;                  // empty when refused
+  std::optional<Failure> failure;  // why it was refused
 };
 
 // DrawNiniText: a heading "測定面高さ = … メートル" at the origin, then one text per row two

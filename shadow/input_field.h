@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "geom/failure.h"
 #include "geom/text.h"
 #include "shadow/sun.h"
 
@@ -22,12 +23,19 @@ inline constexpr InputField kIntervalField{"間隔", "interval"};
 inline constexpr InputField kPlaneField{"測定面の高さ", "measurement plane height"};
 inline constexpr InputField kTextHeightField{"文字高さ", "text height"};
 
-// A reading (any result type with message and commandLine) that refuses the field.
+// The refusal of the field's text: a message box captioned with the application title that
+// names the field as the window does, and the command line's line naming it in words.
+inline Failure FieldRefusal(const InputField& field, const std::string& why,
+                            const std::string& whyWords) {
+  return {FailureKind::kBadInput, kApplicationTitle, std::string(field.label) + "：" + why,
+          std::string(field.word) + ": " + whyWords};
+}
+
+// A reading (any result type with an optional Failure named failure) that refuses the field.
 template <typename Reading>
 Reading Refused(const InputField& field, const std::string& why, const std::string& whyWords) {
   Reading reading;
-  reading.message = std::string(field.label) + "：" + why;
-  reading.commandLine = std::string(field.word) + ": " + whyWords;
+  reading.failure = FieldRefusal(field, why, whyWords);
   return reading;
 }
 
@@ -35,8 +43,8 @@ Reading Refused(const InputField& field, const std::string& why, const std::stri
 template <typename Reading>
 Reading RefusedSun(const SunInputError& error) {
   Reading reading;
-  reading.message = SunInputMessage(error);
-  reading.commandLine = SunInputLine(error);
+  reading.failure =
+      Failure{FailureKind::kBadInput, kApplicationTitle, SunInputMessage(error), SunInputLine(error)};
   return reading;
 }
 

@@ -8,6 +8,7 @@
 
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/message_sink.h"
 #include "geom/plan_box.h"
 #include "geom/point.h"
@@ -39,11 +40,10 @@ struct TimeShadowSetup {
   double trueNorth = 0.0;  // radians: the true-north text x pi/180
 };
 
-// Either a setup or the message that names the field that cannot be used.
+// Either a setup or the refusal that names the field that cannot be used.
 struct TimeShadowReading {
   std::optional<TimeShadowSetup> setup;
-  std::string message;      // for the message box
-  std::string commandLine;  // the same in words for the command line
+  std::optional<Failure> failure;
 };
 
 // Reads the texts. Refused, with nothing drawn: a text that is not a number, an interval of

@@ -10,6 +10,7 @@
 #include "duration/shadow_counts.h"
 #include "recorded_run.h"
 #include "refs/duration_reference.h"
+#include "failure_text.h"
 
 namespace umbra {
 namespace {
@@ -236,13 +237,14 @@ TEST(ReadEqualTime, RefusesWhatTheCountersCannotHold) {
   texts.tenth = true;  // 1 second: 71,999 instants
   EqualTimeReading reading = ReadEqualTime(texts);
   ASSERT_FALSE(reading.setup.has_value());
-  EXPECT_NE(reading.commandLine.find("71999 instants"), std::string::npos) << reading.commandLine;
-  EXPECT_NE(reading.message.find("65535"), std::string::npos);
+  EXPECT_NE(test::LineOf(reading.failure).find("71999 instants"), std::string::npos)
+      << test::LineOf(reading.failure);
+  EXPECT_NE(test::MessageOf(reading.failure).find("65535"), std::string::npos);
   // 8 to 16 at one second, 28,799 instants, is within reach.
   texts.start = "8";
   texts.end = "16";
   reading = ReadEqualTime(texts);
-  ASSERT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  ASSERT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   EXPECT_EQ(reading.setup->stepSeconds(), 1);
   EXPECT_EQ(reading.setup->meshCells(), 2000);
 }
@@ -268,7 +270,10 @@ TEST(ReadEqualTime, RefusedTexts) {
     c.change(texts);
     const EqualTimeReading reading = ReadEqualTime(texts);
     EXPECT_FALSE(reading.setup.has_value());
-    EXPECT_EQ(reading.commandLine, c.words);
+    EXPECT_EQ(test::LineOf(reading.failure), c.words);
+    // A refused text ends the command line with the bad-input status.
+    ASSERT_TRUE(reading.failure);
+    EXPECT_EQ(reading.failure->kind, FailureKind::kBadInput);
   }
 }
 

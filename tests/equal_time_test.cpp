@@ -12,6 +12,7 @@
 #include "dxf/flatten.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "golden.h"
 #include "recorded_run.h"
@@ -32,7 +33,7 @@ EqualTimeSetup RunSetup(const std::string& start = "8.0", const std::string& end
   texts.plane = plane;
   texts.evaluation = evaluation;
   const EqualTimeReading reading = ReadEqualTime(texts);
-  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  EXPECT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   return *reading.setup;
 }
 

@@ -14,6 +14,7 @@
 #include "dxf/reader.h"
 #include "app/points_grid.h"
 #include "app/temp_points.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "golden.h"
 #include "recorded_run.h"
@@ -54,7 +55,7 @@ PointsSetup RunSetup(const std::string& start, const std::string& end, int evalu
   texts.height = height;
   texts.tenth = tenth;
   const PointsReading reading = ReadPoints(texts);
-  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  EXPECT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   return *reading.setup;
 }
 
@@ -174,8 +175,11 @@ TEST(ReadPoints, StepsAndRefusals) {
     SCOPED_TRACE(c.name);
     const PointsReading reading = ReadPoints(c.texts);
     EXPECT_FALSE(reading.setup.has_value());
-    EXPECT_EQ(reading.commandLine, c.words);
-    EXPECT_FALSE(reading.message.empty());
+    EXPECT_EQ(test::LineOf(reading.failure), c.words);
+    EXPECT_FALSE(test::MessageOf(reading.failure).empty());
+    // A refused text ends the command line with the bad-input status.
+    ASSERT_TRUE(reading.failure);
+    EXPECT_EQ(reading.failure->kind, FailureKind::kBadInput);
   }
 }
 
@@ -637,7 +641,7 @@ TEST(DrawNiniText, GoldenTableOfTheMarkedPoints) {
   input.heightText = "0.0";
   input.exported = FileLines(path);
   const NiniTextResult result = DrawNiniText(grid, input);
-  ASSERT_TRUE(result.message.empty());
+  ASSERT_FALSE(result.failure) << test::LineOf(result.failure);
   EXPECT_EQ(grid[2][kPointName], "2");  // written back into the grid
   test::ExpectGolden("points_texts.dxf", DxfFileBytes(result.items));
 
@@ -646,7 +650,9 @@ TEST(DrawNiniText, GoldenTableOfTheMarkedPoints) {
     input.textHeight = refused;
     const NiniTextResult none = DrawNiniText(grid, input);
     EXPECT_TRUE(none.items.empty());
-    EXPECT_EQ(none.commandLine.rfind("text height: ", 0), 0u);
+    EXPECT_EQ(test::LineOf(none.failure).rfind("text height: ", 0), 0u);
+    ASSERT_TRUE(none.failure);
+    EXPECT_EQ(none.failure->kind, FailureKind::kBadInput);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "golden.h"
 #include "recorded_run.h"
@@ -57,7 +58,7 @@ TimeShadowSetup RunSetup(const std::string& start, const std::string& end, const
   texts.textHeight = "300";
   texts.timeOnly = timeOnly;
   const TimeShadowReading reading = ReadTimeShadow(texts);
-  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  EXPECT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   return *reading.setup;
 }
 
@@ -105,12 +106,15 @@ TEST(ReadTimeShadow, RefusesWhatWouldLoopOrDrawAFakeSun) {
     texts.textHeight = c.textHeight;
     const TimeShadowReading reading = ReadTimeShadow(texts);
     EXPECT_FALSE(reading.setup.has_value());
-    EXPECT_EQ(reading.commandLine, c.words);
-    EXPECT_FALSE(reading.message.empty());
+    EXPECT_EQ(test::LineOf(reading.failure), c.words);
+    EXPECT_FALSE(test::MessageOf(reading.failure).empty());
+    // A refused text ends the command line with the bad-input status.
+    ASSERT_TRUE(reading.failure);
+    EXPECT_EQ(reading.failure->kind, FailureKind::kBadInput);
   }
   TimeShadowTexts north;
   north.sun.trueNorth = "north";
-  EXPECT_EQ(ReadTimeShadow(north).commandLine.rfind("true north", 0), 0u);
+  EXPECT_EQ(test::LineOf(ReadTimeShadow(north).failure).rfind("true north", 0), 0u);
 }
 
 TEST(TimeSteps, EndIncludedOnlyWhenItFallsOnAStep) {

@@ -16,6 +16,7 @@
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "fixture_buildings.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
@@ -35,7 +36,7 @@ WallEqualTimeSetup RunSetup(int evaluation = 2, const std::string& start = "8.0"
   texts.plane = "0.0";
   texts.textHeight = "300";
   const TimeShadowReading reading = ReadTimeShadow(texts);
-  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  EXPECT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   WallEqualTimeSetup setup;
   setup.time = *reading.setup;
   setup.evaluation = evaluation;

@@ -9,6 +9,7 @@
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
 #include "fixture_buildings.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
@@ -47,7 +48,7 @@ WallShadowSetup RunSetup(const std::string& start, const std::string& end, const
   texts.plane = "0.0";
   texts.textHeight = "300";
   const TimeShadowReading reading = ReadTimeShadow(texts);
-  EXPECT_TRUE(reading.setup.has_value()) << reading.commandLine;
+  EXPECT_TRUE(reading.setup.has_value()) << test::LineOf(reading.failure);
   WallShadowSetup setup;
   setup.time = *reading.setup;
   setup.onWall = onWall;
