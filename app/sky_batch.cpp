@@ -14,6 +14,14 @@
 namespace umbra {
 namespace {
 
+// Why a batch writes nothing, its command line's line ending as every such run's does. A
+// setting refused outside a map style's fields and a batch with nothing to lay out show no
+// message box (no caption).
+Failure NothingLaidOut(Failure why) {
+  why.commandLine += "; nothing written";
+  return why;
+}
+
 // The area a closed outline encloses, square drawing units: what the CAD's AREA command
 // reports for the outline polyline.
 double OutlineArea(const std::vector<TLineEnt>& outline) {
@@ -30,24 +38,24 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
   SkyBatchResult batch;
   const SkyStyleReading reading = SkyMapStyleFrom(values, type);
   if (!reading.style) {
-    batch.refused = true;
-    batch.commandLine = reading.commandLine;
+    batch.failure = NothingLaidOut(*reading.failure);
     return batch;
   }
   const auto pitch = SkyBatchPitch(values, type);
   if (!pitch) {
-    batch.refused = true;
-    batch.commandLine = "the batch pitch or the drawing scale is not a number";
+    batch.failure = NothingLaidOut(
+        {FailureKind::kBadInput, "", "", "the batch pitch or the drawing scale is not a number"});
     return batch;
   }
   if (*pitch == 0) {
-    batch.commandLine = "the batch pitch is 0: no maps laid out";
+    batch.failure =
+        NothingLaidOut({FailureKind::kNothing, "", "", "the batch pitch is 0: no maps laid out"});
     return batch;
   }
   const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
   if (!radii) {
-    batch.refused = true;
-    batch.commandLine = "a map radius or the drawing scale is not a number";
+    batch.failure = NothingLaidOut(
+        {FailureKind::kBadInput, "", "", "a map radius or the drawing scale is not a number"});
     return batch;
   }
 
@@ -107,7 +115,7 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
     base.x += *pitch;
   }
   if (batch.maps == 0) {
-    batch.commandLine = "no measurement point to draw";
+    batch.failure = NothingLaidOut({FailureKind::kNothing, "", "", "no measurement point to draw"});
     return batch;
   }
   batch.items = GatherSkyFiles(files);

@@ -2,11 +2,13 @@
 // ("一括(A)" / "一括(B)") places them, gathered into one file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
 #include "app/sky_grid.h"
@@ -19,8 +21,9 @@ struct SkyBatchResult {
   // Per row that the grid gives values but whose map could not be measured, naming the
   // point and why.
   std::vector<std::string> failures;
-  bool refused = false;      // a setting the run cannot use (commandLine names it)
-  std::string commandLine;   // why nothing was laid out
+  // Why nothing was laid out: a setting the run cannot use (bad input; a map style's field
+  // with its message box) or nothing to lay out.
+  std::optional<Failure> failure;
 };
 
 // For each grid row from the first, up to the first without coordinates: the map of the

@@ -30,8 +30,7 @@ TypeTexts TypeOf(const SettingsValues& v, int type) {
 SkyStyleReading Refuse(const std::string& label, const std::string& words, const std::string& why,
                        const std::string& whyWords) {
   SkyStyleReading reading;
-  reading.message = label + "：" + why;
-  reading.commandLine = words + ": " + whyWords;
+  reading.failure = FieldRefusal({label.c_str(), words.c_str()}, why, whyWords);
   return reading;
 }
 

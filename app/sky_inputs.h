@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "geom/failure.h"
 #include "sky/projection.h"
 #include "app/sky_grid.h"
 #include "sky/sky_factor.h"
@@ -20,11 +21,10 @@ inline constexpr int kSkyTypeB = 1;
 // The true north of the time page in degrees; 90 when the text is not a number.
 double SkyTrueNorth(const SettingsValues& values);
 
-// Either the style of a map type or the message that names the field it cannot use.
+// Either the style of a map type or the refusal that names the field it cannot use.
 struct SkyStyleReading {
   std::optional<SkyMapStyle> style;
-  std::string message;      // for the message box
-  std::string commandLine;  // the same in words
+  std::optional<Failure> failure;
 };
 
 // The style of map type A (type 0) or B (any other type): that type's radius, text height,

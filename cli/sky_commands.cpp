@@ -35,8 +35,7 @@ int WriteBatch(const std::string& output, const SettingsValues& values, int type
   const SkyBatchResult batch =
       SkyBatchFiles(buildings, grid, values, type, TAcadPoint{}, exported, hooks);
   for (const std::string& failure : batch.failures) Fail(0, failure);
-  if (batch.items.empty())
-    return Fail(batch.refused ? kExitBadInput : kExitNothing, batch.commandLine + "; nothing written");
+  if (batch.failure) return Fail(*batch.failure);
   if (int saved = SaveResult(output, batch.items)) return saved;
   return batch.failures.empty() ? status : kExitPartial;
 }

@@ -9,6 +9,7 @@
 #include "app/sky_inputs.h"
 #include "dxf/codec.h"
 #include "dxf/number_format.h"
+#include "failure_text.h"
 #include "golden.h"
 #include "refs/sky_reference.h"
 
@@ -78,7 +79,7 @@ TEST(golden, SkyBatchScenes) {
     const std::vector<TLineEnt> edges = refs::PrismEdges(c.prisms);
     const SkyBatchResult batch = SkyBatchFiles(edges, RecalculatedGridOf(edges, values, {{0, 0, 0}}),
                                                values, 1, {0, 0, 0}, {}, hooks);
-    ASSERT_FALSE(batch.items.empty()) << batch.commandLine;
+    ASSERT_FALSE(batch.items.empty()) << test::LineOf(batch.failure);
     EXPECT_EQ(batch.maps, 1);
     EXPECT_EQ(batch.failures.size(), c.failure ? 1u : 0u);
     const std::string bytes = DxfFileBytes(batch.items);
@@ -145,9 +146,12 @@ TEST(SkyBatch, MapsAlongXAtThePitchUpToAnEmptyRow) {
   values.ikkatsuB = "0";
   const SkyBatchResult none = SkyBatchFiles(edges, grid, values, 1, {0, 0, 0}, {}, hooks);
   EXPECT_TRUE(none.items.empty());
-  EXPECT_FALSE(none.refused);
+  ASSERT_TRUE(none.failure);
+  EXPECT_EQ(none.failure->kind, FailureKind::kNothing);
   values.ikkatsuB = "x";
-  EXPECT_TRUE(SkyBatchFiles(edges, grid, values, 1, {0, 0, 0}, {}, hooks).refused);
+  const SkyBatchResult refused = SkyBatchFiles(edges, grid, values, 1, {0, 0, 0}, {}, hooks);
+  ASSERT_TRUE(refused.failure);
+  EXPECT_EQ(refused.failure->kind, FailureKind::kBadInput);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/sky_inputs.h"
+#include "failure_text.h"
 
 namespace umbra {
 namespace {
@@ -34,7 +35,7 @@ TEST(SkyMapStyleFrom, EachTypeReadsItsOwnKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const SkyStyleReading r = SkyMapStyleFrom(v, c.type);
-    ASSERT_TRUE(r.style) << r.commandLine;
+    ASSERT_TRUE(r.style) << test::LineOf(r.failure);
     const SkyMapStyle& s = *r.style;
     EXPECT_EQ(s.radius, c.radius);
     EXPECT_EQ(s.textHeight, c.text);
@@ -100,8 +101,10 @@ TEST(SkyMapStyleFrom, RefusesTextsItCannotUse) {
     SettingsValues v;
     c.edit(v);
     const SkyStyleReading r = SkyMapStyleFrom(v, c.type);
-    EXPECT_EQ(r.commandLine, c.commandLine);
+    EXPECT_EQ(test::LineOf(r.failure), c.commandLine);
     EXPECT_EQ(r.style.has_value(), std::string(c.commandLine).empty());
+    // A refused setting ends the command line with the bad-input status.
+    if (r.failure) EXPECT_EQ(r.failure->kind, FailureKind::kBadInput);
   }
 }
 
