@@ -27,7 +27,7 @@ int RunBoundary(const BoundaryOptions& options) {
   TerminalProgress progress(options.input.quiet);
   progress.status("boundary lines");
   const BoundaryResult result = MakeKyoukaisen(site, *exported, progress);
-  if (!result.drawn()) return Fail(kExitNothing, result.commandLine);
+  if (result.failure) return Fail(*result.failure);
   return SaveResult(options.output, result.items);
 }
 

@@ -169,7 +169,8 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
   BoundaryResult result;
   if (site.size() <= 2) {
     result.outcome = BoundaryOutcome::kTooFewLines;
-    result.commandLine = "the site has fewer than three lines; nothing written";
+    result.failure = Failure{FailureKind::kNothing, "", "",
+                             "the site has fewer than three lines; nothing written"};
     return result;
   }
   std::vector<TLineEnt> segments;
@@ -184,7 +185,8 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
   model.Prepare(std::move(segments));
   if (!model.TraceNext() || model.Outline().size() <= 2) {
     result.outcome = BoundaryOutcome::kNotClosed;
-    result.commandLine = "the site's lines do not close into an outline; nothing written";
+    result.failure = Failure{FailureKind::kNothing, "", "",
+                             "the site's lines do not close into an outline; nothing written"};
     return result;
   }
   result.outline = model.Outline();
@@ -197,12 +199,13 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
       result.outcome = BoundaryOutcome::kTooNear;
       result.nearDistance = r;
       const std::string metres = FormatGeneral(r / 1000.0);
-      result.message = "敷地の凹部が小さすぎて " + metres + "m の境界線を作成できません．";
-      result.commandLine = "the " + metres +
-                           " m line would come nearer to the site than " + metres +
-                           " m (a concave corner with a short side, or a recess narrower than " +
-                           FormatGeneral(2 * r / 1000.0) + " m); nothing written";
-      if (messages) messages->message(result.message, kApplicationTitle);
+      result.failure = Failure{
+          FailureKind::kNothing, kApplicationTitle,
+          "敷地の凹部が小さすぎて " + metres + "m の境界線を作成できません．",
+          "the " + metres + " m line would come nearer to the site than " + metres +
+              " m (a concave corner with a short side, or a recess narrower than " +
+              FormatGeneral(2 * r / 1000.0) + " m); nothing written"};
+      ShowFailure(*result.failure, messages);
       return result;
     }
   }

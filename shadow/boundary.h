@@ -2,10 +2,12 @@
 // where the shadow regulation measures, as closed polylines with rounded convex corners.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/point.h"
 #include "geom/message_sink.h"
 #include "geom/run_hooks.h"
@@ -39,8 +41,9 @@ struct BoundaryResult {
   std::vector<TLineEnt> outline; // the traced site outline, counter-clockwise
   std::vector<TArcEnt> arcs;     // the corner arcs of both lines, numbered across them
   double nearDistance = 0.0;     // kTooNear: the offset distance of the line refused
-  std::string message;           // for the message box; empty when none is shown
-  std::string commandLine;       // the outcome in words for the command line
+  // Why nothing was drawn. Every such site ends the command line with the status of a run
+  // with nothing to draw; only a line that would come too near shows a message box.
+  std::optional<Failure> failure;
   bool drawn() const { return outcome == BoundaryOutcome::kDrawn; }
 };
 

@@ -12,6 +12,7 @@
 #include "app/boundary_inputs.h"
 #include "dxf/reader.h"
 #include "dxf/selection.h"
+#include "failure_text.h"
 #include "fixture_path.h"
 #include "geom/tolerance.h"
 #include "golden.h"
@@ -171,7 +172,7 @@ TEST(MakeKyoukaisen, CornersOfSitesInEitherWinding) {
     SCOPED_TRACE(c.name);
     const std::vector<TLineEnt> site = Sides(c.ring);
     const BoundaryResult ccw = Offset(site);
-    ASSERT_TRUE(ccw.drawn()) << ccw.commandLine;
+    ASSERT_TRUE(ccw.drawn()) << test::LineOf(ccw.failure);
     const std::vector<Polyline> lines = Polylines(ccw.items);
     ASSERT_EQ(lines.size(), 2u);
     for (int j = 0; j < 2; ++j) {
@@ -290,7 +291,7 @@ TEST(MakeKyoukaisen, RoadLinesBesideTheSiteAreLeftOut) {
     withRoads.push_back(road);
   }
   const BoundaryResult result = Offset(withRoads);
-  ASSERT_TRUE(result.drawn()) << result.commandLine;
+  ASSERT_TRUE(result.drawn()) << test::LineOf(result.failure);
   // The corner where the chain hangs is found again as a crossing, a rounding away.
   ASSERT_EQ(result.outline.size(), plain.outline.size());
   for (size_t i = 0; i < result.outline.size(); ++i)
@@ -332,7 +333,7 @@ TEST(MakeKyoukaisen, SideSplitByAnotherLineGetsNoLoop) {
       site.push_back(s);
     }
     const BoundaryResult result = Offset(site);
-    ASSERT_TRUE(result.drawn()) << result.commandLine;
+    ASSERT_TRUE(result.drawn()) << test::LineOf(result.failure);
     EXPECT_EQ(result.outline.size(), 7u) << "the sides split where the three lines meet them";
     const std::vector<Polyline> lines = Polylines(result.items);
     ASSERT_EQ(lines.size(), 2u);
@@ -372,7 +373,10 @@ TEST(MakeKyoukaisen, SitesThatCannotBeDrawn) {
     const BoundaryResult result = Offset(c.site, &messages);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_TRUE(result.items.empty());
-    EXPECT_FALSE(result.commandLine.empty());
+    ASSERT_TRUE(result.failure);
+    EXPECT_FALSE(result.failure->commandLine.empty());
+    // Every site that draws nothing ends the command line with the nothing-to-do status.
+    EXPECT_EQ(result.failure->kind, FailureKind::kNothing);
     EXPECT_EQ(messages.shown.size(), c.message ? 1u : 0u);
     if (c.message) {
       EXPECT_EQ(messages.shown[0].second, "Penumbrix");
@@ -406,18 +410,18 @@ BoundaryResult FromDrawing(const std::string& name, const std::vector<std::strin
 
 TEST(MakeKyoukaisen, FilesOfTwoSmallSites) {
   const BoundaryResult site = FromDrawing("boundary_site.dxf", {"敷地"});
-  ASSERT_TRUE(site.drawn()) << site.commandLine;
+  ASSERT_TRUE(site.drawn()) << test::LineOf(site.failure);
   test::ExpectGolden("boundary_site.dxf", DxfFileBytes(site.items));
   // The building inside the site changes nothing: only the outer outline is offset.
   EXPECT_EQ(FromDrawing("boundary_site.dxf").items, site.items);
   const BoundaryResult l = FromDrawing("boundary_l_site.dxf");
-  ASSERT_TRUE(l.drawn()) << l.commandLine;
+  ASSERT_TRUE(l.drawn()) << test::LineOf(l.failure);
   test::ExpectGolden("boundary_l_site.dxf", DxfFileBytes(l.items));
 }
 
 TEST(MakeKyoukaisen, SiteWithABowedSide) {
   const BoundaryResult result = FromDrawing("boundary_arc_site.dxf");
-  ASSERT_TRUE(result.drawn()) << result.commandLine;
+  ASSERT_TRUE(result.drawn()) << test::LineOf(result.failure);
   // The half circle's 32 chords: their 31 joints and its two ends are convex, as are the two
   // west corners.
   const std::vector<Polyline> lines = Polylines(result.items);
