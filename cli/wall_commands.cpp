@@ -119,9 +119,7 @@ int RunWallEqual(const WallEqualOptions& options) {
                                                    *exported, *counts,
                                                    progress, nullptr, threads);
   if (result.stopped) return Interrupted();
-  if (result.refused)
-    return Fail(kExitNothing, std::string(kWallEqualTimeRefusal) +
-                                  " no part of the wall plane is in shadow for an hour; nothing written");
+  if (result.failure) return Fail(*result.failure);
   if (!result.written)
     return Fail(kExitNothing, "no equal-time line lies on the wall; nothing written");
   if (!options.input.quiet)

@@ -190,8 +190,10 @@ bool CountWallPasses(const std::vector<TLineEnt>& buildings, const WallLine& wal
   result.mesh = DurationMesh{N, c, result.rect.minX, result.rect.minY};
   hooks.status("");
   if (!(c > 0.0)) {  // also a NaN
-    result.refused = true;
-    if (messages) messages->message(kWallEqualTimeRefusal, kEqualTimeCaption);
+    result.failure = Failure{FailureKind::kNothing, kEqualTimeCaption, kWallEqualTimeRefusal,
+                             std::string(kWallEqualTimeRefusal) +
+                                 " no part of the wall plane is in shadow for an hour; nothing written"};
+    ShowFailure(*result.failure, messages);
     return false;
   }
   result.instants = std::max(StepCount(setup.time.start, setup.time.end, stepMinutes) - 1, 0L);

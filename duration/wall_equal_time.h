@@ -12,6 +12,7 @@
 // each with a label turned along the line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "duration/shadow_counts.h"
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
+#include "geom/failure.h"
 #include "geom/message_sink.h"
 #include "geom/point.h"
 #include "geom/run_hooks.h"
@@ -101,7 +103,9 @@ struct WallEqualTimeResult {
   std::vector<WallEqualLine> lines;  // what the file draws, in file order
   bool written = false;              // at least one piece of a contour lay inside the frame
   bool stopped = false;
-  bool refused = false;              // no mesh: the refusal was shown
+  // No mesh (no part of the wall plane is in shadow for an hour): the refusal, shown as it
+  // happened; nothing is written.
+  std::optional<Failure> failure;
   PlanBox<double> rect;                 // the coarse pass's rectangle
   DurationMesh mesh;
   long instants = 0;                 // instants sampled by the fine pass

@@ -281,7 +281,11 @@ TEST(DrawKabeTouji, NothingToDraw) {
     Recorded hooks;
     Messages messages;
     const WallEqualTimeResult r = DrawKabeTouji(c.buildings, c.wall, RunSetup(), {}, *counts, hooks, &messages);
-    EXPECT_EQ(r.refused, c.refused);
+    EXPECT_EQ(r.failure.has_value(), c.refused);
+    // A refused wall ends the command line with the nothing-to-do status.
+    if (r.failure) {
+      EXPECT_EQ(r.failure->kind, FailureKind::kNothing);
+    }
     EXPECT_FALSE(r.written);
     EXPECT_TRUE(r.items.empty());
     if (c.refused) {
