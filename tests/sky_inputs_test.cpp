@@ -104,7 +104,9 @@ TEST(SkyMapStyleFrom, RefusesTextsItCannotUse) {
     EXPECT_EQ(test::LineOf(r.failure), c.commandLine);
     EXPECT_EQ(r.style.has_value(), std::string(c.commandLine).empty());
     // A refused setting ends the command line with the bad-input status.
-    if (r.failure) EXPECT_EQ(r.failure->kind, FailureKind::kBadInput);
+    if (r.failure) {
+      EXPECT_EQ(r.failure->kind, FailureKind::kBadInput);
+    }
   }
 }
 
