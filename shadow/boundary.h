@@ -52,7 +52,7 @@ struct BoundaryResult {
 // then 10 m, trims the sides that meet at concave corners, rounds the convex corners with
 // arcs (bulges) of the offset radius, and writes both lines as closed polylines on layer "0"
 // after the line types copied from the exported selection (exported: its text, one line per
-// item). A site that does not trace is no failure the window reports (no message).
+// item). A site that does not trace shows no message box: its Failure has no caption.
 //
 // A concave corner whose offset sides do not meet (a side shorter than the offset needs) or
 // a recess narrower than twice the distance would give a line that loops back over the site
