@@ -22,7 +22,7 @@ std::vector<std::string> ExportedLines(std::string_view bytes, std::string_view 
   return lines;
 }
 
-std::optional<std::vector<std::string>> DrawingFileLines(const std::string& path,
+std::optional<std::vector<std::string>> DrawingFileLines(const std::filesystem::path& path,
                                                          std::string_view version) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -2,6 +2,7 @@
 // result files copy from it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ std::vector<std::string> ExportedLines(std::string_view bytes, std::string_view 
 // The lines of the drawing file at path, read whole and decoded as ExportedLines decodes
 // them: the command line's stand-in for the exported selection, whose line types result
 // files copy. Nothing when the file cannot be read.
-std::optional<std::vector<std::string>> DrawingFileLines(const std::string& path,
+std::optional<std::vector<std::string>> DrawingFileLines(const std::filesystem::path& path,
                                                          std::string_view version);
 
 }  // namespace umbra

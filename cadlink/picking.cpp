@@ -55,7 +55,7 @@ long ExportSelection(CadChannel& channel, const SelectionExport& target,
                       (single ? "O SINGLE P V 2000 16\r" : "O P \rV 2000 16\r"));
   channel.TypeCommand("FILEDIA 1 ");
   channel.Pause(pauseMs);
-  ReadDxf(target.exchange.string(), target.tables, {.owner = &target.messages});
+  ReadDxf(target.exchange, target.tables, {.owner = &target.messages});
   return ExportedEntityCount(target.tables);
 }
 

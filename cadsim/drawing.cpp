@@ -294,7 +294,7 @@ bool Drawing::Load(const std::filesystem::path& path) {
   entities_.clear(), layers_.clear(), blocks_.clear();
   if (!std::filesystem::exists(path)) return false;
   DxfTables tables;
-  if (!ReadDxf(path.string(), tables).ok()) return false;
+  if (!ReadDxf(path, tables).ok()) return false;
   for (const TLayer& layer : tables.LayerTable) addLayer(layer.Name, layer.color);
   for (const TBlockBlk& block : tables.BlockTable) {
     addFromTables(tables, true, block.name, blocks_[block.name]);
@@ -409,7 +409,7 @@ bool Drawing::Export(const std::filesystem::path& path,
 bool Drawing::InsertExploded(const std::filesystem::path& path, const Placement& placement) {
   if (!std::filesystem::exists(path)) return false;
   DxfTables tables;
-  if (!ReadDxf(path.string(), tables).ok()) return false;
+  if (!ReadDxf(path, tables).ok()) return false;
   for (const TLayer& layer : tables.LayerTable) addLayer(layer.Name, layer.color);
   std::vector<Entity> added;
   addFromTables(tables, false, "", added);
@@ -424,7 +424,7 @@ bool Drawing::InsertExploded(const std::filesystem::path& path, const Placement&
 bool Drawing::DefineBlock(const std::string& name, const std::filesystem::path& path) {
   if (!std::filesystem::exists(path)) return false;
   DxfTables tables;
-  if (!ReadDxf(path.string(), tables).ok()) return false;
+  if (!ReadDxf(path, tables).ok()) return false;
   for (const TLayer& layer : tables.LayerTable) addLayer(layer.Name, layer.color);
   std::vector<Entity>& block = blocks_[name];
   block.clear();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "dxf/codec.h"
+#include "dxf/files.h"
 #include "geom/text.h"
 
 namespace umbra {
@@ -33,10 +34,15 @@ enum class Kind { None, Line, Circle, Arc, LwPolyline, Polyline, Text, Insert, F
 // file another program holds locked.
 class FileBytes {
  public:
-  explicit FileBytes(const std::string& path) {
+  explicit FileBytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;
+#ifdef _WIN32
+    // Windows opens a path of any characters only in its UTF-16 form.
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+#else
     std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
     if (!file) return;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
@@ -540,22 +546,24 @@ bool NextLine(std::string_view bytes, size_t& pos, std::string_view& line) {
 
 }  // namespace
 
-DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadOptions& options) {
+DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
+                      const DxfReadOptions& options) {
+  const std::string shown = PathText(path);
   tables.clear();
   DxfReadResult result;
   DxfPass pass(tables, result);
 
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    result.failure = Failure{FailureKind::kBadInput, "", "", "cannot read '" + path + "': no such file"};
+    result.failure = Failure{FailureKind::kBadInput, "", "", "cannot read '" + shown + "': no such file"};
     pass.finish();
     return result;
   }
   const FileBytes file(path);
   if (!file.ok()) {
     const std::string why = std::filesystem::is_directory(path, ec)
-                                ? "cannot read '" + path + "': it is a folder"
-                                : "cannot open '" + path + "' (in use or not permitted)";
+                                ? "cannot read '" + shown + "': it is a folder"
+                                : "cannot open '" + shown + "' (in use or not permitted)";
     result.failure = Failure{FailureKind::kBadInput, kDxfBusyCaption, kDxfBusyText, why};
     ShowFailure(*result.failure, options.owner);
     result.error = "busy";
@@ -565,7 +573,7 @@ DxfReadResult ReadDxf(const std::string& path, DxfTables& tables, const DxfReadO
 
   if (file.bytes().starts_with(kBinaryDxfSentinel)) {
     result.failure = Failure{FailureKind::kBadInput, kDxfReportCaption, kDxfBinaryText,
-                             "cannot read '" + path + "': " + kDxfBinaryText};
+                             "cannot read '" + shown + "': " + kDxfBinaryText};
     ShowFailure(*result.failure, options.report);
     result.error = "binary";
     pass.finish();

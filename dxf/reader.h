@@ -1,6 +1,7 @@
 // dxf/reader.h — one forward pass over an ASCII DXF file into DxfTables.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -42,7 +43,7 @@ inline constexpr const char* kDxfReportCaption = "DxfReport";
 // changes nothing), the busy one its box to the owner, the binary one kDxfBinaryText to the
 // report sink. A pair that cannot be parsed ends the reading and leaves what came before
 // it.
-DxfReadResult ReadDxf(const std::string& path, DxfTables& tables,
+DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
                       const DxfReadOptions& options = {});
 
 }  // namespace umbra
