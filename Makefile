@@ -1,12 +1,13 @@
 # Front door of the build: installs what is missing, configures CMake, builds, runs.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WIN_BUILD  ?= build-win
 JOBS       ?= $(shell nproc)
 EXAMPLE    ?= examples/town.dxf
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build demo test test-plain test-asan bench fuzz fixtures golden clean
+.PHONY: deps build demo test test-plain test-asan windows test-wine bench fuzz fixtures golden clean
 
 deps:
 	./scripts/install-deps
@@ -23,7 +24,7 @@ demo: build
 	@echo "time shadow diagram written to $(BUILD)/town-time.dxf"
 	$(BUILD)/umbrafell dxf-info $(BUILD)/town-time.dxf
 
-test: test-plain test-asan
+test: test-plain test-asan test-wine
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -34,6 +35,17 @@ $(ASAN_BUILD)/CMakeCache.txt:
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The Windows programs, cross-built with MinGW-w64 into $(WIN_BUILD)/, and their tests run
+# under Wine on a virtual screen.
+$(WIN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+
+windows: deps $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+test-wine: windows
+	./scripts/wine-tests $(WIN_BUILD)
 
 bench: build
 	$(BUILD)/bench/umbrafell-bench
@@ -54,4 +66,4 @@ golden: build
 	UMBRA_UPDATE_GOLDEN=1 $(BUILD)/tests/umbrafell_tests
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
