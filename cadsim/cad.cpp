@@ -64,6 +64,7 @@ void Cad::buildWindows(const CadOptions& options) {
                               .process = process_,
                               .onChar =
                                   [this](char32_t c) {
+                                    lastTyped_ = desktop_.now();
                                     AppendUtf8(received_, c);
                                     receive(c);
                                   },
@@ -149,6 +150,10 @@ void Cad::Tick() {
 
 bool Cad::runAction(Action& a) {
   const PromptKind asking = prompts_.empty() ? PromptKind::Name : prompts_.back().kind;
+  const bool reading = desktop_.now() - lastTyped_ < kPersonReactionMs;
+  if (reading && (a.kind == Action::Select || a.kind == Action::Pick || a.kind == Action::Place)) {
+    return false;
+  }
   switch (a.kind) {
     case Action::Idle:
       return desktop_.now() - actionStart_ >= a.ms;

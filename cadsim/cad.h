@@ -17,6 +17,10 @@ namespace umbra::sim {
 
 enum class PaletteMode { Docked, Floating, None };
 
+// A person answers a prompt only once the tool has stopped typing for this long: a point the
+// tool types right after its command is never taken for the person's.
+inline constexpr long kPersonReactionMs = 200;
+
 struct CadOptions {
   std::string title = "IJCAD 2026 - [Drawing1.dwg]";
   bool dockedCommandLine = true;  // else only the text window takes commands
@@ -179,6 +183,7 @@ class Cad {
 
   std::deque<Action> script_;
   long actionStart_ = 0;
+  long lastTyped_ = -kPersonReactionMs;  // when the tool's last character arrived
   long busyUntil_ = 0;
 
   // An expression sequence waiting for a pick: its text, the expression it stopped in,

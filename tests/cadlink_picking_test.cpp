@@ -91,7 +91,7 @@ TEST(SelectionCount, ThePaletteDockedFloatingOrAbsent) {
     if (!c.selected.empty()) {
       s.cad.Select(c.selected);
       s.channel.TypeCommand("SELECT ");
-      s.desktop.sleep(20);
+      s.desktop.sleep(sim::kPersonReactionMs + 20);
     }
     const std::size_t from = s.mark();
     EXPECT_EQ(SelectionCount(s.channel), c.want);
@@ -108,7 +108,7 @@ TEST(SelectionCount, AnotherCadsFloatingPaletteIsNotRead) {
   s.desktop.Raise(other.mainWindow());
   ASSERT_TRUE(otherChannel.ActivateCad());
   otherChannel.TypeCommand("SELECT ");
-  s.desktop.sleep(20);
+  s.desktop.sleep(sim::kPersonReactionMs + 20);
   otherChannel.TypeCommand("SELECT P\r\r");
   s.desktop.Raise(s.cad.mainWindow());
   ASSERT_TRUE(s.channel.ActivateCad());
