@@ -39,12 +39,14 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 # The Windows programs, cross-built with MinGW-w64 into $(WIN_BUILD)/, and their tests run
 # under Wine on a virtual screen.
 $(WIN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DUMBRA_LINUX_CLI=$(abspath $(BUILD))/umbrafell
 
 windows: deps $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
-test-wine: windows
+# The Windows command line's output is compared with the Linux build's.
+test-wine: build windows
 	./scripts/wine-tests $(WIN_BUILD)
 
 bench: build

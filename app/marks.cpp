@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/temp_points.h"
+#include "dxf/files.h"
 #include "dxf/selection.h"
 
 namespace umbra {
@@ -29,7 +30,7 @@ Failure Nothing(const std::string& words) { return {FailureKind::kNothing, "", "
 
 std::optional<Failure> TakeMarkedPoints(const std::string& layer,
                                         const std::vector<std::string>& buildingLayers,
-                                        const std::string& path, DxfTables& tables,
+                                        const std::filesystem::path& path, DxfTables& tables,
                                         TextGrid& grid) {
   // The marks are what the person would select for the batch intake; the buildings are what
   // the person would acquire: the chosen layers, or else the rest of the drawing.
@@ -47,7 +48,7 @@ std::optional<Failure> TakeMarkedPoints(const std::string& layer,
     others = buildingLayers;
     std::erase(others, layer);
   }
-  if (others.empty()) return Nothing("'" + path + "' holds no building edges");
+  if (others.empty()) return Nothing("'" + PathText(path) + "' holds no building edges");
   KeepEntitiesOnLayers(tables, others);
   return std::nullopt;
 }

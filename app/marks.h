@@ -2,6 +2,7 @@
 // buildings'.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace umbra {
 // without such circles or without other entities; path names the drawing in its words.
 std::optional<Failure> TakeMarkedPoints(const std::string& layer,
                                         const std::vector<std::string>& buildingLayers,
-                                        const std::string& path, DxfTables& tables,
+                                        const std::filesystem::path& path, DxfTables& tables,
                                         TextGrid& grid);
 
 }  // namespace umbra

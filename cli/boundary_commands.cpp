@@ -20,7 +20,7 @@ int RunBoundary(const BoundaryOptions& options) {
   std::string version;
   if (int status = ReadInput(options.input, tables, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  const auto exported = DrawingFileLines(options.input.path, version);
+  const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
   const std::vector<TLineEnt> site = SiteSegments(tables);
 

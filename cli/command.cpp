@@ -88,7 +88,7 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
     DxfReadOptions options;
     options.progress = &progress;
     options.report = &report;
-    result = ReadDxf(input.path, tables, options);
+    result = ReadDxf(Utf8Path(input.path), tables, options);
   }
   if (!result.ok()) return Fail(*result.failure);
   if (result.pairs == 0)  // an empty file, or one that does not start with a pair
@@ -128,7 +128,7 @@ void AddRunOptions(CLI::App& command, RunOptions& run) {
 }
 
 int RunValues(const RunOptions& run, SettingsValues& values) {
-  std::filesystem::path path = run.settings;
+  std::filesystem::path path = Utf8Path(run.settings);
   if (path.empty()) {
     const PathResult user = SettingsFilePath();
     if (user.ok()) path = user.path;
@@ -138,9 +138,9 @@ int RunValues(const RunOptions& run, SettingsValues& values) {
     // The user's file may not exist yet (a first run); a file named on the command line must.
     if (!run.settings.empty() && !loaded.existed)
       return Fail(kExitBadInput,
-                  "cannot read the settings file '" + path.string() + "': no such file");
+                  "cannot read the settings file '" + PathText(path) + "': no such file");
     if (!loaded.ok())
-      return Fail(kExitBadInput, "cannot read the settings file '" + path.string() + "': " + loaded.error);
+      return Fail(kExitBadInput, "cannot read the settings file '" + PathText(path) + "': " + loaded.error);
     values = loaded.values;
   }
   if (!run.latitude.empty()) {
@@ -165,14 +165,14 @@ int RunValues(const RunOptions& run, SettingsValues& values) {
 int SaveResult(const std::string& path, const std::vector<std::string>& items) {
   // A computation that does not look for stop requests still writes nothing after Ctrl-C.
   if (InterruptRequested()) return Interrupted();
-  const FileResult saved = SaveDxf(path, items);
+  const FileResult saved = SaveDxf(Utf8Path(path), items);
   if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
   return kExitOk;
 }
 
 int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
               TextGrid& grid) {
-  const std::optional<Failure> failure = TakeMarkedPoints(layer, input.layers, input.path, tables, grid);
+  const std::optional<Failure> failure = TakeMarkedPoints(layer, input.layers, Utf8Path(input.path), tables, grid);
   return failure ? Fail(*failure) : kExitOk;
 }
 

@@ -56,7 +56,7 @@ int RunEqual(const EqualOptions& options) {
   std::string version;
   if (int status = ReadBuildings(options.input, buildings, &version)) return status;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  const auto exported = DrawingFileLines(options.input.path, version);
+  const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   TerminalProgress progress(options.input.quiet);

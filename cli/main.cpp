@@ -7,6 +7,14 @@
 #include "cli/command.h"
 #include "cli/progress.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "cadlink/win32/wide_text.h"
+#endif
+
 namespace umbra::cli {
 namespace {
 
@@ -63,10 +71,33 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace umbra::cli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   try {
     return umbra::cli::Main(argc, argv);
   } catch (const std::exception& e) {
     return umbra::cli::Fail(umbra::cli::kExitBadInput, e.what());
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over as UTF-16; inside, as everywhere, text is UTF-8, and the
+// console is told to show it so. Output goes out as written: the same bytes as on Linux, with
+// no carriage return added before each line feed.
+int wmain(int argc, wchar_t** wargv) {
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(umbra::win32::Narrow(wargv[i]));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return Run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Run(argc, argv); }
+#endif

@@ -69,7 +69,7 @@ int RunPoints(const PointsOptions& options) {
                 " shadow outlines could not be traced; points there count as lit");
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
   if (options.output.empty()) return kExitOk;
-  const auto exported = DrawingFileLines(options.input.path, version);
+  const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   const NiniTextResult texts =

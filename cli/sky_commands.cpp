@@ -91,7 +91,7 @@ int RunSky(const SkyOptions& options) {
                                   : Fail(kExitNothing, "no point has a sky factor; nothing written");
   const int status = result.unmeasured.empty() ? kExitOk : kExitPartial;
   if (options.output.empty()) return status;
-  const auto exported = DrawingFileLines(options.input.path, version);
+  const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
   return WriteBatch(options.output, values, type, buildings, grid,
                     *exported, progress, status);

@@ -107,7 +107,7 @@ int RunWallEqual(const WallEqualOptions& options) {
   if (options.eval != 0) setup.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
   setup.tenth = options.tenth;
   // The drawing's own text stands for the exported selection: its line types are copied.
-  const auto exported = DrawingFileLines(options.input.path, run.version);
+  const auto exported = DrawingFileLines(Utf8Path(options.input.path), run.version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   TerminalProgress progress(options.input.quiet);

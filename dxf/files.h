@@ -24,5 +24,8 @@ FileResult SaveDxf(const std::filesystem::path& path, const DxfItems& items);
 
 // A path as one line of a message: UTF-8, as all text inside the program.
 std::string PathText(const std::filesystem::path& path);
+// The path a UTF-8 text names (its inverse). A path built straight from a narrow string would
+// be read in the system's code page on Windows.
+std::filesystem::path Utf8Path(std::string_view text);
 
 }  // namespace umbra
