@@ -35,6 +35,45 @@ void AddHidden2(DxfItems& items, bool hidden2) {
   if (hidden2) items.push_back(Pair(6, kHidden2));
 }
 
+// The HIDDEN2 record of a line-type table: dash 3.175, gap 1.5875.
+constexpr std::array<std::string_view, 4> kHidden2Entry = {
+    "  0\r\nLTYPE\r\n  2\r\nHIDDEN2\r\n 70\r\n     0",
+    "  3\r\nHidden (.5x) _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _",
+    " 72\r\n    65\r\n 73\r\n     2",
+    " 40\r\n4.7625\r\n 49\r\n3.175\r\n 49\r\n-1.5875",
+};
+
+// ASCII letters compared without case; other bytes (UTF-8 names) must match exactly.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Whether a copied table (one line per item, code and value alternating) has a record
+// of that name. Line-type names are compared without letter case, as CADs look them up.
+bool DefinesLineType(const DxfItems& table, std::string_view name) {
+  for (std::size_t i = 0; i + 1 < table.size(); i += 2)
+    if (Trim(table[i]) == "2" && EqualsIgnoringCase(Trim(table[i + 1]), name)) return true;
+  return false;
+}
+
+// Adds the HIDDEN2 record before the ENDTAB pair that ends a copied table, and counts it
+// in the table's record count (its first 70 group) where that is a number.
+void AddHidden2ToCopiedTable(DxfItems& table) {
+  for (std::size_t i = 0; i + 1 < table.size(); i += 2) {
+    if (Trim(table[i]) == "0") break;  // the first record: the count comes before it
+    if (Trim(table[i]) != "70") continue;
+    if (const std::optional<long> count = ParseInteger(table[i + 1]))
+      table[i + 1] = FormatIntRight(*count + 1, static_cast<int>(table[i + 1].size()));
+    break;
+  }
+  table.insert(table.end() - 2, kHidden2Entry.begin(), kHidden2Entry.end());
+}
+
 }  // namespace
 
 bool CopyLineTypes(const std::vector<std::string>& source, DxfItems& target) {
@@ -66,14 +105,9 @@ bool CopyLineTypes(const std::vector<std::string>& source, DxfItems& target) {
 }
 
 void AddHidden2LineType(DxfItems& target) {
-  target.insert(target.end(), {
-      "  2\r\nLTYPE",
-      "  0\r\nLTYPE\r\n  2\r\nHIDDEN2\r\n 70\r\n     0",
-      "  3\r\nHidden (.5x) _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _",
-      " 72\r\n    65\r\n 73\r\n     2",
-      " 40\r\n4.7625\r\n 49\r\n3.175\r\n 49\r\n-1.5875",
-      "  0\r\nENDTAB",
-  });
+  target.emplace_back("  2\r\nLTYPE");
+  target.insert(target.end(), kHidden2Entry.begin(), kHidden2Entry.end());
+  target.emplace_back("  0\r\nENDTAB");
 }
 
 void BeginDxfWithHidden2(DxfItems& items) {
@@ -95,6 +129,21 @@ void BeginDxfWithCopiedLineTypes(DxfItems& items, const std::vector<std::string>
     // the section holds no table at all, which readers accept.
     items.emplace_back("  0\r\nSECTION\r\n  2\r\nTABLES");
   }
+  items.emplace_back(kDxfSectionEnd);
+  items.emplace_back(kDxfEntitiesStart);
+}
+
+void BeginDxfWithCopiedLineTypesAndHidden2(DxfItems& items,
+                                           const std::vector<std::string>& exported) {
+  DxfItems table;
+  if (!CopyLineTypes(exported, table)) {
+    BeginDxfWithHidden2(items);
+    return;
+  }
+  if (!DefinesLineType(table, kHidden2)) AddHidden2ToCopiedTable(table);
+  items.emplace_back(kDxfHeader);
+  items.emplace_back(kDxfTablesStart);
+  items.insert(items.end(), table.begin(), table.end());
   items.emplace_back(kDxfSectionEnd);
   items.emplace_back(kDxfEntitiesStart);
 }

@@ -56,6 +56,12 @@ void BeginDxfWithHidden2(DxfItems& items);
 // exported holds no line-type table the TABLES section is written empty, without the
 // TABLE record that would otherwise stand there with no name and no end.
 void BeginDxfWithCopiedLineTypes(DxfItems& items, const std::vector<std::string>& exported);
+// The same for a file whose entities name HIDDEN2: when the copied table does not define
+// it, its record is added at the end of that table (and counted in the table's record
+// count), so that no entity names a line type the file leaves undefined; with no table to
+// copy, the fixed HIDDEN2 table stands in for it.
+void BeginDxfWithCopiedLineTypesAndHidden2(DxfItems& items,
+                                           const std::vector<std::string>& exported);
 // Closes the ENTITIES section and the file.
 void EndDxf(DxfItems& items);
 

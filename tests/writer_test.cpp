@@ -335,6 +335,54 @@ TEST(BeginDxfWithCopiedLineTypes, NothingToCopyLeavesNoOpenTable) {
             "  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }
 
+// A file whose entities name HIDDEN2 after the copied line types must define it, once.
+TEST(BeginDxfWithCopiedLineTypesAndHidden2, DefinesHidden2Once) {
+  DxfItems fixed;
+  AddHidden2LineType(fixed);
+  const std::vector<std::string> hidden2(fixed.begin() + 1, fixed.end() - 1);
+  const auto table = [](std::vector<std::string> records, std::string count) {
+    std::vector<std::string> t = {"  2", "LTYPE", " 70", std::move(count)};
+    t.insert(t.end(), records.begin(), records.end());
+    t.insert(t.end(), {"  0", "ENDTAB"});
+    return t;
+  };
+  const std::vector<std::string> continuous = {"  0", "LTYPE", "  2", "CONTINUOUS", " 70", "     0"};
+  std::vector<std::string> withHidden2 = continuous;
+  withHidden2.insert(withHidden2.end(), hidden2.begin(), hidden2.end());
+  const std::vector<std::string> ownHidden2 = {"  0", "LTYPE", "  2", " hidden2", " 70", "0"};
+  const auto exported = [](std::vector<std::string> t) {
+    std::vector<std::string> e = {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE"};
+    e.insert(e.end(), t.begin(), t.end());
+    e.insert(e.end(), {"  0", "ENDSEC", "  0", "EOF"});
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> exported;
+    std::vector<std::string> want;  // the TABLES section's items after its TABLE record
+  };
+  const Case kCases[] = {
+      {"added to the copied table and counted", exported(table(continuous, "     1")),
+       table(withHidden2, "     2")},
+      {"a count written unpadded stays so", exported(table(continuous, "9")),
+       table(withHidden2, "10")},
+      {"a count that is no number is left", exported(table(continuous, "x")),
+       table(withHidden2, "x")},
+      {"the drawing's own, in any letter case, is kept alone",
+       exported(table(ownHidden2, "     1")), table(ownHidden2, "     1")},
+      {"nothing to copy: the fixed table", {}, fixed},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DxfItems items;
+    BeginDxfWithCopiedLineTypesAndHidden2(items, c.exported);
+    DxfItems want = {std::string(kDxfHeader), std::string(kDxfTablesStart)};
+    want.insert(want.end(), c.want.begin(), c.want.end());
+    want.insert(want.end(), {std::string(kDxfSectionEnd), std::string(kDxfEntitiesStart)});
+    EXPECT_EQ(items, want);
+  }
+}
+
 TEST(DxfFileBytes, StoresJapaneseTextAsCp932WithCrLf) {
   DxfItems items;
   AddText(items, {.layer = "日影", .x = "0.0", .y = "0.0", .height = "300", .text = "位置表ー"});
