@@ -8,12 +8,14 @@
 namespace umbra {
 namespace {
 
-bool Inside(const PreviewRaster& image, int column, int row) {
-  return column >= 0 && row >= 0 && column < image.width && row < image.height;
-}
-
 std::size_t Offset(const PreviewRaster& image, int column, int row) {
   return 3 * (static_cast<std::size_t>(row) * image.width + column);
+}
+
+// Also false past the end of bytes, for an image whose size was changed but not refilled.
+bool Inside(const PreviewRaster& image, int column, int row) {
+  return column >= 0 && row >= 0 && column < image.width && row < image.height &&
+         Offset(image, column, row) + 3 <= image.bytes.size();
 }
 
 // Walks the major axis from a to b (pixel positions along it) over the part that lies in

@@ -98,6 +98,39 @@ std::map<std::array<int, 3>, int> ColourCounts(const PreviewRaster& image) {
   return counts;
 }
 
+TEST(DrawRasterLine, OnePixelPerStepInsideTheImage) {
+  const long double nan = std::nan("");
+  struct Case {
+    const char* name;
+    long double c0, r0, c1, r1;
+    int painted;
+    std::vector<Pixel> on;
+  };
+  const Case kCases[] = {
+      {"both ends included", 10, 20, 14, 20, 5, {{10, 20}, {14, 20}}},
+      {"a point", 7, 9, 7, 9, 1, {{7, 9}}},
+      {"steep: one pixel per row", 10, 0, 13, 147, 148, {{10, 0}, {13, 147}, {11, 49}}},
+      {"diagonal, drawn backwards", 20, 20, 0, 0, 21, {{0, 0}, {10, 10}, {20, 20}}},
+      {"across from far outside", -1e12, 5, 1e12, 5, 148, {{0, 5}, {147, 5}}},
+      {"cut at the image's edge", 140, 30, 160, 30, 8, {{147, 30}}},
+      {"outside altogether", 200, 5, 300, 90, 0, {}},
+      {"above the image", 0, -3, 147, -3, 0, {}},
+      {"an end that is no number", 0, 0, nan, 40, 0, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PreviewRaster image;
+    DrawRasterLine(image, c.c0, c.r0, c.c1, c.r1, kPreviewRed);
+    int painted = 0;
+    for (int row = 0; row < image.height; ++row)
+      for (int column = 0; column < image.width; ++column)
+        painted += image.at(column, row) == kPreviewRed;
+    EXPECT_EQ(painted, c.painted);
+    for (Pixel p : c.on)
+      EXPECT_EQ(image.at(p.column, p.row), kPreviewRed) << p.column << "," << p.row;
+  }
+}
+
 TEST(TurnPreviewAngle, WrapsAtBothEnds) {
   struct Case {
     int from;
@@ -114,7 +147,8 @@ TEST(TurnPreviewAngle, WrapsAtBothEnds) {
     SCOPED_TRACE(std::to_string(c.from) + (c.arrow == PreviewArrow::kNext ? " next" : " previous"));
     EXPECT_EQ(TurnPreviewAngle(c.from, c.arrow), c.want);
   }
-  // Seventy-two presses either way bring an angle back round to where it started.
+  // 0 and 360 are both stops on the way round: seventy-three presses either way bring an
+  // angle back to where it started.
   for (PreviewArrow arrow : {PreviewArrow::kNext, PreviewArrow::kPrevious})
     for (int start : {kPreviewStartTurn, kPreviewStartTilt}) {
       int a = start;
@@ -216,7 +250,9 @@ TEST(PreviewItems, KindsInOrder) {
 
 TEST(DrawWaku3D, CubeAtTheStartView) {
   const Fit fit = FitOf(CubeCorners(315, 60));
-  const auto at = [&](double x, double y, double z) { return PixelOf(Rotated(x, y, z, 315, 60), fit); };
+  const auto at = [&](double x, double y, double z) {
+    return PixelOf(Rotated(x, y, z, 315, 60), fit);
+  };
   struct Case {
     const char* name;
     Pixel p;

@@ -346,7 +346,8 @@ TEST(BeginDxfWithCopiedLineTypesAndHidden2, DefinesHidden2Once) {
     t.insert(t.end(), {"  0", "ENDTAB"});
     return t;
   };
-  const std::vector<std::string> continuous = {"  0", "LTYPE", "  2", "CONTINUOUS", " 70", "     0"};
+  const std::vector<std::string> continuous = {"  0", "LTYPE", "  2",
+                                               "CONTINUOUS", " 70", "     0"};
   std::vector<std::string> withHidden2 = continuous;
   withHidden2.insert(withHidden2.end(), hidden2.begin(), hidden2.end());
   const std::vector<std::string> ownHidden2 = {"  0", "LTYPE", "  2", " hidden2", " 70", "0"};
