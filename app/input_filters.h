@@ -1,0 +1,32 @@
+// app/input_filters.h — which keys each edit box takes, and where Enter moves the focus.
+#pragma once
+
+#include <string_view>
+
+namespace umbra {
+
+inline constexpr char32_t kBackspaceKey = 8;
+inline constexpr char32_t kEnterKey = 13;
+
+enum class EnterAction {
+  Insert,     // a box without a filter: Enter is a key like any other
+  Discard,    // taken and dropped
+  MoveFocus,  // the focus goes to the box named
+  Handler,    // the box's own Enter handler runs
+};
+
+struct KeyVerdict {
+  bool accepted = true;
+  EnterAction enter = EnterAction::Insert;  // what an accepted Enter does
+  std::string_view focusTo{};               // with MoveFocus
+};
+
+// The verdict of one key typed into a box ("" for the window itself). Backspace is always
+// taken; boxes without a filter take every key.
+KeyVerdict FilterKey(std::string_view box, char32_t key);
+
+// True when box takes any key: its text reaches result files as typed and is checked
+// against the code page before it is written.
+bool AcceptsAnyKey(std::string_view box);
+
+}  // namespace umbra

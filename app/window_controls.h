@@ -1,0 +1,32 @@
+// app/window_controls.h — the controls of the main window's seven pages as they are created,
+// before the settings file fills them.
+#pragma once
+
+#include <vector>
+
+#include "app/controls.h"
+
+namespace umbra {
+
+inline constexpr const char* kWindowCaption = "Umbrafell ver.2020.12.06 Beta";
+
+// Page indexes of the page control "PageControl1".
+enum WindowPage : int {
+  kTimePage = 0,
+  kEqualTimePage = 1,
+  kPointsPage = 2,
+  kSky1Page = 3,
+  kSky2Page = 4,
+  kSettings1Page = 5,
+  kSettings2Page = 6,
+};
+
+// Side of the preview image's raster, in pixels, and its bytes (RGB, rows from the top).
+inline constexpr int kPreviewSide = 148;
+inline constexpr int kPreviewBytes = kPreviewSide * kPreviewSide * 3;
+
+// Every control with its name, kind, page, caption, initial text or choice, items, hint
+// and initial enabled and visible state.
+std::vector<Control> MainWindowControls();
+
+}  // namespace umbra
