@@ -1,0 +1,182 @@
+// app/window_commands.cpp — the commands the window's buttons start: each reads the
+// controls, checks them, runs the computation, saves the result and has the CAD insert it.
+#include <array>
+#include <utility>
+
+#include "app/control_settings.h"
+#include "app/result_insertion.h"
+#include "app/run_inputs.h"
+#include "app/typed_names.h"
+#include "app/window_model.h"
+#include "cadlink/cad_values.h"
+#include "shadow/time_shadow.h"
+
+namespace umbra {
+
+namespace {
+
+// Every control that starts a command. A running command disables them all, so that the
+// person sees that nothing else can start, and gives each its state back at the end.
+constexpr std::string_view kCommandStarters[] = {
+    "Button2",  "Button3",  "Button5",  "Button6",      "Button8",      "Button9",
+    "Button11", "Button12", "Button13", "Button14",     "Button15",     "Button16",
+    "Button18", "Button20", "Button21", "Button22",     "Button23",     "Button24",
+    "SpeedButton1", "SpeedButton2", "SpeedButton8"};
+constexpr std::string_view kStopButtons[] = {"Button10", "Button7"};
+
+// From minimising the window to the first pick, so that the CAD is in front.
+constexpr int kMinimisePause = 100;
+
+}  // namespace
+
+// A command from its start to its end: the window busy, the starters disabled, and for a
+// run that can be stopped the run flag set and its stop button enabled.
+class CommandScope {
+ public:
+  explicit CommandScope(WindowModel& model, std::string_view stopButton = {}) : model_(model) {
+    ControlTable& controls = model_.controls_;
+    for (std::string_view name : kCommandStarters) {
+      saved_.emplace_back(name, controls[name].enabled);
+      controls.setEnabled(name, false);
+    }
+    model_.busy_ = true;
+    model_.runFlag_ = !stopButton.empty();
+    if (!stopButton.empty()) controls.setEnabled(stopButton, true);
+  }
+  ~CommandScope() {
+    ControlTable& controls = model_.controls_;
+    for (auto [name, enabled] : saved_) controls.setEnabled(name, enabled);
+    for (std::string_view name : kStopButtons) controls.setEnabled(name, false);
+    controls.setPosition("ProgressBar1", 0);
+    model_.runFlag_ = false;
+    model_.busy_ = false;
+  }
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  WindowModel& model_;
+  std::vector<std::pair<std::string_view, bool>> saved_;
+};
+
+// A computation's progress on the window's bar, its events through the Ui, and the stop
+// buttons through the run flag.
+class ModelRunHooks : public RunHooks {
+ public:
+  explicit ModelRunHooks(WindowModel& model) : model_(model) {}
+  void setMaximum(int maximum) override {
+    model_.controls_.change("ProgressBar1", [&](Control& c) {
+      c.maximum = maximum;
+      c.position = 0;
+    });
+  }
+  void setPosition(int position) override { model_.controls_.setPosition("ProgressBar1", position); }
+  void step() override {
+    const Control& bar = model_.controls_["ProgressBar1"];
+    if (bar.position < bar.maximum) model_.controls_.setPosition("ProgressBar1", bar.position + 1);
+  }
+  void pump() override { model_.ui_.pumpEvents(); }
+  bool stopRequested() override { return !model_.runFlag_; }
+
+ private:
+  WindowModel& model_;
+};
+
+std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, Handler>, 7> kCommands{{
+      {"Button2", &WindowModel::acquire},
+      {"Button3", &WindowModel::timeShadow},
+      {"Button10", &WindowModel::stop},
+      {"Button7", &WindowModel::stop},
+      {"SpeedButton1", &WindowModel::trueNorth},
+      {"SpeedButton8", &WindowModel::drawingScale},
+      {"SpeedButton2", &WindowModel::previewDraw},
+  }};
+  for (const auto& [control, handler] : kCommands) {
+    if (control == name) return handler;
+  }
+  return std::nullopt;
+}
+
+void WindowModel::stop() { runFlag_ = false; }
+
+void WindowModel::acquire() {
+  clearForAcquisition();
+  AcquireOutcome outcome;
+  {
+    CommandScope scope(*this);
+    const AcquisitionFiles files{files_.exchange, files_.currentAcquisition,
+                                 files_.previousAcquisition};
+    const AcquisitionWindow window{[this] { ui_.minimise(); }, [this] { ui_.restore(); }};
+    outcome = AcquireBuildings(channel_, files, tables_, buildings_, ui_, window);
+  }
+  if (outcome == AcquireOutcome::Taken) afterAcquisition();
+  ui_.pumpEvents();
+}
+
+void WindowModel::timeShadow() {
+  outlineProgress_ = false;
+  if (!channel_.ActivateCad() || buildings_.BuildingLines.empty()) return;
+  const SettingsValues values = SettingsFromControls(controls_);
+  if (const auto refused = RefuseUnwritableName(kTimeLayerBox, values.layer.jikoku)) {
+    ShowFailure(*refused, &ui_);
+    return;
+  }
+  const TimeShadowReading reading = ReadTimeShadow(TimeShadowTextsFrom(values));
+  if (reading.failure) {
+    ShowFailure(*reading.failure, &ui_);
+    return;
+  }
+  const TimeShadowSetup& setup = *reading.setup;
+  fields_.GB_kita = setup.sun.GB_kita;
+  fields_.GB_idodo = setup.sun.GB_idodo;
+  fields_.GB_idohun = setup.sun.GB_idohun;
+  fields_.GB_idobyou = setup.sun.GB_idobyou;
+  fields_.GB_takasa = setup.planeHeight;
+  fields_.GB_kaisi = setup.start;
+  fields_.GB_owari = setup.end;
+
+  CommandScope scope(*this, "Button10");
+  ModelRunHooks hooks(*this);
+  const TimeShadowResult result = DrawKageLine(buildings_.BuildingLines, setup, hooks, &ui_);
+  if (result.stopped || !runFlag_) return;  // nothing saved, nothing inserted
+  hooks.setPosition(controls_["ProgressBar1"].maximum);
+  SaveAndInsert(channel_, files_.exchange, result.items, InsertFeature::TimeShadow, {}, ui_);
+}
+
+void WindowModel::trueNorth() {
+  if (!channel_.ActivateCad()) {
+    ui_.message(kNoCadMessage, kApplicationTitle);
+    return;
+  }
+  {
+    CommandScope scope(*this);
+    ui_.minimise();
+    channel_.Pause(kMinimisePause);
+    const std::optional<TrueNorthPick> pick = PickTrueNorth(channel_);
+    if (pick && pick->result == kWaitIdle) {
+      fields_.IDPOINT1 = pick->base;
+      fields_.IDPOINT2 = pick->north;
+      controls_.setText("Edit12", pick->degrees);
+    }
+    ui_.restore();
+  }
+  ui_.pumpEvents();
+}
+
+void WindowModel::drawingScale() {
+  const std::optional<std::string> scale = ReadDrawingScale(channel_);
+  if (!scale) {
+    ui_.message(kNoCadMessage, kApplicationTitle);
+    return;
+  }
+  if (!scale->empty()) controls_.setText("Edit19", *scale);
+}
+
+void WindowModel::previewDraw() {
+  if (!hooks.drawPreview) return;
+  CommandScope scope(*this);
+  hooks.drawPreview();
+}
+
+}  // namespace umbra

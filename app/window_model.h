@@ -1,0 +1,138 @@
+// app/window_model.h — the main window without a screen: its controls, the state it owns
+// for as long as it lives, and every action the person takes on it. A view maps the
+// controls one by one and forwards the person's actions; tests drive it the same way.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/acquisition.h"
+#include "app/controls.h"
+#include "app/program_files.h"
+#include "app/temp_points.h"
+#include "app/ui.h"
+#include "app/window_fields.h"
+#include "cadlink/channel.h"
+#include "dxf/tables.h"
+#include "duration/shadow_counts.h"
+#include "sky/sky_types.h"
+
+namespace umbra {
+
+// Work the model leaves to other parts of the window: the 3-D preview painted into
+// preview(), drawn into the CAD, and the equal-time page's mesh-size preview.
+struct WindowHooks {
+  std::function<void()> redrawPreview;  // after an acquisition and on a turn or tilt
+  std::function<void()> drawPreview;    // "SpeedButton2": the view drawn into the CAD
+  std::function<void()> meshPreview;    // the equal-time page shown with its button enabled
+};
+
+class WindowModel {
+ public:
+  // Creates the window: place list, grids, settings into the controls, on top, the season
+  // and area-target handlers run once. Files that cannot be read are told through ui.
+  WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files);
+  WindowModel(const WindowModel&) = delete;
+  WindowModel& operator=(const WindowModel&) = delete;
+  // Closing the window: the controls are saved into the settings file.
+  void close();
+
+  // The person's actions. Each returns false, doing nothing, when it cannot be done: the
+  // control is disabled or hidden, a command is running and the action would start
+  // another, or the action means nothing for that control.
+  bool click(std::string_view name);
+  bool rightClick(std::string_view name);  // opens the control's pop-up menu
+  bool chooseMenuItem(std::string_view menu, int item);
+  // Keys as the keyboard types them (UTF-8; "\r" Enter, "\b" Backspace) into a box,
+  // or into the window itself for "".
+  bool typeKeys(std::string_view box, std::string_view keys);
+  // A text replaced whole (pasted): no key filter, the box's change handler runs.
+  bool setText(std::string_view box, std::string text);
+  bool choose(std::string_view name, int item);  // radio group, combo box, page control
+  bool setChecked(std::string_view name, bool checked);
+  bool setItemChecked(std::string_view name, int item, bool checked);  // check list box
+  bool setPosition(std::string_view name, int position);                // up-down
+  bool selectRow(std::string_view grid, int row);
+
+  ControlTable& controls() { return controls_; }
+  const ControlTable& controls() const { return controls_; }
+  const Control& operator[](std::string_view name) const { return controls_[name]; }
+  WindowFields& fields() { return fields_; }
+  const AcquiredBuildings& buildings() const { return buildings_; }
+  std::vector<TTempPoint>& TempPoints() { return tempPoints_; }
+  ShadowCounts& shadowCounts();  // made at its first use: the mesh is large
+  std::vector<TTateiti>& PositionRows() { return positionRows_; }
+  std::vector<std::uint8_t>& preview() { return preview_; }
+  CadChannel& channel() { return channel_; }
+  const ProgramFiles& files() const { return files_; }
+  std::string_view focus() const { return focus_; }
+  std::string_view sg() const { return sg_; }  // the grid the last pop-up menu worked on
+  bool busy() const { return busy_; }          // a command is running
+  bool runFlag() const { return runFlag_; }    // cleared by the stop buttons
+  bool OutlineProgress() const { return outlineProgress_; }
+  void setOutlineProgress(bool on) { outlineProgress_ = on; }
+
+  WindowHooks hooks;
+  std::optional<int> left, top;  // the window's position, the view's to keep up to date
+
+ private:
+  friend class CommandScope;
+  friend class ModelRunHooks;
+  struct ChannelHooks : RunHooks {
+    Ui* ui = nullptr;
+    void pump() override { ui->pumpEvents(); }
+  };
+
+  bool usable(std::string_view name) const;
+  void changed(std::string_view box);  // a box's text changed: its handler
+  void enterIn(std::string_view box);  // Enter in a box that handles it
+  void seasonChanged();
+  void areaTargetChanged(std::string_view group);
+  void placeChosen(int item);
+  void pageChanged();
+  bool gridTextChanged(std::string_view grid, std::string_view box, int column, bool needsY);
+  void heightEntered();
+  void reverseRows();
+  void copyRows();
+  void openAcquisitionMenu();
+  void reuse(int item);
+  void afterAcquisition();
+  void clearForAcquisition();
+
+  // Commands (window_commands.cpp).
+  using Handler = void (WindowModel::*)();
+  static std::optional<Handler> CommandOf(std::string_view name);
+  void acquire();
+  void timeShadow();
+  void stop();
+  void trueNorth();
+  void drawingScale();
+  void previewDraw();
+
+  Ui& ui_;
+  ProgramFiles files_;
+  ChannelHooks channelHooks_;
+  CadChannel channel_;
+  ControlTable controls_;
+  WindowFields fields_;
+  DxfTables tables_;
+  AcquiredBuildings buildings_;
+  std::vector<TTempPoint> tempPoints_;
+  std::unique_ptr<ShadowCounts> shadowCounts_;
+  std::vector<TTateiti> positionRows_;
+  std::vector<std::uint8_t> preview_;
+  std::string focus_;
+  bool replaceOnType_ = false;  // the focus came by Enter: the box's text is selected
+  std::string openMenu_;        // the pop-up menu showing, if any
+  std::string sg_ = "StringGrid1";
+  bool busy_ = false;
+  bool runFlag_ = false;
+  bool outlineProgress_ = false;
+};
+
+}  // namespace umbra
