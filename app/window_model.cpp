@@ -3,6 +3,7 @@
 #include "app/window_model.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/control_settings.h"
 #include "app/input_filters.h"
@@ -99,8 +100,18 @@ bool WindowModel::click(std::string_view name) {
   if (!handler) return false;
   // While a command runs only the stop buttons act, whatever a view shows.
   if (busy_ && *handler != &WindowModel::stop) return false;
-  (this->*(*handler))();
+  runCommand([this, handler] { (this->*(*handler))(); });
   return true;
+}
+
+// What a command could not foresee (a file system that fails under it, memory) is told to
+// the person; the command's scope has given the buttons back on the way out.
+void WindowModel::runCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ui_.message(e.what(), kApplicationTitle);
+  }
 }
 
 bool WindowModel::rightClick(std::string_view name) {
@@ -129,7 +140,7 @@ bool WindowModel::chooseMenuItem(std::string_view menu, int item) {
     if (item == kCopyRows) copyRows();
   } else if (item == kUseCurrent || item == kUsePrevious) {
     if (busy_) return false;
-    reuse(item);
+    runCommand([this, item] { reuse(item); });
   }
   return true;
 }
@@ -205,7 +216,10 @@ bool WindowModel::choose(std::string_view name, int item) {
 bool WindowModel::setChecked(std::string_view name, bool checked) {
   if (!usable(name) || controls_[name].kind != ControlKind::CheckBox) return false;
   controls_.setChecked(name, checked);
-  if (name == "CheckBox1" && hooks.redrawPreview) hooks.redrawPreview();
+  if (name == "CheckBox1") {
+    fields_.GB_cvsc = 0.0;  // the figure changes: its scale is worked out again
+    if (!buildings_.BuildingLines.empty() && hooks.redrawPreview) hooks.redrawPreview();
+  }
   return true;
 }
 
@@ -225,8 +239,17 @@ bool WindowModel::setPosition(std::string_view name, int position) {
   if (name == "UpDown5") controls_.setText("Edit9", std::to_string(now));
   if (name == "UpDown2") controls_.setText("Edit16", std::to_string(now));
   if (name == "UpDown6") controls_.setText("Edit14", std::to_string(now));
-  if ((name == "UpDown3" || name == "UpDown4") && hooks.redrawPreview) hooks.redrawPreview();
   return true;
+}
+
+bool WindowModel::pressArrow(std::string_view upDown, bool next) {
+  if (!usable(upDown) || controls_[upDown].kind != ControlKind::UpDown) return false;
+  // The preview's arrows turn the view; their position means nothing.
+  if (upDown == "UpDown3" || upDown == "UpDown4") {
+    if (hooks.turnPreview) hooks.turnPreview(upDown, next);
+    return true;
+  }
+  return setPosition(upDown, controls_[upDown].position + (next ? 1 : -1));
 }
 
 bool WindowModel::selectRow(std::string_view grid, int row) {

@@ -27,9 +27,11 @@ namespace umbra {
 // Work the model leaves to other parts of the window: the 3-D preview painted into
 // preview(), drawn into the CAD, and the equal-time page's mesh-size preview.
 struct WindowHooks {
-  std::function<void()> redrawPreview;  // after an acquisition and on a turn or tilt
-  std::function<void()> drawPreview;    // "SpeedButton2": the view drawn into the CAD
-  std::function<void()> meshPreview;    // the equal-time page shown with its button enabled
+  std::function<void()> redrawPreview;  // after an acquisition and "直下" changed
+  // An arrow of the turn (UpDown3) or tilt (UpDown4) control: next or previous.
+  std::function<void(std::string_view upDown, bool next)> turnPreview;
+  std::function<void()> drawPreview;  // "SpeedButton2": the view drawn into the CAD
+  std::function<void()> meshPreview;  // the equal-time page shown with its button enabled
 };
 
 class WindowModel {
@@ -57,6 +59,7 @@ class WindowModel {
   bool setChecked(std::string_view name, bool checked);
   bool setItemChecked(std::string_view name, int item, bool checked);  // check list box
   bool setPosition(std::string_view name, int position);                // up-down
+  bool pressArrow(std::string_view upDown, bool next);  // an up-down's arrow
   bool selectRow(std::string_view grid, int row);
 
   ControlTable& controls() { return controls_; }
@@ -107,6 +110,7 @@ class WindowModel {
   // Commands (window_commands.cpp).
   using Handler = void (WindowModel::*)();
   static std::optional<Handler> CommandOf(std::string_view name);
+  void runCommand(const std::function<void()>& command);
   void acquire();
   void timeShadow();
   void stop();

@@ -63,6 +63,8 @@ TEST(WindowControls, ABoxReachedByEnterHasItsTextReplacedAndTheWindowTakesNoText
   EXPECT_FALSE(m.typeKeys("Edit9", "7"));  // read-only, moved by its up-down only
   ASSERT_TRUE(m.setPosition("UpDown5", 25));
   EXPECT_EQ(m["Edit9"].text, "20");
+  ASSERT_TRUE(m.pressArrow("UpDown5", false));
+  EXPECT_EQ(m["Edit9"].text, "19");
   const SettingsValues before = SettingsFromControls(m.controls());
   EXPECT_TRUE(m.typeKeys("", "1.5\r"));
   EXPECT_EQ(SettingsFromControls(m.controls()), before);
@@ -230,6 +232,31 @@ TEST(WindowControls, ThePageChangeClearsTheOutlineProgressAndAsksForTheMeshPrevi
   ASSERT_TRUE(m.choose("PageControl1", kTimePage));
   ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
   EXPECT_EQ(previews, 1);
+}
+
+TEST(WindowControls, ThePreviewIsRedrawnForBuildingsOnlyAndItsArrowsTurnIt) {
+  ModelSetup s("preview_hooks");
+  WindowModel& m = s.open();
+  int redraws = 0;
+  std::vector<std::pair<std::string, bool>> turns;
+  m.hooks.redrawPreview = [&] { ++redraws; };
+  m.hooks.turnPreview = [&](std::string_view upDown, bool next) { turns.emplace_back(upDown, next); };
+  ASSERT_EQ(m.preview().size(), 148u * 148u * 3u);
+  m.fields().GB_cvsc = 2.5;
+  ASSERT_TRUE(m.click("CheckBox1"));
+  EXPECT_EQ(m.fields().GB_cvsc, 0.0);
+  EXPECT_EQ(redraws, 0);  // nothing taken yet
+  m.fields().GB_Draw3dHdeg = 100;
+  ASSERT_TRUE(s.acquireWalls());
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(m.fields().GB_Draw3dHdeg, 315);
+  EXPECT_EQ(m.fields().GB_Draw3dVdeg, 60);
+  ASSERT_TRUE(m.click("CheckBox1"));
+  EXPECT_EQ(redraws, 2);
+  ASSERT_TRUE(m.pressArrow("UpDown3", true));
+  ASSERT_TRUE(m.pressArrow("UpDown4", false));
+  EXPECT_EQ(turns, (std::vector<std::pair<std::string, bool>>{{"UpDown3", true}, {"UpDown4", false}}));
+  EXPECT_EQ(m["UpDown3"].position, 500);
 }
 
 TEST(WindowControls, EveryControlOfTheSettingsFileComesBackAfterARestart) {

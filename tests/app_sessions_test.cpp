@@ -4,6 +4,8 @@
 // an earlier acquisition again after a restart.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/acquisition.h"
 #include "app/run_inputs.h"
 #include "app/settings.h"
@@ -80,6 +82,11 @@ TEST(WindowSession, AcquireThenTimeShadowsLandInTheDrawingAsTheCommandLineWrites
   ModelSetup s("session_time");
   WindowModel& m = s.open();
   ASSERT_TRUE(s.acquireWalls());
+  // Sentinel, selection, its count in the palette, LASTPOINT read back, the export.
+  EXPECT_EQ(s.cad.received(),
+            "\x1b\x1bLASTPOINT 123,456,789 SELECT \x1b\x1bSELECT P\r\r\x1b\x1b'SETVAR LASTPOINT\r\x1b"
+            "FILEDIA 0 DXFOUT " + test::PathText8(s.files().exchange) +
+                "\rO P \rV 2000 16\rFILEDIA 1 ");
   EXPECT_EQ(s.ui.minimised, 1);
   EXPECT_EQ(s.ui.restored, 1);
   ASSERT_FALSE(m.buildings().BuildingLines.empty());
@@ -93,7 +100,7 @@ TEST(WindowSession, AcquireThenTimeShadowsLandInTheDrawingAsTheCommandLineWrites
   const std::size_t before = s.mark();
   ASSERT_TRUE(m.click("Button3"));
   const std::string typed = s.typedSince(before);
-  EXPECT_NE(typed.find(TimeInsertion(s)), std::string::npos) << typed;
+  EXPECT_EQ(typed, TimeInsertion(s));
   EXPECT_EQ(typed.find("KAGE_JIKOKU"), std::string::npos);  // names go into files only
   EXPECT_TRUE(s.cad.unknown().empty());
   EXPECT_TRUE(s.ui.shown.empty());
@@ -319,6 +326,22 @@ TEST(WindowSession, AResultThatCannotBeSavedIsNotInserted) {
   ASSERT_EQ(s.ui.shown.size(), 1u);
   EXPECT_EQ(s.ui.shown[0].first.rfind("結果のファイルを保存できません．", 0), 0u);
   EXPECT_TRUE(m["Button3"].enabled);
+}
+
+TEST(WindowSession, ACommandThatFailsUnforeseenIsToldAndGivesTheButtonsBack) {
+  ModelSetup s("session_throw");
+  WindowModel& m = s.open();
+  bool busyInside = false;
+  m.hooks.drawPreview = [&] {
+    busyInside = m.busy();
+    throw std::runtime_error("disk full");
+  };
+  ASSERT_TRUE(m.click("SpeedButton2"));
+  EXPECT_TRUE(busyInside);
+  EXPECT_EQ(s.ui.texts(), std::vector<std::string>{"disk full"});
+  EXPECT_FALSE(m.busy());
+  EXPECT_TRUE(m["Button2"].enabled);
+  EXPECT_TRUE(m["SpeedButton2"].enabled);
 }
 
 }  // namespace
