@@ -1,6 +1,8 @@
 // app/window_controls.cpp — the table of the main window's controls, page by page.
 #include "app/window_controls.h"
 
+#include <initializer_list>
+
 #include "app/points_grid.h"
 #include "app/sky_grid.h"
 #include "shadow/cities.h"
@@ -63,6 +65,16 @@ Control Menu(const char* name, std::vector<std::string> items) {
   return c;
 }
 
+struct Caption {
+  const char* name;
+  const char* caption;
+};
+
+// Buttons of one page, in their order.
+void Buttons(std::vector<Control>& c, int page, std::initializer_list<Caption> buttons) {
+  for (const Caption& b : buttons) c.push_back(Make(K::Button, b.name, page, b.caption));
+}
+
 const std::vector<std::string> kSamplingItems{"10秒", "30秒", "60秒"};
 
 void TimePage(std::vector<Control>& c) {
@@ -113,18 +125,13 @@ void EqualTimePage(std::vector<Control>& c) {
   c.push_back(Choice("RadioGroup6", p, "評価時間", kSamplingItems, 2));
   c.push_back(Make(K::Label, "Label24", p));
   c.push_back(Make(K::Label, "Label26", p));
-  c.push_back(Make(K::Button, "Button6", p, "等時間日影"));
-  c.push_back(Make(K::Button, "Button5", p, "壁面/壁面等時間"));
-  c.push_back(Make(K::Button, "Button7", p, "中止"));
+  Buttons(c, p, {{"Button6", "等時間日影"}, {"Button5", "壁面/壁面等時間"}, {"Button7", "中止"}});
 }
 
 void PointsPage(std::vector<Control>& c) {
   const int p = kPointsPage;
-  c.push_back(Make(K::Button, "Button21", p, "特定点連続指示"));
-  c.push_back(Make(K::Button, "Button22", p, "特定点一括取得"));
-  c.push_back(Make(K::Button, "Button15", p, "作成"));
-  c.push_back(Make(K::Button, "Button23", p, "再計算"));
-  c.push_back(Make(K::Button, "Button4", p, "特定点"));
+  Buttons(c, p, {{"Button21", "特定点連続指示"}, {"Button22", "特定点一括取得"}, {"Button15", "作成"},
+                 {"Button23", "再計算"}, {"Button4", "特定点"}});
   c.push_back(Edit("Edit41", p, "1", "番号修正"));
   c.push_back(Edit("Edit6", p, "0", "ﾒｰﾄﾙ"));
   c.push_back(Choice("RadioGroup3", p, {}, kSamplingItems, 2));
@@ -166,13 +173,9 @@ void Sky1Page(std::vector<Control>& c) {
 
 void Sky2Page(std::vector<Control>& c) {
   const int p = kSky2Page;
-  c.push_back(Make(K::Button, "Button12", p, "測定点連続指示"));
-  c.push_back(Make(K::Button, "Button16", p, "測定点一括取得"));
-  c.push_back(Make(K::Button, "Button13", p, "作図(A)"));
-  c.push_back(Make(K::Button, "Button14", p, "作図(B)"));
-  c.push_back(Make(K::Button, "Button18", p, "一括(A)"));
-  c.push_back(Make(K::Button, "Button24", p, "一括(B)"));
-  c.push_back(Make(K::Button, "Button9", p, "再計算"));
+  Buttons(c, p, {{"Button12", "測定点連続指示"}, {"Button16", "測定点一括取得"}, {"Button13", "作図(A)"},
+                 {"Button14", "作図(B)"}, {"Button18", "一括(A)"}, {"Button24", "一括(B)"},
+                 {"Button9", "再計算"}});
   c.push_back(Choice("RadioGroup4", p, {}, {"AREA", "計画", "適合"}, 1));
   c.push_back(Edit("Edit10", p, "1", "番号修正"));
   c.push_back(Edit("Edit26", p, "0", "高さ修正"));

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/window_controls.h"
 #include "app_fixture.h"
+#include "settings_values.h"
 
 namespace umbra {
 namespace {
@@ -260,49 +261,7 @@ TEST(WindowControls, ThePreviewIsRedrawnForBuildingsOnlyAndItsArrowsTurnIt) {
 }
 
 TEST(WindowControls, EveryControlOfTheSettingsFileComesBackAfterARestart) {
-  SettingsValues v;
-  v.left = 10;
-  v.top = 20;
-  v.ido1 = "35";
-  v.ido2 = "40";
-  v.ido3 = "12";
-  v.makita = "87.25";
-  v.takasa = "1.5";
-  v.tokuteiTakasa = "0.5";
-  v.takasa2 = "250";
-  v.kisetsu = 1;
-  v.kaishi = "9.0";
-  v.owari = "15.0";
-  v.jikokuKankaku = "0.25";
-  v.chk = {false, true, false, true, false, true, false, true, false, true, false, true, false, false};
-  v.toujiKankaku = 0;
-  v.kankaku2 = 2;
-  v.kankaku3 = 0;
-  v.tyokusen = 7;
-  v.tyokuchk = false;
-  v.senjou = false;
-  v.tenkuTakasa = "1.2";
-  v.menseki = 2;
-  v.hankei = "30";
-  v.kyuseki = false;
-  v.syakudo = "500";
-  v.moji = "2.5";
-  v.tateiti = false;
-  v.hankeiB = "120";
-  v.nextRow = true;
-  v.memoriB = "5";
-  v.hatchB = "3";
-  v.memori = "1";
-  v.hatch = "4";
-  v.kyusekiB = false;
-  v.mojiB = "8.0";
-  v.tateitiB = false;
-  v.layer = {"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "層11"};
-  v.ikkatsuA = "60";
-  v.ikkatsuB = "250";
-  v.kaiten = false;
-  v.jikokunomi = false;
-
+  const SettingsValues v = test::ChangedSettingsValues();
   ModelSetup s("settings_round_trip");
   ASSERT_TRUE(SaveSettings(s.files().settings, v).ok());
   WindowModel& m = s.open();
@@ -311,8 +270,8 @@ TEST(WindowControls, EveryControlOfTheSettingsFileComesBackAfterARestart) {
   shown.top = m.top;
   EXPECT_EQ(shown, v);
   EXPECT_EQ(m["RadioGroup4"].itemIndex, 2);
-  EXPECT_EQ(m["Edit9"].text, "7");
-  EXPECT_EQ(m.fields().GB_kisetu, 1);
+  EXPECT_EQ(m["Edit9"].text, std::to_string(v.tyokusen));
+  EXPECT_EQ(m.fields().GB_kisetu, v.kisetsu);
 
   m.close();
   const SettingsLoadResult saved = LoadSettings(s.files().settings);

@@ -17,6 +17,7 @@
 #include "app/place_list.h"
 #include "dxf/codec.h"
 #include "fixture_path.h"
+#include "settings_values.h"
 
 namespace umbra {
 namespace {
@@ -126,57 +127,9 @@ TEST(Settings, SavingWritesEveryKeyWithItsDefault) {
   EXPECT_EQ(LoadSettings(path).values, values);
 }
 
-// Every field away from its default, texts that reading could change included.
-SettingsValues ChangedValues() {
-  SettingsValues v;
-  v.left = -1200;  // a second screen on the left
-  v.top = 0;
-  v.ido1 = "34";
-  v.ido2 = "41";
-  v.ido3 = "";
-  v.makita = "87.25";
-  v.takasa = " 1.5 ";
-  v.tokuteiTakasa = "\"4\"";
-  v.takasa2 = "450";
-  v.kisetsu = 2;
-  v.kaishi = "9";
-  v.owari = "15";
-  v.jikokuKankaku = "0.25";
-  for (std::size_t i = 0; i < v.chk.size(); i += 2) v.chk[i] = false;
-  v.toujiKankaku = 2;
-  v.kankaku2 = 0;
-  v.kankaku3 = 2;
-  v.tyokusen = 20;
-  v.tyokuchk = false;
-  v.senjou = false;
-  v.tenkuTakasa = "-1.5";
-  v.menseki = 2;
-  v.hankei = "30";
-  v.kyuseki = false;
-  v.syakudo = "500";
-  v.moji = "2.5";
-  v.tateiti = false;
-  v.hankeiB = "120";
-  v.nextRow = true;
-  v.memoriB = "5";
-  v.hatchB = "3";
-  v.memori = "1";
-  v.hatch = "4";
-  v.kyusekiB = false;
-  v.mojiB = "12";
-  v.tateitiB = false;
-  v.layer = {"時刻日影", "等時間", "壁面", "壁面枠", "壁面等時", "特定点",
-             "天空図", "目盛", "ハッチ", "三斜", "位置表"};
-  v.ikkatsuA = "80";
-  v.ikkatsuB = "310";
-  v.kaiten = false;
-  v.jikokunomi = false;
-  return v;
-}
-
 TEST(Settings, WhatIsSavedLoadsBack) {
   const fs::path path = Scratch() / "Umbrafell.ini";
-  const SettingsValues values = ChangedValues();
+  const SettingsValues values = test::ChangedSettingsValues();
   ASSERT_TRUE(SaveSettings(path, values).ok());
   EXPECT_EQ(LoadSettings(path).values, values);
   // The file is CP932, as the Windows tool reads it.
@@ -296,7 +249,7 @@ TEST(Settings, UnreadableFileLeftAlone) {
   const SettingsLoadResult loaded = LoadSettings(path);
   EXPECT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.values, SettingsValues{});
-  EXPECT_FALSE(SaveSettings(path, ChangedValues()).ok());
+  EXPECT_FALSE(SaveSettings(path, test::ChangedSettingsValues()).ok());
   EXPECT_TRUE(fs::is_directory(path / "inside"));
 }
 
@@ -312,7 +265,7 @@ TEST(Settings, FailedSaveKeepsTheOldFile) {
   small.rlim_cur = 256;
   auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileResult saved = SaveSettings(path, ChangedValues());
+  const FileResult saved = SaveSettings(path, test::ChangedSettingsValues());
   setrlimit(RLIMIT_FSIZE, &previous);
   signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(saved.ok());
