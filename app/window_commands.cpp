@@ -165,7 +165,11 @@ void WindowModel::trueNorth() {
 }
 
 void WindowModel::drawingScale() {
-  const std::optional<std::string> scale = ReadDrawingScale(channel_);
+  std::optional<std::string> scale;
+  {
+    CommandScope scope(*this);  // the CAD is asked, and the window waits for its answer
+    scale = ReadDrawingScale(channel_);
+  }
   if (!scale) {
     ui_.message(kNoCadMessage, kApplicationTitle);
     return;

@@ -72,12 +72,14 @@ WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
   areaTargetChanged("RadioGroup2");
 }
 
-void WindowModel::close() {
+bool WindowModel::close() {
+  if (busy_) return false;
   SettingsValues values = SettingsFromControls(controls_);
   values.left = left;
   values.top = top;
   const FileResult saved = SaveSettings(files_.settings, values);
   if (!saved.ok()) ui_.message(saved.error, kApplicationTitle);
+  return true;
 }
 
 ShadowCounts& WindowModel::shadowCounts() {

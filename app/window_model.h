@@ -41,8 +41,9 @@ class WindowModel {
   WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files);
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;
-  // Closing the window: the controls are saved into the settings file.
-  void close();
+  // Closing the window: the controls are saved into the settings file. Refused (false)
+  // while a command runs: the command still works on the window's state.
+  bool close();
 
   // The person's actions. Each returns false, doing nothing, when it cannot be done: the
   // control is disabled or hidden, a command is running and the action would start

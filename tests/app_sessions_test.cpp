@@ -142,6 +142,7 @@ TEST(WindowSession, AStopInTheMiddleOfTheTimeShadowsWritesNothingAndTheNextRunWo
     m.controls().setEnabled("Button3", true);
     clicksDuringRun.emplace_back("Button3 shown enabled", m.click("Button3"));
     EXPECT_FALSE(m.rightClick("Button2"));
+    EXPECT_FALSE(m.close());
     EXPECT_TRUE(m.click("Button10"));
   };
   const std::size_t before = s.mark();
@@ -284,6 +285,32 @@ TEST(WindowSession, AfterARestartTheSettingsAndTheLastAcquisitionComeBack) {
   ASSERT_TRUE(m.click("Button3"));
   EXPECT_NE(s.typedSince(before).find(TimeInsertion(s)), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(s.files().previousAcquisition));  // no rotation
+}
+
+TEST(WindowSession, TheAcquisitionBeforeTheLastIsTakenAgainWithoutRotatingTheFiles) {
+  ModelSetup s("session_previous");
+  WindowModel& m = s.open();
+  s.cad.Idle(300).Select({test::kWallA}, TAcadPoint{1, 1, 0});
+  ASSERT_TRUE(m.click("Button2"));
+  const std::vector<TLineEnt> first = m.buildings().BuildingLines;
+  s.cad.Idle(300).Select({test::kWallB, test::kOutline}, TAcadPoint{1, 1, 0});
+  ASSERT_TRUE(m.click("Button2"));
+  const std::string current = test::FileBytes(s.files().currentAcquisition);
+  const std::string previous = test::FileBytes(s.files().previousAcquisition);
+  ASSERT_NE(m.buildings().BuildingLines.size(), first.size());
+  ASSERT_TRUE(m.rightClick("Button2"));
+  EXPECT_EQ(m["PopupMenu2"].itemEnabled, (std::vector<bool>{true, true, true, true}));
+  ASSERT_TRUE(m.chooseMenuItem("PopupMenu2", 1));
+  ASSERT_EQ(m.buildings().BuildingLines.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(m.buildings().BuildingLines[i].st, first[i].st);
+  }
+  EXPECT_EQ(test::FileBytes(s.files().currentAcquisition), current);
+  EXPECT_EQ(test::FileBytes(s.files().previousAcquisition), previous);
+  // "取り消し" only closes the menu.
+  ASSERT_TRUE(m.rightClick("Button2"));
+  EXPECT_TRUE(m.chooseMenuItem("PopupMenu2", 3));
+  EXPECT_EQ(m.buildings().BuildingLines.size(), first.size());
 }
 
 TEST(WindowSession, NamesTheCodePageLacksAreRefusedNamingTheBox) {
