@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "app/command_scope.h"
 #include "app/control_settings.h"
 #include "app/result_insertion.h"
 #include "app/run_inputs.h"
@@ -15,73 +16,14 @@ namespace umbra {
 
 namespace {
 
-// Every control that starts a command. A running command disables them all, so that the
-// person sees that nothing else can start, and gives each its state back at the end.
-constexpr std::string_view kCommandStarters[] = {
-    "Button2",  "Button3",  "Button5",  "Button6",      "Button8",      "Button9",
-    "Button11", "Button12", "Button13", "Button14",     "Button15",     "Button16",
-    "Button18", "Button20", "Button21", "Button22",     "Button23",     "Button24",
-    "SpeedButton1", "SpeedButton2", "SpeedButton8"};
-constexpr std::string_view kStopButtons[] = {"Button10", "Button7"};
-
 // From minimising the window to the first pick, so that the CAD is in front.
 constexpr int kMinimisePause = 100;
 
 }  // namespace
 
-// A command from its start to its end: the window busy, the starters disabled, and for a
-// run that can be stopped the run flag set and its stop button enabled.
-class CommandScope {
- public:
-  explicit CommandScope(WindowModel& model, std::string_view stopButton = {}) : model_(model) {
-    ControlTable& controls = model_.controls_;
-    for (std::string_view name : kCommandStarters) {
-      saved_.emplace_back(name, controls[name].enabled);
-      controls.setEnabled(name, false);
-    }
-    model_.busy_ = true;
-    model_.runFlag_ = !stopButton.empty();
-    if (!stopButton.empty()) controls.setEnabled(stopButton, true);
-  }
-  ~CommandScope() {
-    ControlTable& controls = model_.controls_;
-    for (auto [name, enabled] : saved_) controls.setEnabled(name, enabled);
-    for (std::string_view name : kStopButtons) controls.setEnabled(name, false);
-    controls.setPosition("ProgressBar1", 0);
-    model_.runFlag_ = false;
-    model_.busy_ = false;
-  }
-  CommandScope(const CommandScope&) = delete;
-  CommandScope& operator=(const CommandScope&) = delete;
-
- private:
-  WindowModel& model_;
-  std::vector<std::pair<std::string_view, bool>> saved_;
-};
-
-// A computation's progress on the window's bar, its events through the Ui, and the stop
-// buttons through the run flag.
-class ModelRunHooks : public RunHooks {
- public:
-  explicit ModelRunHooks(WindowModel& model) : model_(model) {}
-  void setMaximum(int maximum) override {
-    model_.controls_.change("ProgressBar1", [&](Control& c) {
-      c.maximum = maximum;
-      c.position = 0;
-    });
-  }
-  void setPosition(int position) override { model_.controls_.setPosition("ProgressBar1", position); }
-  void step() override {
-    const Control& bar = model_.controls_["ProgressBar1"];
-    if (bar.position < bar.maximum) model_.controls_.setPosition("ProgressBar1", bar.position + 1);
-  }
-  void pump() override { model_.ui_.pumpEvents(); }
-  bool stopRequested() override { return !model_.runFlag_; }
-
- private:
-  WindowModel& model_;
-};
-
+// The buttons that start a command, each with its handler. A handler reads the controls,
+// refuses what it cannot use with a message, runs inside a CommandScope, and hands its
+// result to SaveAndInsert; the buttons of the other pages join this table the same way.
 std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, Handler>, 7> kCommands{{
       {"Button2", &WindowModel::acquire},
