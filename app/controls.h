@@ -51,6 +51,8 @@ struct Control {
   bool visible = true;
   bool readOnly = false;
   std::string popupMenu{};  // the menu a right click opens
+
+  bool operator==(const Control&) const = default;
 };
 
 // The controls in the order they are created, found by name. Every change goes through

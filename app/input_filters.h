@@ -9,7 +9,7 @@ inline constexpr char32_t kBackspaceKey = 8;
 inline constexpr char32_t kEnterKey = 13;
 
 enum class EnterAction {
-  Insert,     // a box without a filter: Enter is a key like any other
+  Insert,     // a box without a filter: Enter reaches it, and a one-line box keeps no line end
   Discard,    // taken and dropped
   MoveFocus,  // the focus goes to the box named
   Handler,    // the box's own Enter handler runs

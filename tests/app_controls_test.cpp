@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "app/control_settings.h"
 #include "app/settings.h"
@@ -258,6 +260,40 @@ TEST(WindowControls, ThePreviewIsRedrawnForBuildingsOnlyAndItsArrowsTurnIt) {
   ASSERT_TRUE(m.pressArrow("UpDown4", false));
   EXPECT_EQ(turns, (std::vector<std::pair<std::string, bool>>{{"UpDown3", true}, {"UpDown4", false}}));
   EXPECT_EQ(m["UpDown3"].position, 500);
+}
+
+// The view refreshes only what it is told of: every control whose record changed in a
+// step of the person's session must have been named.
+TEST(WindowControls, EveryChangeOfAControlIsToldToTheView) {
+  ModelSetup s("change_told");
+  WindowModel& m = s.open();
+  std::set<std::string> told;
+  m.controls().onChange = [&](std::string_view name) { told.emplace(name); };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"acquire", [&] { s.acquireWalls(); }},
+      {"time shadows", [&] { m.click("Button3"); }},
+      {"place", [&] { m.choose("ComboBox1", 5); }},
+      {"keys", [&] { m.typeKeys("Edit12", "\b\b5\r1"); }},
+      {"area target", [&] { m.choose("RadioGroup2", 1); }},
+      {"page", [&] { m.choose("PageControl1", kSky2Page); }},
+      {"smoothing", [&] { m.pressArrow("UpDown5", true); }},
+      {"menu", [&] { m.rightClick("Button2"); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    const std::vector<Control> before = m.controls().all();
+    told.clear();
+    step();
+    const std::vector<Control>& after = m.controls().all();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] == before[i]) continue;
+      ++changed;
+      EXPECT_TRUE(told.contains(after[i].name)) << after[i].name;
+    }
+    EXPECT_GT(changed, 0);
+  }
 }
 
 TEST(WindowControls, EveryControlOfTheSettingsFileComesBackAfterARestart) {
