@@ -240,7 +240,9 @@ TEST(WindowSession, TheCadClosingDuringAWaitEndsTheCommandQuietly) {
     SCOPED_TRACE(c.name);
     ModelSetup s("session_close");
     WindowModel& m = s.open();
-    if (c.acquireFirst) ASSERT_TRUE(s.acquireWalls());
+    if (c.acquireFirst) {
+      ASSERT_TRUE(s.acquireWalls());
+    }
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
     EXPECT_TRUE(s.cad.closed());
