@@ -25,7 +25,7 @@ constexpr int kMinimisePause = 100;
 // refuses what it cannot use with a message, runs inside a CommandScope, and hands its
 // result to SaveAndInsert; the buttons of the other pages join this table the same way.
 std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, Handler>, 7> kCommands{{
+  static constexpr std::pair<std::string_view, Handler> kCommands[] = {
       {"Button2", &WindowModel::acquire},
       {"Button3", &WindowModel::timeShadow},
       {"Button10", &WindowModel::stop},
@@ -33,7 +33,7 @@ std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name
       {"SpeedButton1", &WindowModel::trueNorth},
       {"SpeedButton8", &WindowModel::drawingScale},
       {"SpeedButton2", &WindowModel::previewDraw},
-  }};
+  };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;
   }
