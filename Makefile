@@ -7,7 +7,7 @@ EXAMPLE    ?= examples/town.dxf
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build demo test test-plain test-asan windows test-wine bench fuzz fixtures golden clean
+.PHONY: deps build demo test test-plain test-asan windows test-wine screenshots bench fuzz fixtures golden clean
 
 deps:
 	./scripts/install-deps
@@ -48,6 +48,10 @@ windows: deps $(WIN_BUILD)/CMakeCache.txt
 # The Windows command line's output is compared with the Linux build's.
 test-wine: build windows
 	./scripts/wine-tests $(WIN_BUILD)
+
+# Every page of the window, as PNG files in docs/screenshots/.
+screenshots: windows
+	./scripts/screenshots $(WIN_BUILD)
 
 bench: build
 	$(BUILD)/bench/umbrafell-bench

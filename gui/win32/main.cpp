@@ -1,0 +1,37 @@
+// gui/win32/main.cpp — umbrafell-gui.exe: the window over the model, driving the host CAD.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "app/program_files.h"
+#include "app/window_model.h"
+#include "cadlink/win32/win32_window_system.h"
+#include "geom/message_sink.h"
+#include "gui/win32/main_window.h"
+#include "gui/win32/win32_ui.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace umbra;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                     ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                                     ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  const std::optional<ProgramFiles> files = ResolveProgramFiles(CurrentProgramEnvironment());
+  if (!files) {
+    MessageBoxW(nullptr, L"The program's folder cannot be found.", L"Penumbrix", MB_OK);
+    return 2;
+  }
+  gui::Win32Ui ui;
+  win32::Win32WindowSystem windows;
+  WindowModel model(ui, windows, *files);
+  gui::MainWindow window(instance, model);
+  ui.attach(window.hwnd());
+  ShowWindow(window.hwnd(), SW_SHOWNORMAL);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (window.preTranslate(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

@@ -1,0 +1,128 @@
+// tests/win32/gui_wine_test.cpp — the window over a model, in this process: each control of the
+// model has its native control, and what the person does to the native controls reaches the
+// model, which the controls then show.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/window_model.h"
+#include "cadlink/win32/wide_text.h"
+#include "cadlink/win32/win32_window_system.h"
+#include "cadsim_process.h"
+#include "gui/win32/layout.h"
+#include "gui/win32/main_window.h"
+
+namespace umbra {
+namespace {
+
+// The person's screen, recorded: no message box may stop a test.
+struct RecordingUi : Ui {
+  std::vector<std::string> shown;
+  void message(std::string_view text, std::string_view) override { shown.emplace_back(text); }
+  void minimise() override {}
+  void restore() override {}
+  void setClipboardText(std::string_view) override {}
+  void pumpEvents() override {}
+  void pause(int) override {}
+  void stayOnTop(bool) override {}
+};
+
+ProgramFiles FilesIn(const std::filesystem::path& dir) {
+  return {dir, dir, dir / "Umbrafell.ini", dir / "kage_ido.txt", dir / "Umbrafell.dxf",
+          dir / "dxfnow.dxf", dir / "dxfpre.dxf"};
+}
+
+std::string Text(HWND hwnd) {
+  wchar_t text[512];
+  const int got = GetWindowTextW(hwnd, text, 512);
+  return win32::Narrow(std::wstring_view(text, static_cast<std::size_t>(got)));
+}
+
+struct GuiSetup {
+  RecordingUi ui;
+  win32::Win32WindowSystem windows;
+  WindowModel model{ui, windows, FilesIn(test::WineScratchDir(L"gui"))};
+  gui::MainWindow window{GetModuleHandleW(nullptr), model};
+
+  GuiSetup() { ShowWindow(window.hwnd(), SW_SHOWNORMAL); }
+
+  HWND operator()(std::string_view name, int item = -1) const { return window.native(name, item); }
+  void type(std::string_view box, wchar_t key) { SendMessageW((*this)(box), WM_CHAR, key, 1); }
+};
+
+TEST(WineWindow, EveryControlOfTheModelHasItsNativeControl) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  GuiSetup s;
+  EXPECT_EQ(Text(s.window.hwnd()), "Umbrafell ver.2020.12.06 Beta");
+  EXPECT_TRUE(GetWindowLongW(s.window.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  for (const Control& c : s.model.controls().all()) {
+    SCOPED_TRACE(c.name);
+    if (c.kind == ControlKind::PopupMenu) continue;
+    ASSERT_NE(gui::PlacementOf(c.name), nullptr);  // every control has its place
+    HWND hwnd = s(c.name);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(IsWindowEnabled(hwnd) != 0, c.enabled);
+    if (c.kind == ControlKind::Button) EXPECT_EQ(Text(hwnd), c.caption);
+    if (c.kind == ControlKind::Edit) EXPECT_EQ(Text(hwnd), c.text);
+  }
+  EXPECT_FALSE(IsWindowVisible(s("Button4")));  // never shown
+}
+
+TEST(WineWindow, KeysClicksAndChoicesReachTheModel) {
+  GuiSetup s;
+  // Keys: "-" is refused by the plane height and taken by true north.
+  s.type("Edit4", L'-');
+  EXPECT_EQ(Text(s("Edit4")), s.model["Edit4"].text);
+  EXPECT_EQ(s.model["Edit4"].text.find('-'), std::string::npos);
+  SendMessageW(s("Edit12"), EM_SETSEL, 0, -1);
+  s.type("Edit12", L'-');
+  s.type("Edit12", L'5');
+  EXPECT_EQ(s.model["Edit12"].text, "-5");
+  EXPECT_EQ(Text(s("Edit12")), "-5");
+  // Enter moves the focus as the model says.
+  SetFocus(s("Edit3"));
+  s.type("Edit3", L'\r');
+  EXPECT_EQ(s.model.focus(), "Edit5");
+  EXPECT_EQ(GetFocus(), s("Edit5"));
+
+  // A radio item, a check box, a duration of the check list.
+  SendMessageW(s("RadioGroup1", 2), BM_CLICK, 0, 0);
+  EXPECT_EQ(s.model["RadioGroup1"].itemIndex, 2);
+  EXPECT_EQ(SendMessageW(s("RadioGroup1", 2), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(s("RadioGroup1", 0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  const bool wasChecked = s.model["CheckBox1"].checked;
+  SendMessageW(s("CheckBox1"), BM_CLICK, 0, 0);
+  EXPECT_NE(s.model["CheckBox1"].checked, wasChecked);
+  const bool durationWas = s.model["CheckListBox1"].itemChecks[3];
+  SendMessageW(s("CheckListBox1", 3), BM_CLICK, 0, 0);
+  EXPECT_NE(s.model["CheckListBox1"].itemChecks[3], durationWas);
+  EXPECT_EQ(SendMessageW(s("CheckListBox1", 3), BM_GETCHECK, 0, 0) == BST_CHECKED, !durationWas);
+
+  // A disabled button does nothing; the model's page is the page shown.
+  SendMessageW(s("Button3"), BM_CLICK, 0, 0);
+  EXPECT_TRUE(s.ui.shown.empty());
+  ASSERT_TRUE(s.model.choose("PageControl1", 2));
+  EXPECT_TRUE(IsWindowVisible(s("StringGrid2")));
+  EXPECT_FALSE(IsWindowVisible(s("Button2")));
+  EXPECT_EQ(SendMessageW(s("PageControl1"), TCM_GETCURSEL, 0, 0), 2);
+}
+
+TEST(WineWindow, TheGridShowsTheModelsCellsAndItsHeaders) {
+  GuiSetup s;
+  HWND grid = s("StringGrid1");
+  HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
+  const TextGrid& cells = s.model["StringGrid1"].cells;
+  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(cells[0].size()));
+  EXPECT_EQ(SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0),
+            static_cast<LRESULT>(cells.size() - 1));
+}
+
+}  // namespace
+}  // namespace umbra
