@@ -7,7 +7,7 @@ EXAMPLE    ?= examples/town.dxf
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build demo test test-plain test-asan windows test-wine screenshots bench fuzz fixtures golden clean
+.PHONY: deps build demo test test-plain test-asan windows test-wine screenshots dist bench fuzz fixtures golden clean
 
 deps:
 	./scripts/install-deps
@@ -49,6 +49,10 @@ windows: deps $(WIN_BUILD)/CMakeCache.txt
 test-wine: build windows
 	./scripts/wine-tests $(WIN_BUILD)
 
+# The release archive: dist/umbrafell-win64.zip.
+dist: windows
+	./scripts/dist $(WIN_BUILD)
+
 # Every page of the window, as PNG files in docs/screenshots/.
 screenshots: windows
 	./scripts/screenshots $(WIN_BUILD)
@@ -72,4 +76,4 @@ golden: build
 	UMBRA_UPDATE_GOLDEN=1 $(BUILD)/tests/umbrafell_tests
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) dist

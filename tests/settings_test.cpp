@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/place_list.h"
+#include "shadow/cities.h"
 #include "dxf/codec.h"
 #include "fixture_path.h"
 #include "settings_values.h"
@@ -307,6 +308,16 @@ TEST(PlaceList, MissingFileKeepsThePresets) {
   const PlaceListResult read = LoadPlaceList(folder / "kage_ido.txt");
   EXPECT_TRUE(read.ok());
   EXPECT_EQ(read.entries, (std::vector<std::string>{"基準  ,36°00′", ""}));
+}
+
+TEST(PlaceList, TheShippedFileHoldsThePresets) {
+  // The archive's kage_ido.txt, a starting point for the person's own places.
+  const PlaceListResult shipped =
+      LoadPlaceList(fs::path(UMBRA_SOURCE_DIR) / "examples" / "kage_ido.txt");
+  ASSERT_TRUE(shipped.ok());
+  ASSERT_TRUE(shipped.entries.has_value());
+  const auto& presets = CityPresets();
+  EXPECT_EQ(*shipped.entries, std::vector<std::string>(presets.begin(), presets.end()));
 }
 
 }  // namespace
