@@ -2,15 +2,15 @@
 #include "cadsim/win32/real_windows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "cadlink/utf8.h"
+#include "cadlink/win32/clipboard.h"
 #include "cadlink/win32/wide_text.h"
 
 namespace umbra::sim::win32 {
 
-using umbra::win32::Narrow;
+using umbra::win32::SetClipboardText;
 using umbra::win32::Wide;
 
 namespace {
@@ -123,22 +123,8 @@ void RealWindows::Sync() {
 void RealWindows::SyncClipboard() {
   const std::string text = desktop_.clipboardText();
   if (text == clipboard_ || real_.empty()) return;
-  // The clipboard takes data only while a window of this process holds it open.
-  if (!OpenClipboard(real_.begin()->second)) return;  // tried again at the next step
-  clipboard_ = text;
-  EmptyClipboard();
-  const std::wstring wide = Wide(text);
-  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* to = GlobalLock(block)) {
-      std::memcpy(to, wide.c_str(), bytes);
-      GlobalUnlock(block);
-      if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-    } else {
-      GlobalFree(block);
-    }
-  }
-  CloseClipboard();
+  // Tried again at the next step while another program holds the clipboard.
+  if (SetClipboardText(real_.begin()->second, text)) clipboard_ = text;
 }
 
 void RealWindows::SyncEscape() {

@@ -27,12 +27,5 @@ int wmain(int argc, wchar_t** argv) {
   gui::MainWindow window(GetModuleHandleW(nullptr), model);
   ui.attach(window.hwnd());
   model.choose("PageControl1", page);
-  ShowWindow(window.hwnd(), SW_SHOWNORMAL);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (window.preTranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return window.run();
 }

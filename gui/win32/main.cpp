@@ -26,12 +26,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   WindowModel model(ui, windows, *files);
   gui::MainWindow window(instance, model);
   ui.attach(window.hwnd());
-  ShowWindow(window.hwnd(), SW_SHOWNORMAL);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (window.preTranslate(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
+  return window.run();
 }

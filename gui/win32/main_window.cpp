@@ -409,7 +409,16 @@ void MainWindow::afterAction() {
   InvalidateRect(native("Image2"), nullptr, FALSE);
 }
 
-bool MainWindow::preTranslate(MSG& msg) { return IsDialogMessageW(hwnd_, &msg) != 0; }
+int MainWindow::run() {
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
 
 LRESULT CALLBACK MainWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {

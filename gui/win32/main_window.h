@@ -28,8 +28,9 @@ class MainWindow {
   HWND hwnd() const { return hwnd_; }
   // The native window of a model control (item: a radio group's button); nullptr if none.
   HWND native(std::string_view name, int item = -1) const;
-  // The dialog-style keyboard handling (Tab between controls) for the message loop.
-  bool preTranslate(MSG& msg);
+  // Shows the window and runs the message loop until it is closed (Tab moves between the
+  // controls as in a dialog); the loop's exit code.
+  int run();
 
  private:
   struct Native {

@@ -2,9 +2,9 @@
 #include "gui/win32/win32_ui.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
+#include "cadlink/win32/clipboard.h"
 #include "cadlink/win32/wide_text.h"
 
 namespace umbra::gui {
@@ -29,22 +29,7 @@ void Win32Ui::restore() {
   if (window_) ShowWindow(window_, SW_RESTORE);
 }
 
-void Win32Ui::setClipboardText(std::string_view text) {
-  if (!OpenClipboard(window_)) return;
-  EmptyClipboard();
-  const std::wstring wide = Wide(text);
-  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* to = GlobalLock(block)) {
-      std::memcpy(to, wide.c_str(), bytes);
-      GlobalUnlock(block);
-      if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-    } else {
-      GlobalFree(block);
-    }
-  }
-  CloseClipboard();
-}
+void Win32Ui::setClipboardText(std::string_view text) { win32::SetClipboardText(window_, text); }
 
 void Win32Ui::pumpEvents() {
   MSG msg;
