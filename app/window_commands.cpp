@@ -33,6 +33,7 @@ std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name
       {"SpeedButton1", &WindowModel::trueNorth},
       {"SpeedButton8", &WindowModel::drawingScale},
       {"SpeedButton2", &WindowModel::previewDraw},
+      {"Button6", &WindowModel::equalTime},
   };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;

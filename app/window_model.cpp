@@ -199,9 +199,7 @@ bool WindowModel::choose(std::string_view name, int item) {
       controls_.setItemIndex(name, item);
       if (name == "RadioGroup1") seasonChanged();
       if (name == "RadioGroup2" || name == "RadioGroup4") areaTargetChanged(name);
-      if (name == "RadioGroup5" && controls_["Button6"].enabled && hooks.meshPreview) {
-        hooks.meshPreview();
-      }
+      if (name == "RadioGroup5") meshPreview();
       return true;
     case ControlKind::ComboBox:
       placeChosen(item);
@@ -229,7 +227,7 @@ bool WindowModel::setItemChecked(std::string_view name, int item, bool checked) 
   if (!usable(name) || controls_[name].kind != ControlKind::CheckListBox) return false;
   if (item < 0 || item >= static_cast<int>(controls_[name].itemChecks.size())) return false;
   controls_.change(name, [&](Control& c) { c.itemChecks[item] = checked; });
-  if (controls_["Button6"].enabled && hooks.meshPreview) hooks.meshPreview();
+  if (name == "CheckListBox1") meshPreview();
   return true;
 }
 
@@ -324,7 +322,7 @@ void WindowModel::placeChosen(int item) {
 void WindowModel::pageChanged() {
   if (controls_["PageControl1"].itemIndex != kEqualTimePage) return;
   outlineProgress_ = false;
-  if (controls_["Button6"].enabled && hooks.meshPreview) hooks.meshPreview();
+  meshPreview();
 }
 
 void WindowModel::reverseRows() {

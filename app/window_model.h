@@ -20,18 +20,18 @@
 #include "cadlink/channel.h"
 #include "dxf/tables.h"
 #include "duration/shadow_counts.h"
+#include "shadow/sun.h"
 #include "sky/sky_types.h"
 
 namespace umbra {
 
 // Work the model leaves to other parts of the window: the 3-D preview painted into
-// preview(), drawn into the CAD, and the equal-time page's mesh-size preview.
+// preview() and drawn into the CAD.
 struct WindowHooks {
   std::function<void()> redrawPreview;  // after an acquisition and "直下" changed
   // An arrow of the turn (UpDown3) or tilt (UpDown4) control: next or previous.
   std::function<void(std::string_view upDown, bool next)> turnPreview;
   std::function<void()> drawPreview;  // "SpeedButton2": the view drawn into the CAD
-  std::function<void()> meshPreview;  // the equal-time page shown with its button enabled
 };
 
 class WindowModel {
@@ -118,6 +118,10 @@ class WindowModel {
   void trueNorth();
   void drawingScale();
   void previewDraw();
+  // The equal-time page (window_equal_commands.cpp).
+  void equalTime();
+  void meshPreview();
+  void keepRunFields(const SunSetup& sun, double planeHeight, double start, double end);
 
   Ui& ui_;
   ProgramFiles files_;

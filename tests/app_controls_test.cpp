@@ -222,19 +222,17 @@ TEST(WindowControls, TheAreaTargetKeepsBothGroupsEqualAndTheTableBoxesFollow) {
   EXPECT_FALSE(m["CheckBox7"].checked);
 }
 
-TEST(WindowControls, ThePageChangeClearsTheOutlineProgressAndAsksForTheMeshPreview) {
+TEST(WindowControls, ThePageChangeClearsTheOutlineProgressAndShowsTheMeshSize) {
   ModelSetup s("page_change");
   WindowModel& m = s.open();
-  int previews = 0;
-  m.hooks.meshPreview = [&] { ++previews; };
   m.setOutlineProgress(true);
   ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
   EXPECT_FALSE(m.OutlineProgress());
-  EXPECT_EQ(previews, 0);  // no buildings: "等時間日影" is disabled
+  EXPECT_EQ(m["Label22"].caption, "");  // no buildings: "等時間日影" is disabled
   ASSERT_TRUE(s.acquireWalls());
   ASSERT_TRUE(m.choose("PageControl1", kTimePage));
   ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
-  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(m["Label22"].caption.starts_with("ﾒｯｼｭｻｲｽﾞ : ")) << m["Label22"].caption;
 }
 
 TEST(WindowControls, ThePreviewIsRedrawnForBuildingsOnlyAndItsArrowsTurnIt) {

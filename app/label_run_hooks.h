@@ -1,0 +1,25 @@
+// app/label_run_hooks.h — a run's hooks on the window whose status texts go into a label of
+// its page (the equal-time and wall equal-time runs report there, not on the bar).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/command_scope.h"
+
+namespace umbra {
+
+class LabelRunHooks : public ModelRunHooks {
+ public:
+  LabelRunHooks(WindowModel& model, std::string_view label)
+      : ModelRunHooks(model), model_(model), label_(label) {}
+  void status(std::string_view text) override {
+    model_.controls().setCaption(label_, std::string(text));
+  }
+
+ private:
+  WindowModel& model_;
+  std::string_view label_;
+};
+
+}  // namespace umbra
