@@ -34,6 +34,7 @@ std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name
       {"SpeedButton8", &WindowModel::drawingScale},
       {"SpeedButton2", &WindowModel::previewDraw},
       {"Button6", &WindowModel::equalTime},
+      {"Button5", &WindowModel::wallShadows},
   };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;

@@ -18,12 +18,15 @@
 #include "app/ui.h"
 #include "app/window_fields.h"
 #include "cadlink/channel.h"
+#include "cadlink/insertion.h"
 #include "dxf/tables.h"
 #include "duration/shadow_counts.h"
-#include "shadow/sun.h"
+#include "shadow/wall_shadow.h"
 #include "sky/sky_types.h"
 
 namespace umbra {
+
+struct WallEqualTimeSetup;
 
 // Work the model leaves to other parts of the window: the 3-D preview painted into
 // preview() and drawn into the CAD.
@@ -122,6 +125,12 @@ class WindowModel {
   void equalTime();
   void meshPreview();
   void keepRunFields(const SunSetup& sun, double planeHeight, double start, double end);
+  // The wall group (window_wall_commands.cpp).
+  void wallShadows();
+  std::optional<WallLine> pickWall();
+  void drawWall(const WallShadowSetup& shadows, const WallEqualTimeSetup& equal);
+  void wallEqualTime(const WallEqualTimeSetup& setup, InsertFeature feature,
+                     const InsertPlacement& placement);
 
   Ui& ui_;
   ProgramFiles files_;
@@ -134,6 +143,7 @@ class WindowModel {
   std::vector<TTempPoint> tempPoints_;
   std::unique_ptr<ShadowCounts> shadowCounts_;
   std::vector<TTateiti> positionRows_;
+  WallLine wallLine_{};  // the last wall picked, W1 -> W2 oriented
   std::vector<std::uint8_t> preview_;
   std::string focus_;
   bool replaceOnType_ = false;  // the focus came by Enter: the box's text is selected
