@@ -308,5 +308,40 @@ TEST(WallSession, OnlyAStopDuringTheDiagramEndsItAndTheNextRunWorks) {
   }
 }
 
+TEST(WallSession, AfterTheElevationTheDiagramIsRefusedOrLostWithoutHarm) {
+  struct Case {
+    const char* name;
+    TAcadPoint from, to;                     // the wall line
+    std::function<void(sim::Cad&)> cad;      // what the CAD does after the pick
+    std::vector<std::string> shown;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"no shadow reaches the wall for an hour", {-10000, 200000, 0}, {25000, 200000, 0},
+       [](sim::Cad&) {}, {"壁面等時間は作成できません．"}, false},
+      {"the CAD closes while the elevation is inserted", kWest, kEast,
+       [](sim::Cad& c) { c.CloseOnWord("-10000,12000"); }, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelSetup s("wall_after_elevation");
+    WindowModel& m = OpenOnWallTown(s, c.from, c.to);
+    s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, c.from.y, 0});
+    c.cad(s.cad);
+    const std::size_t before = s.mark();
+    ASSERT_TRUE(m.click("Button5"));
+    const std::string typed = s.typedSince(before);
+    EXPECT_NE(typed.find("\x1b-INSeRT *"), std::string::npos);
+    EXPECT_EQ(typed.find("\x1b-INSErT *"), std::string::npos);
+    EXPECT_EQ(s.ui.texts(), c.shown);
+    EXPECT_EQ(s.cad.closed(), c.closed);
+    for (const auto& [text, caption] : s.ui.shown) EXPECT_EQ(caption, "Kage");
+    EXPECT_EQ(s.ui.minimised, s.ui.restored);
+    EXPECT_TRUE(m["Button5"].enabled);
+    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_FALSE(m.busy());
+  }
+}
+
 }  // namespace
 }  // namespace umbra
