@@ -35,6 +35,11 @@ std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name
       {"SpeedButton2", &WindowModel::previewDraw},
       {"Button6", &WindowModel::equalTime},
       {"Button5", &WindowModel::wallShadows},
+      {"Button9", &WindowModel::recalculateSky},
+      {"Button12", &WindowModel::pickSkyPoints},
+      {"Button16", &WindowModel::takeSkyMarks},
+      {"Button18", &WindowModel::skyBatchA},
+      {"Button24", &WindowModel::skyBatchB},
   };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;

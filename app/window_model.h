@@ -131,6 +131,13 @@ class WindowModel {
   void drawWall(const WallShadowSetup& shadows, const WallEqualTimeSetup& equal);
   void wallEqualTime(const WallEqualTimeSetup& setup, InsertFeature feature,
                      const InsertPlacement& placement);
+  // The sky pages (window_sky_commands.cpp).
+  void recalculateSky();
+  void pickSkyPoints();
+  void takeSkyMarks();
+  void skyBatchA();
+  void skyBatchB();
+  void skyBatch(int type);
 
   Ui& ui_;
   ProgramFiles files_;
