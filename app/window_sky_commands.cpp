@@ -88,9 +88,10 @@ void WindowModel::recalculateSky() {
   outlineProgress_ = true;
   const SettingsValues values = SettingsFromControls(controls_);
   const std::optional<SkyRecalcInput> input = SkyRecalcInputFrom(values);
-  // A radius or drawing scale of 0 would divide every area by 0; the map styles refuse it.
-  if (const auto refused = SkySettingsRefusal(values); !input || refused) {
-    if (refused) ShowFailure(*refused, &ui_);
+  // A radius or drawing scale of 0 would divide every area by 0: refused as the map styles
+  // refuse it, naming the field. The styles' other fields do not matter to the values.
+  if (!input || !(input->radiusA > 0) || !(input->radiusB > 0) || !(input->scale > 0)) {
+    if (const auto refused = SkySettingsRefusal(values)) ShowFailure(*refused, &ui_);
     return;
   }
   {

@@ -198,6 +198,8 @@ TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
       {"batch without points", true, false, nullptr, "Button24", kNoPoints},
       {"recalculation with a radius of 0", true, true,
        [](WindowModel& m) { m.setText("Edit21", "0"); }, "Button9", "半径"},
+      {"recalculation with a drawing scale of 0", true, true,
+       [](WindowModel& m) { m.setText("Edit19", "0"); }, "Button9", "図面の尺度"},
       {"batch onto a layer the code page lacks", true, true,
        [](WindowModel& m) { m.setText("Edit33", "天\xF0\x9F\x98\x80"); }, "Button18",
        "画層 (天空図)：Shift-JIS で書けない文字があります．"},
