@@ -40,6 +40,11 @@ std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name
       {"Button16", &WindowModel::takeSkyMarks},
       {"Button18", &WindowModel::skyBatchA},
       {"Button24", &WindowModel::skyBatchB},
+      {"Button21", &WindowModel::pickPoints},
+      {"Button22", &WindowModel::takeMarkedPoints},
+      {"Button23", &WindowModel::recomputePoints},
+      {"Button15", &WindowModel::writePointTexts},
+      {"Button20", &WindowModel::boundaryLines},
   };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;
@@ -124,12 +129,6 @@ void WindowModel::drawingScale() {
     return;
   }
   if (!scale->empty()) controls_.setText("Edit19", *scale);
-}
-
-void WindowModel::previewDraw() {
-  if (!hooks.drawPreview) return;
-  CommandScope scope(*this);
-  hooks.drawPreview();
 }
 
 }  // namespace umbra

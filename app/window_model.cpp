@@ -100,8 +100,10 @@ bool WindowModel::click(std::string_view name) {
   }
   const std::optional<Handler> handler = CommandOf(name);
   if (!handler) return false;
-  // While a command runs only the stop buttons act, whatever a view shows.
-  if (busy_ && *handler != &WindowModel::stop) return false;
+  // While a command runs only the stop buttons act, whatever a view shows; "再計算" of the
+  // points page is one while it reads "中止".
+  const bool stops = *handler == &WindowModel::stop || controls_[name].caption == "中止";
+  if (busy_ && !stops) return false;
   runCommand([this, handler] { (this->*(*handler))(); });
   return true;
 }
@@ -218,7 +220,7 @@ bool WindowModel::setChecked(std::string_view name, bool checked) {
   controls_.setChecked(name, checked);
   if (name == "CheckBox1") {
     fields_.GB_cvsc = 0.0;  // the figure changes: its scale is worked out again
-    if (!buildings_.BuildingLines.empty() && hooks.redrawPreview) hooks.redrawPreview();
+    if (!buildings_.BuildingLines.empty()) paintPreview();
   }
   return true;
 }
@@ -246,7 +248,7 @@ bool WindowModel::pressArrow(std::string_view upDown, bool next) {
   if (!usable(upDown) || controls_[upDown].kind != ControlKind::UpDown) return false;
   // The preview's arrows turn the view; their position means nothing.
   if (upDown == "UpDown3" || upDown == "UpDown4") {
-    if (hooks.turnPreview) hooks.turnPreview(upDown, next);
+    turnPreview(upDown, next);
     return true;
   }
   return setPosition(upDown, controls_[upDown].position + (next ? 1 : -1));
@@ -256,6 +258,7 @@ bool WindowModel::selectRow(std::string_view grid, int row) {
   if (!usable(grid) || controls_[grid].kind != ControlKind::StringGrid) return false;
   if (row < 1 || row >= static_cast<int>(controls_[grid].cells.size())) return false;
   controls_.change(grid, [&](Control& c) { c.row = row; });
+  if (grid == "StringGrid2") pointRowChosen(row);
   return true;
 }
 
@@ -355,7 +358,7 @@ void WindowModel::afterAcquisition() {
   fields_.GB_cvsc = 0.0;
   fields_.GB_Draw3dVdeg = 60;
   fields_.GB_Draw3dHdeg = 315;
-  if (hooks.redrawPreview) hooks.redrawPreview();
+  paintPreview();
   for (std::string_view button : kEnabledByBuildings) controls_.setEnabled(button, true);
 }
 

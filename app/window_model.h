@@ -20,6 +20,7 @@
 #include "cadlink/channel.h"
 #include "cadlink/insertion.h"
 #include "dxf/tables.h"
+#include "shadow/preview3d.h"
 #include "duration/shadow_counts.h"
 #include "shadow/wall_shadow.h"
 #include "sky/sky_types.h"
@@ -28,13 +29,9 @@ namespace umbra {
 
 struct WallEqualTimeSetup;
 
-// Work the model leaves to other parts of the window: the 3-D preview painted into
-// preview() and drawn into the CAD.
+// What the model tells the view beyond its controls.
 struct WindowHooks {
-  std::function<void()> redrawPreview;  // after an acquisition and "直下" changed
-  // An arrow of the turn (UpDown3) or tilt (UpDown4) control: next or previous.
-  std::function<void(std::string_view upDown, bool next)> turnPreview;
-  std::function<void()> drawPreview;  // "SpeedButton2": the view drawn into the CAD
+  std::function<void()> previewPainted;  // preview() holds a new view: show it
 };
 
 class WindowModel {
@@ -138,6 +135,19 @@ class WindowModel {
   void skyBatchA();
   void skyBatchB();
   void skyBatch(int type);
+
+  // The 3-D preview (window_preview.cpp).
+  PreviewProjection paintPreview();
+  void turnPreview(std::string_view upDown, bool next);
+
+  // The specific-points page (window_points_commands.cpp) and the boundary lines.
+  void pickPoints();
+  void takeMarkedPoints();
+  void recomputePoints();
+  bool computePoints();
+  void writePointTexts();
+  void pointRowChosen(int row);
+  void boundaryLines();
 
   Ui& ui_;
   ProgramFiles files_;

@@ -235,29 +235,35 @@ TEST(WindowControls, ThePageChangeClearsTheOutlineProgressAndShowsTheMeshSize) {
   EXPECT_TRUE(m["Label22"].caption.starts_with("ﾒｯｼｭｻｲｽﾞ : ")) << m["Label22"].caption;
 }
 
-TEST(WindowControls, ThePreviewIsRedrawnForBuildingsOnlyAndItsArrowsTurnIt) {
-  ModelSetup s("preview_hooks");
+TEST(WindowControls, ThePreviewIsPaintedForBuildingsOnlyAndItsArrowsTurnIt) {
+  ModelSetup s("preview_paint");
   WindowModel& m = s.open();
-  int redraws = 0;
-  std::vector<std::pair<std::string, bool>> turns;
-  m.hooks.redrawPreview = [&] { ++redraws; };
-  m.hooks.turnPreview = [&](std::string_view upDown, bool next) { turns.emplace_back(upDown, next); };
+  int paints = 0;
+  m.hooks.previewPainted = [&] { ++paints; };
   ASSERT_EQ(m.preview().size(), 148u * 148u * 3u);
   m.fields().GB_cvsc = 2.5;
   ASSERT_TRUE(m.click("CheckBox1"));
   EXPECT_EQ(m.fields().GB_cvsc, 0.0);
-  EXPECT_EQ(redraws, 0);  // nothing taken yet
+  ASSERT_TRUE(m.pressArrow("UpDown4", true));
+  EXPECT_EQ(paints, 0);  // nothing taken yet: the angle turns, the image stays
+  EXPECT_EQ(m.fields().GB_Draw3dVdeg, 65);
   m.fields().GB_Draw3dHdeg = 100;
   ASSERT_TRUE(s.acquireWalls());
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(paints, 1);
   EXPECT_EQ(m.fields().GB_Draw3dHdeg, 315);
   EXPECT_EQ(m.fields().GB_Draw3dVdeg, 60);
-  ASSERT_TRUE(m.click("CheckBox1"));
-  EXPECT_EQ(redraws, 2);
+  const double fitted = m.fields().GB_cvsc;
+  EXPECT_GT(fitted, 0.0);
   ASSERT_TRUE(m.pressArrow("UpDown3", true));
   ASSERT_TRUE(m.pressArrow("UpDown4", false));
-  EXPECT_EQ(turns, (std::vector<std::pair<std::string, bool>>{{"UpDown3", true}, {"UpDown4", false}}));
+  EXPECT_EQ(paints, 3);
+  EXPECT_EQ(m.fields().GB_Draw3dHdeg, 320);
+  EXPECT_EQ(m.fields().GB_Draw3dVdeg, 55);
+  EXPECT_EQ(m.fields().GB_cvsc, fitted);  // a turn keeps the zoom
   EXPECT_EQ(m["UpDown3"].position, 500);
+  ASSERT_TRUE(m.click("CheckBox1"));
+  EXPECT_EQ(paints, 4);
+  EXPECT_GT(m.fields().GB_cvsc, 0.0);  // fitted again to the new figure
 }
 
 // The view refreshes only what it is told of: every control whose record changed in a

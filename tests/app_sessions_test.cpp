@@ -361,16 +361,18 @@ TEST(WindowSession, ACommandThatFailsUnforeseenIsToldAndGivesTheButtonsBack) {
   ModelSetup s("session_throw");
   WindowModel& m = s.open();
   bool busyInside = false;
-  m.hooks.drawPreview = [&] {
-    busyInside = m.busy();
+  s.ui.onPump = [&] {
+    if (!m.busy()) return;
+    busyInside = true;
+    s.ui.onPump = nullptr;
     throw std::runtime_error("disk full");
   };
-  ASSERT_TRUE(m.click("SpeedButton2"));
+  ASSERT_TRUE(m.click("SpeedButton1"));
   EXPECT_TRUE(busyInside);
   EXPECT_EQ(s.ui.texts(), std::vector<std::string>{"disk full"});
   EXPECT_FALSE(m.busy());
   EXPECT_TRUE(m["Button2"].enabled);
-  EXPECT_TRUE(m["SpeedButton2"].enabled);
+  EXPECT_TRUE(m["SpeedButton1"].enabled);
 }
 
 }  // namespace
