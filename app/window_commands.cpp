@@ -82,13 +82,7 @@ void WindowModel::timeShadow() {
     return;
   }
   const TimeShadowSetup& setup = *reading.setup;
-  fields_.GB_kita = setup.sun.GB_kita;
-  fields_.GB_idodo = setup.sun.GB_idodo;
-  fields_.GB_idohun = setup.sun.GB_idohun;
-  fields_.GB_idobyou = setup.sun.GB_idobyou;
-  fields_.GB_takasa = setup.planeHeight;
-  fields_.GB_kaisi = setup.start;
-  fields_.GB_owari = setup.end;
+  keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
 
   CommandScope scope(*this, "Button10");
   ModelRunHooks hooks(*this);
@@ -96,6 +90,18 @@ void WindowModel::timeShadow() {
   if (result.stopped || !runFlag_) return;  // nothing saved, nothing inserted
   hooks.setPosition(controls_["ProgressBar1"].maximum);
   SaveAndInsert(channel_, files_.exchange, result.items, InsertFeature::TimeShadow, {}, ui_);
+}
+
+// The inputs a run has read, kept in the window's fields for the commands after it.
+void WindowModel::keepRunInputs(const SunSetup& sun, double planeHeight, double start,
+                                double end) {
+  fields_.GB_kita = sun.GB_kita;
+  fields_.GB_idodo = sun.GB_idodo;
+  fields_.GB_idohun = sun.GB_idohun;
+  fields_.GB_idobyou = sun.GB_idobyou;
+  fields_.GB_takasa = planeHeight;
+  fields_.GB_kaisi = start;
+  fields_.GB_owari = end;
 }
 
 void WindowModel::trueNorth() {

@@ -21,6 +21,7 @@
 #include "cadlink/insertion.h"
 #include "dxf/tables.h"
 #include "shadow/preview3d.h"
+#include "shadow/sun.h"
 #include "duration/shadow_counts.h"
 #include "shadow/wall_shadow.h"
 #include "sky/sky_types.h"
@@ -115,6 +116,7 @@ class WindowModel {
   void acquire();
   void timeShadow();
   void stop();
+  void keepRunInputs(const SunSetup& sun, double planeHeight, double start, double end);
   void trueNorth();
   void drawingScale();
   void previewDraw();

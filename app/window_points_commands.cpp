@@ -144,17 +144,12 @@ bool WindowModel::computePoints() {
     return false;
   }
   const PointsSetup& setup = *reading.setup;
-  fields_.GB_kita = setup.sun.GB_kita;
-  fields_.GB_idodo = setup.sun.GB_idodo;
-  fields_.GB_idohun = setup.sun.GB_idohun;
-  fields_.GB_idobyou = setup.sun.GB_idobyou;
-  fields_.GB_takasa = setup.planeHeight;
-  fields_.GB_kaisi = setup.start;
-  fields_.GB_owari = setup.end;
+  keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
   TextGrid grid = controls_["StringGrid2"].cells;
   PointsRunResult result;
   {
     CommandScope scope(*this, "Button23");
+    controls_.setEnabled("Button7", true);  // the equal-time page's stop stops this run too
     controls_.setCaption("Button23", kStopCaption);
     struct CaptionBack {
       ControlTable& controls;

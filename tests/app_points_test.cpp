@@ -156,48 +156,65 @@ TEST(PointsSession, MarksAreTakenOneRowPerPlaceSortedAlongTheirSpreadAndComputed
   EXPECT_EQ(m.buildings().BuildingLines.size(), buildings.size());
 }
 
-TEST(PointsSession, ThePagesButtonStopsTheRunKeepingWhatWasFoundAndTheNextRunWorks) {
-  ModelSetup s("points_stop");
-  WindowModel& m = s.open();
-  ASSERT_TRUE(s.acquireWalls());
-  s.cad.Pick({5000, 5000, 0}).Idle(300).PressEscape();
-  ASSERT_TRUE(m.click("Button21"));
-  const TextGrid computed = m["StringGrid2"].cells;
-  ASSERT_TRUE(m.setText("Edit6", "0.0"));  // a height typed again: the table is stale
-  EXPECT_FALSE(m["Button15"].enabled);
+TEST(PointsSession, EitherStopButtonEndsTheRunKeepingWhatWasFoundAndTheNextRunWorks) {
+  // The page's own "再計算", reading "中止" while the run lasts, and the equal-time page's.
+  for (const char* stopButton : {"Button23", "Button7"}) {
+    SCOPED_TRACE(stopButton);
+    ModelSetup s("points_stop");
+    WindowModel& m = s.open();
+    ASSERT_TRUE(s.acquireWalls());
+    s.cad.Pick({5000, 5000, 0}).Idle(300).PressEscape();
+    ASSERT_TRUE(m.click("Button21"));
+    const TextGrid computed = m["StringGrid2"].cells;
+    ASSERT_TRUE(m.setText("Edit6", "0.0"));  // a height typed again: the table is stale
+    EXPECT_FALSE(m["Button15"].enabled);
 
-  int pumps = 0;
-  std::vector<std::pair<std::string, bool>> during;
-  s.ui.onPump = [&] {
-    if (!m.busy() || ++pumps != 300) return;  // past 8:00, where the point is in shadow
-    EXPECT_EQ(m["Button23"].caption, "中止");
-    EXPECT_TRUE(m["Button23"].enabled);
-    for (const char* name : {"Button2", "Button21", "Button22", "Button15", "Button20", "SpeedButton2"}) {
-      during.emplace_back(name, m.click(name));
+    int pumps = 0;
+    std::vector<std::pair<std::string, bool>> during;
+    s.ui.onPump = [&] {
+      if (!m.busy() || ++pumps != 300) return;  // past 8:00, where the point is in shadow
+      EXPECT_EQ(m["Button23"].caption, "中止");
+      EXPECT_TRUE(m["Button23"].enabled);
+      EXPECT_TRUE(m["Button7"].enabled);
+      for (const char* name : {"Button2", "Button21", "Button22", "Button15", "Button20", "SpeedButton2"}) {
+        during.emplace_back(name, m.click(name));
+      }
+      EXPECT_TRUE(m.click(stopButton));
+    };
+    const std::size_t before = s.mark();
+    ASSERT_TRUE(m.click("Button23"));
+    for (const auto& [name, clicked] : during) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(clicked);
     }
-    EXPECT_TRUE(m.click("Button23"));
-  };
-  const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button23"));
-  for (const auto& [name, clicked] : during) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(clicked);
-  }
-  EXPECT_EQ(during.size(), 6u);
-  EXPECT_EQ(s.typedSince(before), "");
-  const std::vector<std::string>& row = m["StringGrid2"].cells[1];
-  EXPECT_EQ(row[kPointTotal], "");  // the total is only written at the last instant
-  EXPECT_EQ(row[kPointIn1], computed[1][kPointIn1]);
-  EXPECT_EQ(m["Button23"].caption, "再計算");
-  EXPECT_FALSE(m["Button15"].enabled);
-  EXPECT_TRUE(m["Button21"].enabled);
-  EXPECT_FALSE(m.busy());
-  EXPECT_FALSE(m.runFlag());
+    EXPECT_EQ(during.size(), 6u);
+    EXPECT_EQ(s.typedSince(before), "");
+    const std::vector<std::string>& row = m["StringGrid2"].cells[1];
+    EXPECT_EQ(row[kPointTotal], "");  // the total is only written at the last instant
+    EXPECT_EQ(row[kPointIn1], computed[1][kPointIn1]);
+    EXPECT_EQ(m["Button23"].caption, "再計算");
+    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_FALSE(m["Button15"].enabled);
+    EXPECT_TRUE(m["Button21"].enabled);
+    EXPECT_FALSE(m.busy());
+    EXPECT_FALSE(m.runFlag());
 
-  s.ui.onPump = nullptr;
-  ASSERT_TRUE(m.click("Button23"));
-  EXPECT_EQ(m["StringGrid2"].cells, computed);
-  EXPECT_TRUE(m["Button15"].enabled);
+    s.ui.onPump = nullptr;
+    ASSERT_TRUE(m.click("Button23"));
+    EXPECT_EQ(m["StringGrid2"].cells, computed);
+    EXPECT_TRUE(m["Button15"].enabled);
+  }
+}
+
+TEST(PointsSession, PointsPickedBeforeAnyAcquisitionFillTheGridWithoutAComputation) {
+  ModelSetup s("points_no_buildings");
+  WindowModel& m = s.open();
+  s.cad.Pick({1000, 2000, 0}).Idle(300).PressEscape();
+  ASSERT_TRUE(m.click("Button21"));
+  const TextGrid want = {NewPointsGrid()[0], {"1", "1000", "2000", "", "0", "", "", "", "", "", ""}};
+  EXPECT_EQ(m["StringGrid2"].cells, want);
+  EXPECT_TRUE(s.ui.shown.empty());
+  EXPECT_FALSE(m.busy());
 }
 
 TEST(PointsSession, RefusalsAreToldAndNothingReachesTheCad) {
