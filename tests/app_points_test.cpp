@@ -250,7 +250,9 @@ TEST(PointsSession, RefusalsAreToldAndNothingReachesTheCad) {
     const int minimised = s.ui.minimised;
     ASSERT_TRUE(m.click(c.button));
     EXPECT_EQ(s.ui.texts(), c.shown);
-    if (!s.ui.shown.empty()) EXPECT_EQ(s.ui.shown[0].second, "Penumbrix");
+    if (!s.ui.shown.empty()) {
+      EXPECT_EQ(s.ui.shown[0].second, "Penumbrix");
+    }
     EXPECT_EQ(s.typedSince(before), "");
     EXPECT_EQ(s.ui.minimised, minimised);
     EXPECT_EQ(m["StringGrid2"].cells.size(), 1u);
