@@ -95,11 +95,13 @@ MainWindow::MainWindow(HINSTANCE instance, WindowModel& model)
   createControls();
   createDecorations();
   model_.controls().onChange = [this](std::string_view name) { refresh(name); };
+  model_.hooks.previewPainted = [this] { InvalidateRect(native("Image2"), nullptr, FALSE); };
   for (const Control& c : model_.controls().all()) refresh(c.name);
 }
 
 MainWindow::~MainWindow() {
   model_.controls().onChange = nullptr;
+  model_.hooks.previewPainted = nullptr;
   if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
 }
@@ -404,11 +406,6 @@ void MainWindow::refreshGrid(const Control& c, HWND list) {
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
-void MainWindow::afterAction() {
-  // The preview's image is painted by the model without a control changing.
-  InvalidateRect(native("Image2"), nullptr, FALSE);
-}
-
 int MainWindow::run() {
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   MSG msg;
@@ -510,7 +507,6 @@ void MainWindow::command(int id, int code, HWND from) {
     default:
       break;
   }
-  afterAction();
 }
 
 LRESULT MainWindow::notify(const NMHDR& header) {
@@ -530,7 +526,6 @@ LRESULT MainWindow::notify(const NMHDR& header) {
         const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
         model_.pressArrow(name, change.iDelta > 0);
         refresh(name);
-        afterAction();
         return TRUE;  // the model keeps the position
       }
       break;
@@ -549,7 +544,6 @@ LRESULT MainWindow::notify(const NMHDR& header) {
     default:
       break;
   }
-  afterAction();
   return 0;
 }
 
@@ -577,7 +571,6 @@ void MainWindow::openMenu(std::string_view menuName, POINT at) {
                                     nullptr);
   DestroyMenu(popup);
   if (chosen > 0) model_.chooseMenuItem(menuName, chosen - 1);
-  afterAction();
 }
 
 LRESULT CALLBACK MainWindow::PanelProcedure(HWND hwnd, UINT message, WPARAM wparam,
@@ -620,7 +613,6 @@ LRESULT MainWindow::editKey(const std::string& name, HWND edit, UINT message, WP
         SetFocus(next);
         SendMessageW(next, EM_SETSEL, 0, -1);
       }
-      afterAction();
       return 0;
     }
   }

@@ -56,7 +56,6 @@ class MainWindow {
   LRESULT notify(const NMHDR& header);
   void contextMenu(HWND from, POINT at);
   void openMenu(std::string_view menu, POINT at);
-  void afterAction();
 
   void createFont();
   void createPanels();
