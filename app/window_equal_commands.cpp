@@ -36,16 +36,6 @@ EqualTimeTexts EqualTimeTextsOf(const ControlTable& controls) {
 
 }  // namespace
 
-void WindowModel::keepRunFields(const SunSetup& sun, double planeHeight, double start, double end) {
-  fields_.GB_kita = sun.GB_kita;
-  fields_.GB_idodo = sun.GB_idodo;
-  fields_.GB_idohun = sun.GB_idohun;
-  fields_.GB_idobyou = sun.GB_idobyou;
-  fields_.GB_takasa = planeHeight;
-  fields_.GB_kaisi = start;
-  fields_.GB_owari = end;
-}
-
 void WindowModel::equalTime() {
   controls_.setCaption("Label2", "");
   if (buildings_.BuildingLines.empty()) {
@@ -67,7 +57,7 @@ void WindowModel::equalTime() {
     return;
   }
   const EqualTimeSetup& setup = *reading.setup;
-  keepRunFields(setup.sun, setup.planeHeight, setup.start, setup.end);
+  keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
 
   CommandScope scope(*this, "Button7");
   LabelRunHooks hooks(*this, "Label2");
@@ -99,7 +89,7 @@ void WindowModel::meshPreview() {
   }
   fields_.GB_toujiidx = first;
   fields_.GB_hyoukaidx = evaluation;
-  keepRunFields(reading.setup->sun, reading.setup->planeHeight, reading.setup->start,
+  keepRunInputs(reading.setup->sun, reading.setup->planeHeight, reading.setup->start,
                 reading.setup->end);
   std::optional<double> cell;
   {

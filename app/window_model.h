@@ -123,7 +123,6 @@ class WindowModel {
   // The equal-time page (window_equal_commands.cpp).
   void equalTime();
   void meshPreview();
-  void keepRunFields(const SunSetup& sun, double planeHeight, double start, double end);
   // The wall group (window_wall_commands.cpp).
   void wallShadows();
   std::optional<WallLine> pickWall();

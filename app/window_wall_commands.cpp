@@ -55,7 +55,7 @@ void WindowModel::wallShadows() {
     return;
   }
   const TimeShadowSetup& time = *reading.setup;
-  keepRunFields(time.sun, time.planeHeight, time.start, time.end);
+  keepRunInputs(time.sun, time.planeHeight, time.start, time.end);
   WallEqualTimeSetup equal = WallEqualTimeSetupFrom(values, time);
   equal.tenth = controls_["CheckBox2"].checked;
 
