@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/exported_text.h"
+#include "app/ui.h"
 #include "cadlink/picking.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr int kFileChecks = 101;
 constexpr int kFileCheckPause = 10;
 constexpr int kFileSettlePause = 100;
-// From minimising the window to activating the CAD.
-constexpr int kMinimisePause = 100;
 
 std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,9 @@
 
 namespace umbra {
 
+// From minimising the window to the first pick in the CAD, so that the CAD is in front.
+inline constexpr int kMinimisePause = 100;
+
 // A message box (MessageSink) with an OK button and the window's other services. The
 // Windows view realises it over the real window; tests record the calls.
 class Ui : public MessageSink {

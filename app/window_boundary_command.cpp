@@ -1,7 +1,5 @@
 // app/window_boundary_command.cpp — "境界線作成": the person selects the site's lines in the
 // CAD and the 5 m and 10 m boundary lines outside them are inserted at the origin.
-#include <fstream>
-#include <sstream>
 
 #include "app/boundary_inputs.h"
 #include "app/command_scope.h"
@@ -13,21 +11,6 @@
 #include "shadow/boundary.h"
 
 namespace umbra {
-
-namespace {
-
-// From minimising the window to the selection, and from the export to restoring it.
-constexpr int kMinimisePause = 100;
-
-std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 void WindowModel::boundaryLines() {
   if (!channel_.ActivateCad()) {
@@ -44,14 +27,13 @@ void WindowModel::boundaryLines() {
   if (selected > 0) channel_.Pause(kMinimisePause);
   ui_.restore();
   if (selected < 1) return;
-  // The export is read again from the very bytes whose line types the result copies.
-  const std::optional<std::string> bytes = ReadBytes(files_.exchange);
-  if (!bytes) return;
+  // The export's version, and its lines whose line types the result copies.
   const DxfReadResult read = ReadDxf(files_.exchange, site);
   if (!read.ok()) return;
-  const std::vector<std::string> exported = ExportedLines(*bytes, read.version);
+  const auto exported = DrawingFileLines(files_.exchange, read.version);
+  if (!exported) return;
   ModelRunHooks hooks(*this);
-  const BoundaryResult result = MakeKyoukaisen(SiteSegments(site), exported, hooks, &ui_);
+  const BoundaryResult result = MakeKyoukaisen(SiteSegments(site), *exported, hooks, &ui_);
   if (!result.drawn()) return;  // a site refused with a message has been told so
   SaveAndInsert(channel_, files_.exchange, result.items, InsertFeature::BoundaryLines, {}, ui_);
 }

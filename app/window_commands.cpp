@@ -14,13 +14,6 @@
 
 namespace umbra {
 
-namespace {
-
-// From minimising the window to the first pick, so that the CAD is in front.
-constexpr int kMinimisePause = 100;
-
-}  // namespace
-
 // The buttons that start a command, each with its handler. A handler reads the controls,
 // refuses what it cannot use with a message, runs inside a CommandScope, and hands its
 // result to SaveAndInsert; the buttons of the other pages join this table the same way.

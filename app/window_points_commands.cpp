@@ -21,8 +21,6 @@ constexpr const char* kRecalculate = "再計算";
 constexpr const char* kStopCaption = "中止";
 // How far from a picked point a text may stand and still name it, in x and in y.
 constexpr long double kNameReach = 1000.0L;
-// From minimising the window to the CAD's prompt, so that the CAD is in front.
-constexpr int kMinimisePause = 100;
 
 constexpr InputField kPointsLayerBox{"画層 (特定点)", "points layer"};
 

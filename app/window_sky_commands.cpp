@@ -23,8 +23,6 @@ namespace umbra {
 
 namespace {
 
-// From minimising the window to the first pick, so that the CAD is in front.
-constexpr int kMinimisePause = 100;
 // Half the side of the square around a picked point in which its name is looked for.
 constexpr long double kNameReach = 1000.0L;
 

@@ -24,8 +24,6 @@ namespace {
 constexpr InputField kWallLayerBox{"画層 (壁面)", "wall layer"};
 constexpr InputField kFrameLayerBox{"画層 (枠)", "wall frame layer"};
 constexpr const char* kNoWallLineMessage = "壁面線分(LINE, POLYLINE) 取得失敗";
-// From minimising the window to the CAD's next step, and after restoring it.
-constexpr int kMinimisePause = 100;
 
 // The elevation along the wall line: its origin at W1, its a axis along W1->W2.
 InsertPlacement AlongWall(const WallLine& wall) {
