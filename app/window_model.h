@@ -28,6 +28,10 @@
 
 namespace umbra {
 
+struct SettingsValues;
+struct SkyMapStyle;
+struct SkyPointDrawing;
+
 struct WallEqualTimeSetup;
 
 // What the model tells the view beyond its controls.
@@ -136,6 +140,16 @@ class WindowModel {
   void skyBatchA();
   void skyBatchB();
   void skyBatch(int type);
+  void pickSkyMapA();
+  void pickSkyMapB();
+  void pickSkyMap(int type);
+  void drawSkyRowA();
+  void drawSkyRowB();
+  void drawSkyRow(int type);
+  void drawSkyMap(int type, const TAcadPoint& point, const SkyMapStyle& style,
+                  const SettingsValues& values);
+  void insertSkyResults(const SkyPointDrawing& drawing, const SkyMapStyle& style, int mode,
+                        bool drawings);
 
   // The 3-D preview (window_preview.cpp).
   PreviewProjection paintPreview();

@@ -1,6 +1,8 @@
 // app/window_sky_commands.cpp — the commands of the sky pages: measurement points picked in
 // a row or taken from their marks into the grid, the sky factors of every grid row
-// recalculated, and the maps of all rows laid out side by side in the drawing.
+// recalculated, one point's map drawn where the person puts it, and the maps of all rows
+// laid out side by side in the drawing.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,14 +12,17 @@
 #include "app/control_settings.h"
 #include "app/result_insertion.h"
 #include "app/run_messages.h"
-#include "app/sky_batch.h"
 #include "app/sky_grid.h"
 #include "app/sky_inputs.h"
+#include "app/sky_point_drawing.h"
 #include "app/typed_names.h"
 #include "app/window_model.h"
 #include "cadlink/picking.h"
+#include "dxf/files.h"
 #include "dxf/number_format.h"
 #include "geom/point.h"
+#include "geom/text.h"
+#include "sky/sky_factor.h"
 
 namespace umbra {
 
@@ -59,26 +64,49 @@ std::optional<Failure> SkySettingsRefusal(const SettingsValues& values) {
   return std::nullopt;
 }
 
-// The names a batch run writes into its file: the layers of the maps and their results, and
-// the point names of the rows, typed in "番号修正" or found beside the points.
+// The names a map run writes into its files: the layers of the maps and their results, and
+// the point names, typed in "測定点No." or "番号修正" or found beside the points.
 constexpr InputField kSkyLayerBox{"画層 (天空図)", "sky map layer"};
 constexpr InputField kSkyScaleLayerBox{"画層 (目盛)", "sky map scale layer"};
 constexpr InputField kSkyHatchLayerBox{"画層 (ﾊｯﾁ)", "sky map hatch layer"};
-constexpr InputField kSkyPointNameBox{"番号修正", "point name"};
+constexpr InputField kSkyTriangleLayerBox{"画層 (三斜)", "sky triangle layer"};
+constexpr InputField kSkyPositionLayerBox{"画層 (位置)", "sky position layer"};
+constexpr InputField kSkyRowNameBox{"番号修正", "point name"};
+constexpr InputField kSkyPointNumberBox{"測定点No.", "point name"};
 
-std::optional<Failure> RefuseUnwritableBatchNames(const SettingsValues& values, const SkyGrid& grid) {
+std::optional<Failure> RefuseUnwritableSkyNames(const SettingsValues& values,
+                                                const InputField& nameBox,
+                                                const std::vector<std::string>& pointNames) {
   const std::pair<const InputField*, const std::string*> layers[] = {
       {&kSkyLayerBox, &values.layer.tenku},
       {&kSkyScaleLayerBox, &values.layer.tmemori},
-      {&kSkyHatchLayerBox, &values.layer.thatch}};
+      {&kSkyHatchLayerBox, &values.layer.thatch},
+      {&kSkyTriangleLayerBox, &values.layer.tsansya},
+      {&kSkyPositionLayerBox, &values.layer.ttateiti}};
   for (const auto& [box, name] : layers) {
     if (auto refused = RefuseUnwritableName(*box, *name)) return refused;
   }
-  for (size_t r = 1; r < grid.size() && HasCoordinates(grid[r]); ++r) {
-    if (auto refused = RefuseUnwritableName(kSkyPointNameBox, grid[r][kSkyName])) return refused;
+  for (const std::string& name : pointNames) {
+    if (auto refused = RefuseUnwritableName(nameBox, name)) return refused;
   }
   return std::nullopt;
 }
+
+// The point names of the grid's rows that a batch draws: from the first row up to the first
+// without coordinates.
+std::vector<std::string> RowNames(const SkyGrid& grid) {
+  std::vector<std::string> names;
+  for (size_t r = 1; r < grid.size() && HasCoordinates(grid[r]); ++r)
+    names.push_back(grid[r][kSkyName]);
+  return names;
+}
+
+// The type's "測定点No." box and its up-down.
+std::string_view PointNumberBox(int type) { return type == kSkyTypeA ? "Edit16" : "Edit14"; }
+std::string_view PointNumberUpDown(int type) { return type == kSkyTypeA ? "UpDown2" : "UpDown6"; }
+
+// From the AREA command to reading its reply in the CAD's history.
+constexpr int kAreaReplyPause = 100;
 
 }  // namespace
 
@@ -183,12 +211,195 @@ void WindowModel::takeSkyMarks() {
   if (taken) recalculateSky();
 }
 
+void WindowModel::pickSkyMapA() { pickSkyMap(kSkyTypeA); }
+void WindowModel::pickSkyMapB() { pickSkyMap(kSkyTypeB); }
+
+// "測定点指示": one point picked in the CAD, named by a text beside it when there is one, and
+// its map drawn where the person puts it; the type's point number moves on to the next.
+void WindowModel::pickSkyMap(int type) {
+  outlineProgress_ = true;
+  std::string& name = type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB;
+  fields_.MENTAKA = controls_["Edit17"].text;
+  name = controls_[PointNumberBox(type)].text;
+  if (buildings_.BuildingLines.empty()) {
+    ShowFailure(NoBuildingsFailure(), &ui_);
+    return;
+  }
+  if (!channel_.ActivateCad()) {
+    ui_.message(kNoCadMessage, kApplicationTitle);
+    return;
+  }
+  const SettingsValues values = SettingsFromControls(controls_);
+  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  if (!reading.style) {
+    ShowFailure(*reading.failure, &ui_);
+    return;
+  }
+  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyPointNumberBox, {name})) {
+    ShowFailure(*refused, &ui_);
+    return;
+  }
+  {
+    CommandScope scope(*this);
+    tempPoints_.clear();
+    ui_.minimise();
+    channel_.Pause(kMinimisePause);
+    TAcadPoint p;
+    if (PickPoint(channel_, "", p) == kWaitIdle) {
+      fields_.IDPOINT1 = p;
+      DxfTables found;
+      const SelectionExport target{files_.exchange, found, ui_};
+      if (SelectCrossing(channel_, target, OffsetPoint(p, -kNameReach, -kNameReach, 0),
+                         OffsetPoint(p, kNameReach, kNameReach, 0), kExportPause) > 0) {
+        // A text of the drawing comes decoded from its code page, so it can be written back.
+        if (std::string beside = NameBeside(found.EntityTexts, p); !beside.empty()) {
+          name = std::move(beside);
+          controls_.setText(PointNumberBox(type), name);
+        }
+      }
+      SkyMapStyle style = *reading.style;
+      style.pointName = name;
+      drawSkyMap(type, p, style, values);
+      const std::string_view upDown = PointNumberUpDown(type);
+      const Control& counter = controls_[upDown];
+      const int next = std::min(counter.position + 1, counter.maximum);
+      controls_.setPosition(upDown, next);
+      controls_.setText(PointNumberBox(type), std::to_string(next));
+    }
+    ui_.restore();
+  }
+  ui_.pumpEvents();
+}
+
+void WindowModel::drawSkyRowA() { drawSkyRow(kSkyTypeA); }
+void WindowModel::drawSkyRowB() { drawSkyRow(kSkyTypeB); }
+
+// "作図(A)" / "作図(B)": the map of the grid's selected row; with "↓" ticked the selection
+// moves on to the next row, or back to the first after the last.
+void WindowModel::drawSkyRow(int type) {
+  outlineProgress_ = true;
+  if (buildings_.BuildingLines.empty()) {
+    ShowFailure(NoBuildingsFailure(), &ui_);
+    return;
+  }
+  const Control& grid = controls_["StringGrid1"];
+  const int selected = grid.row;
+  if (selected < 1 || selected >= static_cast<int>(grid.cells.size())) {
+    ShowFailure(NoRowSelectedFailure(), &ui_);
+    return;
+  }
+  const std::vector<std::string> row = grid.cells[static_cast<size_t>(selected)];
+  const auto x = ParseReal(row[kSkyX]);
+  const auto y = ParseReal(row[kSkyY]);
+  if (!HasCoordinates(row) || !x || !y) {
+    ShowFailure(NoPointsFailure(), &ui_);
+    return;
+  }
+  const SettingsValues values = SettingsFromControls(controls_);
+  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  if (!reading.style) {
+    ShowFailure(*reading.failure, &ui_);
+    return;
+  }
+  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyRowNameBox, {row[kSkyName]})) {
+    ShowFailure(*refused, &ui_);
+    return;
+  }
+  if (!channel_.ActivateCad()) {
+    ui_.message(kNoCadMessage, kApplicationTitle);
+    return;
+  }
+  fields_.IDPOINT1 = {*x, *y, 0};
+  (type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB) = row[kSkyName];
+  SkyMapStyle style = *reading.style;
+  style.pointName = row[kSkyName];
+  if (!row[kSkyPlane].empty()) {
+    fields_.MENTAKA = row[kSkyPlane];
+    style.planeHeight = row[kSkyPlane];
+  }
+  {
+    CommandScope scope(*this);
+    ui_.minimise();
+    channel_.Pause(kMinimisePause);
+    drawSkyMap(type, fields_.IDPOINT1, style, values);
+    ui_.restore();
+  }
+  focus_ = "StringGrid1";
+  if (controls_["CheckBox9"].checked) {
+    const int rows = static_cast<int>(controls_["StringGrid1"].cells.size());
+    controls_.change("StringGrid1",
+                     [&](Control& c) { c.row = selected + 1 < rows ? selected + 1 : 1; });
+  }
+  ui_.pumpEvents();
+}
+
+// The map of one point drawn on request, the window minimised: placed by the person, turned
+// to true north, and exploded; then its results at the point where it landed, which the CAD
+// keeps as its last point.
+void WindowModel::drawSkyMap(int type, const TAcadPoint& point, const SkyMapStyle& style,
+                             const SettingsValues& values) {
+  const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
+  if (!radii) return;  // the style read the same radii as numbers
+  UnstoppableRunHooks hooks(*this);
+  const SkyPointRun run{type, values.menseki, radii->radiusA, radii->radiusB, true};
+  const SkyPointDrawing drawing = DrawSkyPoint(buildings_.BuildingLines, style, point, run,
+                                               buildings_.exportedText, hooks);
+  if (SaveAndInsert(channel_, files_.exchange, drawing.files.map, InsertFeature::SkyMap,
+                    {{}, style.turn}, ui_) != kWaitIdle)
+    return;  // not placed: the block was purged, and no results follow
+  TAcadPoint at;
+  if (!ParseAcadPoint(channel_.GetCadVariable("LASTPOINT"), at)) return;
+  fields_.IDPOINT2 = at;
+  insertSkyResults(drawing, style, values.menseki, true);
+}
+
+// The results at the map's insertion point IDPOINT2. The AREA mode inserts the outline of
+// the hidden sky, has the CAD measure it and writes the texts from the area it reports; the
+// triangle modes insert their results at the CAD's last point (the map's), then, drawn on
+// request, the triangle table and the position table where the person puts them.
+void WindowModel::insertSkyResults(const SkyPointDrawing& drawing, const SkyMapStyle& style,
+                                   int mode, bool drawings) {
+  const InsertPlacement atMap{fields_.IDPOINT2, 0.0L};
+  if (mode == 0) {
+    if (drawing.areaOutline.empty()) return;
+    if (SaveAndInsert(channel_, files_.exchange, drawing.areaOutline,
+                      InsertFeature::SkyProjectionExploded, atMap, ui_) != kWaitIdle)
+      return;
+    channel_.TypeCommand("\x1b" "aREa O LAST ");
+    channel_.Pause(kAreaReplyPause);
+    const std::optional<double> area = ParseAreaReply(channel_.ReadHistoryLine());
+    if (!area) return;  // no area in the CAD's reply: nothing is written
+    SaveAndInsert(channel_, files_.exchange,
+                  DrawTenkuText(*area, style, buildings_.exportedText),
+                  InsertFeature::SkyFactorTexts, atMap, ui_);
+    return;
+  }
+  if (drawing.files.results.empty()) return;  // no triangle: no values to write
+  if (const FileResult saved = SaveDxf(files_.exchange, drawing.files.results); !saved.ok()) {
+    ui_.message("結果のファイルを保存できません．\n" + saved.error, kApplicationTitle);
+    return;
+  }
+  channel_.Pause(kMinimisePause);
+  if (!channel_.ActivateCad() ||
+      InsertResultAtLastPoint(channel_, files_.exchange, ui_) != kWaitIdle || !drawings)
+    return;
+  if (!drawing.files.triangleTable.empty()) {
+    SaveAndInsert(channel_, files_.exchange, drawing.files.triangleTable,
+                  InsertFeature::SkyProjectionPlaced, {}, ui_);
+  }
+  if (!drawing.files.positionTable.empty()) {
+    SaveAndInsert(channel_, files_.exchange, drawing.files.positionTable,
+                  InsertFeature::PositionTable, {}, ui_);
+  }
+}
+
 void WindowModel::skyBatchA() { skyBatch(kSkyTypeA); }
 void WindowModel::skyBatchB() { skyBatch(kSkyTypeB); }
 
-// The maps of all rows are written into one file placed from the picked base point, the
-// same file the command line writes for the grid, and inserted whole: a run that fails
-// halfway leaves no maps without their results in the drawing.
+// "一括(A)" / "一括(B)": the maps of the rows from the first up to the first without
+// coordinates, each inserted exploded and turned at its place along x from a picked base
+// point, the pitch apart, with its values but without tables. Escape at an insertion, or the
+// CAD gone, ends the row of maps there.
 void WindowModel::skyBatch(int type) {
   outlineProgress_ = true;
   if (buildings_.BuildingLines.empty()) {
@@ -201,7 +412,13 @@ void WindowModel::skyBatch(int type) {
     return;
   }
   const SettingsValues values = SettingsFromControls(controls_);
-  if (const auto refused = RefuseUnwritableBatchNames(values, grid)) {
+  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
+  if (!reading.style || !radii) {
+    if (reading.failure) ShowFailure(*reading.failure, &ui_);
+    return;
+  }
+  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyRowNameBox, RowNames(grid))) {
     ShowFailure(*refused, &ui_);
     return;
   }
@@ -212,18 +429,33 @@ void WindowModel::skyBatch(int type) {
     TAcadPoint base;
     const int picked = PickPoint(channel_, "", base);
     ui_.restore();
-    if (picked != kWaitIdle) return;
+    const std::optional<double> pitch = SkyBatchPitch(values, type);
+    if (picked != kWaitIdle || !pitch || *pitch == 0) return;
     UnstoppableRunHooks hooks(*this);
-    const SkyBatchResult batch = SkyBatchFiles(buildings_.BuildingLines, grid, values, type,
-                                               TAcadPoint{}, buildings_.exportedText, hooks);
-    if (batch.failure) {
-      ShowFailure(*batch.failure, &ui_);
-      return;
+    const SkyPointRun run{type, values.menseki, radii->radiusA, radii->radiusB, false};
+    for (size_t r = 1; r < grid.size() && HasCoordinates(grid[r]); ++r) {
+      const std::vector<std::string>& row = grid[r];
+      const auto x = ParseReal(row[kSkyX]);
+      const auto y = ParseReal(row[kSkyY]);
+      if (!x || !y) break;
+      fields_.IDPOINT1 = {*x, *y, 0};
+      (type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB) = row[kSkyName];
+      SkyMapStyle style = *reading.style;
+      style.pointName = row[kSkyName];
+      if (!row[kSkyPlane].empty()) {
+        fields_.MENTAKA = row[kSkyPlane];
+        style.planeHeight = row[kSkyPlane];
+      }
+      const SkyPointDrawing drawing = DrawSkyPoint(buildings_.BuildingLines, style,
+                                                   fields_.IDPOINT1, run, buildings_.exportedText,
+                                                   hooks);
+      if (SaveAndInsert(channel_, files_.exchange, drawing.files.map,
+                        InsertFeature::BatchResults, {base, style.turn}, ui_) != kWaitIdle)
+        break;
+      fields_.IDPOINT2 = base;
+      insertSkyResults(drawing, style, values.menseki, false);
+      base.x += *pitch;
     }
-    for (const std::string& failure : batch.failures) ui_.message(failure, kApplicationTitle);
-    fields_.IDPOINT2 = base;
-    SaveAndInsert(channel_, files_.exchange, batch.items, InsertFeature::BatchResults,
-                  {base, 0.0L}, ui_);
   }
   ui_.pumpEvents();
 }

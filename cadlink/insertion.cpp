@@ -29,10 +29,10 @@ constexpr std::array kCommands{
     InsertCommand{BoundaryLines, A, "\x1b-INsert *", "\r0,0 1 0\r"},
     InsertCommand{SkyProjectionExploded, A, "\x1b-iNSERt *", "\r{x},{y}\r1 0\r"},
     InsertCommand{SkyProjectionPlaced, B, "\x1b-iNSERt ", "\rS 1 R 0 "},
-    InsertCommand{SkyMap, B, "\x1b-INSert ", "\rS 1 R 0 "},
+    InsertCommand{SkyMap, B, "\x1b-INSert ", "\rS 1 R {r12}\r"},
     InsertCommand{SkyFactorTexts, A, "\x1b-InSeRT *", "\r{x},{y}\r1 0\r"},
     InsertCommand{PositionTable, B, "\x1b-INserT ", "\rS 1 R 0 "},
-    InsertCommand{BatchResults, A, "\x1b_-INseRT *", "\r{x},{y}\r1.0 {r}\r"},
+    InsertCommand{BatchResults, A, "\x1b_-INseRT *", "\r{x12},{y12}\r1.0 {r12}\r"},
 };
 
 // The pause around a placement, as the person's window is minimised or restored.
@@ -59,6 +59,9 @@ const InsertCommand& InsertCommandOf(InsertFeature feature) {
 std::string InsertCommandText(const InsertCommand& row, std::string_view typedPath,
                               const InsertPlacement& placement) {
   std::string after(row.afterPath);
+  ReplaceAll(after, "{x12}", FormatFixed(placement.point.x, 12));
+  ReplaceAll(after, "{y12}", FormatFixed(placement.point.y, 12));
+  ReplaceAll(after, "{r12}", FormatFixed(placement.rotation, 12));
   ReplaceAll(after, "{x}", FormatGeneral(placement.point.x));
   ReplaceAll(after, "{y}", FormatGeneral(placement.point.y));
   ReplaceAll(after, "{r}", FormatGeneral(placement.rotation));

@@ -27,17 +27,18 @@ enum class InsertFeature {
   WallEqualAtPoint,
   SpecificPointTexts,
   BoundaryLines,
-  SkyProjectionExploded,
-  SkyProjectionPlaced,
-  SkyMap,
-  SkyFactorTexts,
+  SkyProjectionExploded,  // the AREA mode's outline, at the map's insertion point
+  SkyProjectionPlaced,    // the triangle table, where the person puts it
+  SkyMap,                 // the map, turned to true north, where the person puts it
+  SkyFactorTexts,         // the AREA mode's texts, at the map's insertion point
   PositionTable,
-  BatchResults,
+  BatchResults,           // each map of a batch, at its place along the row
 };
 
 // One row: the command typed before the path (each feature writes INSERT in its own mix
 // of letter cases, and the CAD must be sent exactly that) and the answers after it, where
-// {x} and {y} stand for the insertion point and {r} for the rotation in degrees.
+// {x} and {y} stand for the insertion point and {r} for the rotation in degrees, in the
+// general format; {x12}, {y12} and {r12} for the same with twelve decimals.
 struct InsertCommand {
   InsertFeature feature;
   InsertForm form;

@@ -3,6 +3,7 @@
 // maps of all rows laid out from a picked base point, and what each refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "app/sky_inputs.h"
 #include "app_fixture.h"
 #include "dxf/files.h"
+#include "dxf/number_format.h"
+#include "dxf/reader.h"
 
 namespace umbra {
 namespace {
@@ -119,6 +122,7 @@ TEST(SkySession, EscapeAtEachPickLeavesTheGridAndTheDrawingAndGivesTheWindowBack
       {"marks selection without a circle", "Button16",
        [](sim::Cad& c) { c.Idle(300).Select({test::kLabel}, TAcadPoint{1, 1, 0}); }},
       {"base point of a batch", "Button18", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
+      {"point of a map", "Button8", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,33 +147,117 @@ TEST(SkySession, EscapeAtEachPickLeavesTheGridAndTheDrawingAndGivesTheWindowBack
   }
 }
 
-TEST(SkySession, TheBatchLaysOutTheMapsOfAllRowsFromThePickedBaseAsTheCommandLineWritesThem) {
+// A text of a sky drawing where it stands in the drawing.
+struct PlacedText {
+  long double x = 0, y = 0;
+  std::string text;
+};
+
+// The texts starting with prefix, in the order they stand in: on the CAD's drawing, and in
+// the file the command line writes for the same points.
+std::vector<PlacedText> TextsIn(const std::vector<TTextBlk>& texts, std::string_view prefix) {
+  std::vector<PlacedText> found;
+  for (const TTextBlk& t : texts) {
+    if (t.str.starts_with(prefix)) found.push_back({t.pt11.x, t.pt11.y, t.str});
+  }
+  return found;
+}
+std::vector<PlacedText> DrawingTexts(const ModelSetup& s, std::string_view prefix) {
+  std::vector<TTextBlk> texts;
+  for (const sim::Entity& e : s.cad.drawing().entities()) {
+    if (const auto* t = std::get_if<TTextBlk>(&e.geometry)) texts.push_back(*t);
+  }
+  return TextsIn(texts, prefix);
+}
+std::vector<PlacedText> FileTexts(const ModelSetup& s, const DxfItems& items,
+                                  std::string_view prefix) {
+  const std::filesystem::path path = s.dir / "command_line.dxf";
+  EXPECT_TRUE(SaveDxf(path, items).ok());
+  DxfTables tables;
+  EXPECT_TRUE(ReadDxf(path, tables).ok());
+  return TextsIn(tables.EntityTexts, prefix);
+}
+
+// The sky factor a text states: "天空率 = 63.125%".
+double StatedFactor(const std::string& text) {
+  return std::stod(text.substr(text.find('=') + 1));
+}
+
+// The texts stand where the command line puts them; their sky factors agree to within
+// tolerance (0 for the triangle modes, which both compute; the CAD's reply for the AREA mode
+// is rounded to its unit precision).
+void ExpectSameFactors(const std::vector<PlacedText>& drawn, const std::vector<PlacedText>& want,
+                       double tolerance) {
+  ASSERT_EQ(drawn.size(), want.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(want[i].text);
+    EXPECT_NEAR(static_cast<double>(drawn[i].x), static_cast<double>(want[i].x), 1e-6);
+    EXPECT_NEAR(static_cast<double>(drawn[i].y), static_cast<double>(want[i].y), 1e-6);
+    if (tolerance == 0) EXPECT_EQ(drawn[i].text, want[i].text);
+    EXPECT_NEAR(StatedFactor(drawn[i].text), StatedFactor(want[i].text), tolerance);
+  }
+}
+
+// The circles of radius r on a layer: where the maps landed.
+std::vector<TAcadPoint> MapCentres(const ModelSetup& s, const std::string& layer, double r) {
+  std::vector<TAcadPoint> centres;
+  for (const sim::Entity* e : s.onLayer(layer)) {
+    const auto* c = std::get_if<TCircleBlk>(&e->geometry);
+    if (c && std::fabs(c->hankei - r) < 1e-6) centres.push_back(c->center);
+  }
+  return centres;
+}
+
+TEST(SkySession, TheBatchInsertsEachRowsMapAlongTheRowWithTheValuesTheCommandLineWrites) {
   struct Case {
     const char* button;
     int type;
     const char* pitchBox;
+    const char* radiusBox;
+    int mode;  // 求積対象
   };
-  for (const Case& c : {Case{"Button18", kSkyTypeA, "Edit8"}, Case{"Button24", kSkyTypeB, "Edit40"}}) {
-    SCOPED_TRACE(c.button);
+  const Case cases[] = {{"Button18", kSkyTypeA, "Edit8", "Edit15", 1},
+                        {"Button24", kSkyTypeB, "Edit40", "Edit21", 2},
+                        {"Button18", kSkyTypeA, "Edit8", "Edit15", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " mode " + std::to_string(c.mode));
     ModelSetup s("sky_batch");
     WindowModel& m = s.open();
     ASSERT_TRUE(TakeWallsAndTwoPoints(s));
+    ASSERT_TRUE(m.choose("RadioGroup2", c.mode));
     const std::size_t before = s.mark();
     s.cad.Idle(300).Pick({70000, 5000, 0});
     ASSERT_TRUE(m.click(c.button));
     EXPECT_TRUE(s.ui.shown.empty());
-    // One file for all maps, exploded at the base without turning: the maps carry their turn.
-    EXPECT_TRUE(s.typedSince(before).ends_with("\x1b_-INseRT *" + test::PathText8(s.files().exchange) +
-                                               "\r70000,5000\r1.0 0\r"));
+    EXPECT_TRUE(s.cad.unknown().empty());
+    const double scale = std::stod(m["Edit19"].text);
+    const double pitch = std::stod(m[c.pitchBox].text) * scale;
+    // Each map exploded at its place, turned by the map turn (none at true north 90).
+    const std::string typed = s.typedSince(before);
+    const std::string path = test::PathText8(s.files().exchange);
+    for (double x : {70000.0, 70000.0 + pitch}) {
+      EXPECT_NE(typed.find("\x1b_-INseRT *" + path + "\r" + FormatFixed(x, 12) +
+                           ",5000.000000000000\r1.0 0.000000000000\r"),
+                std::string::npos)
+          << x;
+    }
+    const std::string results = c.mode == 0 ? "\x1b" "aREa O LAST " : "(command \"-INSERT\"";
+    EXPECT_NE(typed.find(results), typed.rfind(results));  // once per map
+    const SettingsValues values = SettingsFromControls(m.controls());
+    const std::vector<TAcadPoint> centres =
+        MapCentres(s, values.layer.tenku, std::stod(m[c.radiusBox].text) * scale);
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_EQ(centres[1].x - centres[0].x, pitch);
+    EXPECT_EQ(m.fields().IDPOINT2.x, 70000.0L + pitch);
+
     RunHooks quiet;
     const SkyBatchResult want =
-        SkyBatchFiles(m.buildings().BuildingLines, m["StringGrid1"].cells,
-                      SettingsFromControls(m.controls()), c.type, TAcadPoint{},
-                      m.buildings().exportedText, quiet);
+        SkyBatchFiles(m.buildings().BuildingLines, m["StringGrid1"].cells, values, c.type,
+                      {70000, 5000, 0}, m.buildings().exportedText, quiet);
     ASSERT_EQ(want.maps, 2);
-    EXPECT_EQ(test::FileBytes(s.files().exchange), DxfFileBytes(want.items));
-    EXPECT_FALSE(s.onLayer(SettingsFromControls(m.controls()).layer.tenku).empty());
-    EXPECT_EQ(m.fields().IDPOINT2.x, 70000.0L);
+    ExpectSameFactors(DrawingTexts(s, "天空率 = "), FileTexts(s, want.items, "天空率 = "),
+                      c.mode == 0 ? 0.002 : 0.0);
+    EXPECT_EQ(DrawingTexts(s, "測定点 ").size(), 2u);
     EXPECT_EQ(s.ui.restored, s.ui.minimised);
     EXPECT_TRUE(m[c.button].enabled);
 
@@ -181,6 +269,99 @@ TEST(SkySession, TheBatchLaysOutTheMapsOfAllRowsFromThePickedBaseAsTheCommandLin
     EXPECT_EQ(s.typedSince(again).find("INseRT"), std::string::npos);
     EXPECT_TRUE(s.ui.shown.empty());
   }
+}
+
+TEST(SkySession, APickedPointsMapIsPlacedTurnedToTrueNorthWithItsValuesAndTables) {
+  ModelSetup s("sky_pick_map");
+  WindowModel& m = s.open();
+  ASSERT_TRUE(s.acquireWalls());
+  ASSERT_TRUE(m.setText("Edit12", "120"));  // true north: the map turns by 30 degrees
+  ASSERT_TRUE(m.choose("RadioGroup2", 1));   // chord triangles
+  const std::size_t before = s.mark();
+  // The point beside the town's label; then the map, the triangle table and the position
+  // table placed one after the other.
+  s.cad.Idle(300).Pick({5000, 5000, 0}).Place({60000, 0, 0}).Place({90000, 0, 0}).Place({120000, 0, 0});
+  ASSERT_TRUE(m.click("Button11"));
+  EXPECT_TRUE(s.ui.shown.empty());
+  EXPECT_TRUE(s.cad.unknown().empty());
+  const std::string typed = s.typedSince(before);
+  const std::string path = test::PathText8(s.files().exchange);
+  const std::string steps[] = {
+      "\x1bSELECT CROSS 4000.0000000000000000,4000.0000000000000000 ",
+      "\x1b-INSert " + path + "\rS 1 R 30.000000000000\r",
+      "\x1b" "EXPLODE SINGLE LAST ",
+      "LASTPOINT",
+      "(command \"-INSERT\" \"*" + path + "\" (getvar \"LASTPOINT\") 1.0 0.0)\r",
+      "\x1b-iNSERt " + path + "\rS 1 R 0 ",
+      "\x1b-INserT " + path + "\rS 1 R 0 "};
+  std::size_t at = 0;
+  for (const std::string& step : steps) {
+    SCOPED_TRACE(step);
+    at = typed.find(step, at);
+    ASSERT_NE(at, std::string::npos) << typed;
+  }
+  const SettingsValues values = SettingsFromControls(m.controls());
+  const std::vector<TAcadPoint> centres = MapCentres(
+      s, values.layer.tenku, std::stod(m["Edit21"].text) * std::stod(m["Edit19"].text));
+  ASSERT_EQ(centres.size(), 1u);
+  EXPECT_EQ(centres[0].x, 60000.0L);
+  EXPECT_EQ(m.fields().IDPOINT2.x, 60000.0L);
+  EXPECT_EQ(m.fields().IDPOINT1.x, 5000.0L);
+
+  // Named by the label beside it; the next point of the type is number 2.
+  EXPECT_EQ(m.fields().GB_TenMeiB, "A棟");
+  EXPECT_EQ(m["Edit14"].text, "2");
+  EXPECT_EQ(m["UpDown6"].position, 2);
+  ASSERT_EQ(DrawingTexts(s, "測定点 ").size(), 1u);
+  EXPECT_EQ(DrawingTexts(s, "測定点 ")[0].text, "測定点 A棟");
+
+  // The values are those the command line writes for the same point at the same place.
+  SkyGrid grid(2, std::vector<std::string>(kSkyGridColumns));
+  grid[1] = {"1", "5000", "5000", "A棟", "0", "1", "1"};
+  RunHooks quiet;
+  const SkyBatchResult want = SkyBatchFiles(m.buildings().BuildingLines, grid, values, kSkyTypeB,
+                                            {60000, 0, 0}, m.buildings().exportedText, quiet);
+  ExpectSameFactors(DrawingTexts(s, "天空率 = "), FileTexts(s, want.items, "天空率 = "), 0.0);
+  // The triangles and their table, the position marks and their table.
+  EXPECT_FALSE(s.onLayer(values.layer.tsansya).empty());
+  EXPECT_EQ(DrawingTexts(s, "建物位置確認表").size(), 1u);
+  EXPECT_EQ(DrawingTexts(s, "三斜計算").size(), 2u);  // the title and the formula's line
+  EXPECT_EQ(s.ui.restored, s.ui.minimised);
+  EXPECT_FALSE(m.busy());
+}
+
+TEST(SkySession, ARowsMapInTheAreaModeTakesTheAreaTheCadMeasuresAndTheSelectionMovesOn) {
+  ModelSetup s("sky_row_area");
+  WindowModel& m = s.open();
+  ASSERT_TRUE(TakeWallsAndTwoPoints(s));
+  ASSERT_TRUE(m.choose("RadioGroup4", 0));
+  ASSERT_TRUE(m.setChecked("CheckBox9", true));
+  ASSERT_TRUE(m.selectRow("StringGrid1", 2));
+  const std::size_t before = s.mark();
+  s.cad.Idle(300).Place({60000, 0, 0});
+  ASSERT_TRUE(m.click("Button13"));
+  EXPECT_TRUE(s.ui.shown.empty());
+  EXPECT_TRUE(s.cad.unknown().empty());
+  const std::string typed = s.typedSince(before);
+  const std::string path = test::PathText8(s.files().exchange);
+  const std::string outline = "\x1b-iNSERt *" + path + "\r60000,0\r1 0\r";
+  const std::string area = "\x1b" "aREa O LAST ";
+  const std::string texts = "\x1b-InSeRT *" + path + "\r60000,0\r1 0\r";
+  ASSERT_NE(typed.find(outline), std::string::npos);
+  EXPECT_LT(typed.find(outline), typed.find(area));
+  EXPECT_LT(typed.find(area), typed.find(texts));
+  EXPECT_EQ(typed.find("(command"), std::string::npos);
+
+  SkyGrid grid = m["StringGrid1"].cells;
+  grid.erase(grid.begin() + 1);  // the second row alone
+  RunHooks quiet;
+  const SkyBatchResult want =
+      SkyBatchFiles(m.buildings().BuildingLines, grid, SettingsFromControls(m.controls()),
+                    kSkyTypeA, {60000, 0, 0}, m.buildings().exportedText, quiet);
+  ExpectSameFactors(DrawingTexts(s, "天空率 = "), FileTexts(s, want.items, "天空率 = "), 0.002);
+  // "↓" on the last row: back to the first.
+  EXPECT_EQ(m["StringGrid1"].row, 1);
+  EXPECT_EQ(s.ui.restored, s.ui.minimised);
 }
 
 TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
@@ -196,6 +377,8 @@ TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
       {"recalculation without buildings", false, false, nullptr, "Button9", kNoBuildings},
       {"batch without buildings", false, false, nullptr, "Button18", kNoBuildings},
       {"batch without points", true, false, nullptr, "Button24", kNoPoints},
+      {"a row's map without a row", true, false, nullptr, "Button14", "測定点データが選択されていません．"},
+      {"a picked point's map without buildings", false, false, nullptr, "Button8", kNoBuildings},
       {"recalculation with a radius of 0", true, true,
        [](WindowModel& m) { m.setText("Edit21", "0"); }, "Button9", "半径"},
       {"recalculation with a drawing scale of 0", true, true,

@@ -50,6 +50,8 @@ TEST(InsertResult, EveryFeatureTypesItsOwnCommand) {
   const TAcadPoint origin{0, 0, 0}, x1000{1000, 0, 0}, at{5000, 6000, 0}, up{5000, 7000, 0},
       right{6000, 6000, 0}, placed{100, 200, 0}, placedEnd{1100, 200, 0};
   const std::string b = std::string("\rS 1 R 0 ") + kExplodeAndPurge;
+  // The sky map is placed turned to true north.
+  const std::string turnedMap = std::string("\rS 1 R 90.000000000000\r") + kExplodeAndPurge;
   const Case cases[] = {
       {TimeShadow, "\x1b-InSERT *", "\r0,0 1 0\r", origin, x1000},
       {PreviewDrawing, "\x1b-iNSERt ", b.c_str(), placed, placedEnd},
@@ -62,10 +64,11 @@ TEST(InsertResult, EveryFeatureTypesItsOwnCommand) {
       {BoundaryLines, "\x1b-INsert *", "\r0,0 1 0\r", origin, x1000},
       {SkyProjectionExploded, "\x1b-iNSERt *", "\r5000,6000\r1 0\r", at, right},
       {SkyProjectionPlaced, "\x1b-iNSERt ", b.c_str(), placed, placedEnd},
-      {SkyMap, "\x1b-INSert ", b.c_str(), placed, placedEnd},
+      {SkyMap, "\x1b-INSert ", turnedMap.c_str(), placed, {100, 1200, 0}},
       {SkyFactorTexts, "\x1b-InSeRT *", "\r5000,6000\r1 0\r", at, right},
       {PositionTable, "\x1b-INserT ", b.c_str(), placed, placedEnd},
-      {BatchResults, "\x1b_-INseRT *", "\r5000,6000\r1.0 90\r", at, up},
+      {BatchResults, "\x1b_-INseRT *", "\r5000.000000000000,6000.000000000000\r1.0 90.000000000000\r",
+       at, up},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start + 1);
@@ -137,7 +140,7 @@ TEST(InsertResult, APlacementCancelledIsNotExplodedButPurged) {
   EXPECT_EQ(InsertResult(s.channel, InsertFeature::SkyMap, s.exchange, {}, s.messages),
             kWaitCancelled);
   EXPECT_EQ(s.cad.received(),
-            "\x1b-INSert " + s.path() + "\rS 1 R 0 \x1b-PURGE B Umbrafell\rN \x1b");
+            "\x1b-INSert " + s.path() + "\rS 1 R 0.000000000000\r\x1b-PURGE B Umbrafell\rN \x1b");
   EXPECT_TRUE(s.cad.drawing().entities().empty());
   EXPECT_TRUE(s.cad.drawing().blocks().empty());
   EXPECT_TRUE(s.cad.unknown().empty());
