@@ -16,6 +16,7 @@ class LabelRunHooks : public ModelRunHooks {
   void status(std::string_view text) override {
     model_.controls().setCaption(label_, std::string(text));
   }
+  WindowModel& model() { return model_; }
 
  private:
   WindowModel& model_;

@@ -13,6 +13,7 @@
 #include "app/window_model.h"
 #include "cadlink/picking.h"
 #include "duration/equal_time.h"
+#include "dxf/number_format.h"
 #include "dxf/flatten.h"
 #include "geom/tolerance.h"
 #include "geom/two_threads.h"
@@ -116,7 +117,14 @@ void WindowModel::wallEqualTime(const WallEqualTimeSetup& setup, InsertFeature f
   // The diagram's run asks for its own stop: a click on "中止" while the elevation was
   // drawn (which cannot be stopped) does not end it.
   runFlag_ = true;
-  LabelRunHooks hooks(*this, "Label26");
+  // The mesh size shows under the group as soon as the run has chosen it.
+  class WallRunHooks : public LabelRunHooks {
+   public:
+    using LabelRunHooks::LabelRunHooks;
+    void meshChosen(double cellSize) override {
+      model().controls().setCaption("Label24", "ﾒｯｼｭｻｲｽﾞ :" + FormatFixed(cellSize, 1));
+    }
+  } hooks(*this, "Label26");
   const WallEqualTimeResult result =
       DrawKabeTouji(buildings_.BuildingLines, wallLine_, setup, buildings_.exportedText,
                     shadowCounts(), hooks, &ui_, TwoThreadCount(0));

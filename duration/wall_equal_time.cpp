@@ -188,6 +188,7 @@ bool CountWallPasses(const std::vector<TLineEnt>& buildings, const WallLine& wal
   const double c =
       std::max(result.rect.maxY - result.rect.minY, result.rect.maxX - result.rect.minX) / N;
   result.mesh = DurationMesh{N, c, result.rect.minX, result.rect.minY};
+  if (c > 0.0) hooks.meshChosen(c);
   hooks.status("");
   if (!(c > 0.0)) {  // also a NaN
     result.failure = Failure{FailureKind::kNothing, kEqualTimeCaption, kWallEqualTimeRefusal,

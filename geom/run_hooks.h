@@ -16,6 +16,8 @@ class RunHooks {
   virtual void status(std::string_view) {}
   virtual void pump() {}  // let the window process pending events
   virtual bool stopRequested() { return false; }
+  // The cell size of the mesh a counting run has chosen, drawing units, once it is known.
+  virtual void meshChosen(double) {}
 };
 
 }  // namespace umbra

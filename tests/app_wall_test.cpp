@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "duration/equal_time.h"
 #include "dxf/files.h"
+#include "dxf/number_format.h"
 
 namespace umbra {
 namespace {
@@ -108,7 +109,14 @@ TEST(WallSession, AlongTheWallBothDiagramsLandOnTheWallLineWhicheverWayItWasDraw
 
     s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, 12000, 0});
     const std::size_t before = s.mark();
+    // The mesh size shows while the durations are counted, before the time taken does.
+    std::string meshDuringRun;
+    s.ui.onPump = [&] {
+      if (m["Label26"].caption.starts_with("時間：")) meshDuringRun = m["Label24"].caption;
+    };
     ASSERT_TRUE(m.click("Button5"));
+    s.ui.onPump = nullptr;
+    EXPECT_EQ(meshDuringRun, "ﾒｯｼｭｻｲｽﾞ :" + FormatFixed(want.diagram.mesh.c, 1));
     const std::string typed = s.typedSince(before);
     const std::string path = test::PathText8(s.files().exchange);
     // W1 is the west end (the buildings lie south, to the right of W1->W2), angle 0.
