@@ -1,7 +1,8 @@
 // tests/win32/gui_e2e_wine_test.cpp — the tool as the architect runs it: umbrafell-gui.exe and
-// cadsim.exe, two processes, and a person clicking the window's buttons ("取得", then "時刻").
-// The drawing the CAD saves afterwards holds the time shadow diagram that the command line
-// draws for the same buildings.
+// cadsim.exe, two processes, and a person clicking the window's buttons ("取得", "時刻",
+// "等時間日影", then "測定点指示" with a point picked and the map placed in the CAD). Each
+// diagram is the one the command line draws for the same buildings, and the drawing the CAD
+// saves afterwards holds them on their layers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,13 +10,23 @@
 #include <fstream>
 #include <iterator>
 
+#include <memory>
+
 #include "app/acquisition.h"
+#include "app/equal_inputs.h"
+#include "app/sky_batch.h"
+#include "app/sky_grid.h"
+#include "app/sky_inputs.h"
+#include "duration/equal_time.h"
+#include "duration/shadow_counts.h"
+#include "geom/two_threads.h"
 #include "app/run_inputs.h"
 #include "app/settings.h"
 #include "cadlink/win32/wide_text.h"
 #include "cadlink/win32/win32_window_system.h"
 #include "cadsim_fixture.h"
 #include "cadsim_process.h"
+#include "dxf/files.h"
 #include "dxf/reader.h"
 #include "dxf/writer.h"
 #include "gui/win32/main_window.h"
@@ -111,11 +122,14 @@ class GuiProcess {
   DWORD id_ = 0;
 };
 
-TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeShadows) {
+TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams) {
   const std::filesystem::path dir = test::WineScratchDir(L"end to end");
   const std::filesystem::path home = dir / L"home";
   std::filesystem::create_directories(home);
-  test::CadsimProcess cad(test::WriteTown(dir), "select-at 1,1 100 101 103\n");
+  // The person selects the buildings, then picks the measurement point beside the town's
+  // label and places its map.
+  test::CadsimProcess cad(test::WriteTown(dir),
+                          "select-at 1,1 100 101 103\npick 5000,5000\nplace 60000,0\n");
   ASSERT_TRUE(cad.WaitForWindows(kStartMs));
   {
     // The CAD is ready once its command line shows the idle prompt.
@@ -139,26 +153,66 @@ TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeShadows) {
   ASSERT_TRUE(Click(acquire));
   EXPECT_TRUE(IsWindowEnabled(time));
   ASSERT_TRUE(Click(time));
-  EXPECT_TRUE(gui.closed(window));
-  EXPECT_EQ(cad.Close(), 0);
-  EXPECT_EQ(cad.unknown(), "");
 
   // What the command line draws for the buildings acquired, with a first run's settings.
   DxfTables tables;
   AcquiredBuildings buildings;
   ASSERT_TRUE(ReuseAcquisition(home / L"dxfnow.dxf", tables, buildings));
-  const TimeShadowReading reading = ReadTimeShadow(TimeShadowTextsFrom(SettingsValues{}));
-  ASSERT_TRUE(reading.setup);
+  const SettingsValues firstRun{};
   RunHooks quiet;
-  const TimeShadowResult want = DrawKageLine(buildings.BuildingLines, *reading.setup, quiet);
-  EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(want.items));
-  // And the CAD's drawing holds it on the time layer.
+  const TimeShadowReading reading = ReadTimeShadow(TimeShadowTextsFrom(firstRun));
+  ASSERT_TRUE(reading.setup);
+  const TimeShadowResult times = DrawKageLine(buildings.BuildingLines, *reading.setup, quiet);
+  EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(times.items));
+
+  const HWND equal = PushButton(window, L"等時間日影");
+  ASSERT_NE(equal, nullptr);
+  ASSERT_TRUE(Click(equal));
+  const EqualTimeReading equalReading = ReadEqualTime(EqualTimeTextsFrom(firstRun));
+  ASSERT_TRUE(equalReading.setup);
+  auto counts = std::make_unique<ShadowCounts>();
+  const EqualTimeResult contours =
+      DrawToujikan5A(buildings.BuildingLines, *equalReading.setup, buildings.exportedText,
+                     *counts, quiet, nullptr, TwoThreadCount(0));
+  ASSERT_FALSE(contours.items.empty());
+  EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(contours.items));
+
+  // Type A's "測定点指示" comes first; its map is placed at (60000, 0).
+  const HWND skyMap = PushButton(window, L"測定点指示");
+  ASSERT_NE(skyMap, nullptr);
+  ASSERT_TRUE(Click(skyMap));
+  EXPECT_TRUE(gui.closed(window));
+  EXPECT_EQ(cad.Close(), 0);
+  EXPECT_EQ(cad.unknown(), "");
+
+  // The CAD's drawing holds each diagram on its layer.
   DxfTables saved;
   ASSERT_TRUE(ReadDxf(cad.saved(), saved).ok());
-  std::size_t onLayer = 0;
-  for (const auto& line : saved.EntityLines) onLayer += line.layer == "KAGE_JIKOKU";
-  for (const auto& polyline : saved.EntityPolylines) onLayer += polyline.layer == "KAGE_JIKOKU";
-  EXPECT_GT(onLayer, 0u);
+  for (const std::string& layer : {firstRun.layer.jikoku, firstRun.layer.touji}) {
+    SCOPED_TRACE(layer);
+    std::size_t onLayer = 0;
+    for (const auto& line : saved.EntityLines) onLayer += line.layer == layer;
+    for (const auto& polyline : saved.EntityPolylines) onLayer += polyline.layer == layer;
+    EXPECT_GT(onLayer, 0u);
+  }
+  // The sky map's values, named by the label beside the point, are those the command line
+  // writes for that point with its map at the same place.
+  SkyGrid grid(2, std::vector<std::string>(kSkyGridColumns));
+  grid[1] = {"1", "5000", "5000", "A棟", "0", "1", "1"};
+  const SkyBatchResult sky = SkyBatchFiles(buildings.BuildingLines, grid, firstRun, kSkyTypeA,
+                                           {60000, 0, 0}, buildings.exportedText, quiet);
+  const std::filesystem::path skyFile = dir / L"sky.dxf";
+  ASSERT_TRUE(SaveDxf(skyFile, sky.items).ok());
+  DxfTables want;
+  ASSERT_TRUE(ReadDxf(skyFile, want).ok());
+  std::vector<std::string> wantTexts, drawnTexts;
+  for (const TTextBlk& t : want.EntityTexts)
+    if (t.layer == firstRun.layer.tenku && t.str.starts_with("天空率")) wantTexts.push_back(t.str);
+  for (const TTextBlk& t : saved.EntityTexts)
+    if (t.layer == firstRun.layer.tenku && (t.str.starts_with("天空率") || t.str == "測定点 A棟"))
+      drawnTexts.push_back(t.str);
+  ASSERT_EQ(wantTexts.size(), 1u);
+  EXPECT_EQ(drawnTexts, (std::vector<std::string>{wantTexts[0], "測定点 A棟"}));
 }
 
 }  // namespace
