@@ -235,6 +235,18 @@ TEST(WindowSession, TheCadClosingDuringAWaitEndsTheCommandQuietly) {
        "SpeedButton1"},
       {"while the time shadows are inserted", true,
        [](sim::Cad& c) { c.CloseOnWord("0,0"); }, "Button3"},
+      {"while specific points are picked", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
+       "Button21"},
+      {"while the site is selected", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
+       "Button20"},
+      {"while the wall is picked", true, [](sim::Cad& c) { c.Idle(300).CloseCad(); }, "Button5"},
+      {"while the preview's figure is placed", true,
+       [](sim::Cad& c) { c.Idle(300).CloseCad(); }, "SpeedButton2"},
+      {"while a sky map is placed", true,
+       [](sim::Cad& c) { c.Pick({5000, -8000, 0}).Idle(3000).CloseCad(); }, "Button8"},
+      {"while a row of sky maps is inserted", true,
+       [](sim::Cad& c) { c.Idle(300).Pick({70000, 0, 0}).CloseOnWord("_-INseRT"); },
+       "Button18"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,6 +254,11 @@ TEST(WindowSession, TheCadClosingDuringAWaitEndsTheCommandQuietly) {
     WindowModel& m = s.open();
     if (c.acquireFirst) {
       ASSERT_TRUE(s.acquireWalls());
+    }
+    if (c.button == std::string("Button18")) {
+      // The row of maps needs measurement points in the grid first.
+      s.cad.Pick({5000, 5000, 0}).Pick({5000, -8000, 0}).Idle(3000).PressEscape();
+      ASSERT_TRUE(m.click("Button12"));
     }
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
