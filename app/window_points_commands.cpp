@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kRecalculate = "再計算";
 constexpr const char* kStopCaption = "中止";
-// How far from a picked point a text may stand and still name it, in x and in y.
+// Half the side of the square around a picked point in which its name is looked for.
 constexpr long double kNameReach = 1000.0L;
 
 constexpr InputField kPointsLayerBox{"画層 (特定点)", "points layer"};
@@ -40,21 +40,10 @@ class Minimised {
   bool minimised_ = true;
 };
 
-// The first text that stands within reach of the picked point. A crossing that finds
-// nothing leaves the CAD's previous selection as it was, and the export is then that of an
-// earlier pick: its text would name this point too. Only a text placed near this point,
-// as the marks' texts are, names it.
-const TTextBlk* NameNear(const std::vector<TTextBlk>& texts, const TAcadPoint& p) {
-  for (const TTextBlk& text : texts) {
-    if (SamePoint(text.pt10, p, kNameReach) || SamePoint(text.pt11, p, kNameReach)) return &text;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-// "特定点連続指示": the person picks points until Escape; a text drawn within reach of a
-// pick names its point. The grid then holds the picks in their order, and is computed.
+// "特定点連続指示": the person picks points until Escape; a text crossing the square around
+// a pick names its point. The grid then holds the picks in their order, and is computed.
 void WindowModel::pickPoints() {
   if (!channel_.ActivateCad()) return;
   TextGrid grid = controls_["StringGrid2"].cells;
@@ -71,9 +60,10 @@ void WindowModel::pickPoints() {
       const TAcadPoint low{p.x - reach.x, p.y - reach.y, p.z};
       const TAcadPoint high{p.x + reach.x, p.y + reach.y, p.z};
       if (SelectCrossing(channel_, target, low, high, kExportPause) < 1) continue;
-      if (const TTextBlk* name = NameNear(near.EntityTexts, p)) {
+      // The crossing's first text names the point.
+      if (!near.EntityTexts.empty()) {
         if (grid.size() < a + 2) grid.resize(a + 2, std::vector<std::string>(kPointsColumns));
-        grid[a + 1][kPointName] = name->str;
+        grid[a + 1][kPointName] = near.EntityTexts.front().str;
       }
     }
     window.restore();

@@ -43,15 +43,9 @@ bool HasCoordinates(const std::vector<std::string>& row) {
   return !row[kSkyX].empty() && !row[kSkyY].empty();
 }
 
-// The name of a picked point: the first exported text standing in the square around it.
-// A crossing that finds nothing leaves the CAD's previous selection in place, and the
-// export then holds that one: its texts, standing elsewhere, must not name this point.
-std::string NameBeside(const std::vector<TTextBlk>& texts, const TAcadPoint& point) {
-  for (const TTextBlk& text : texts) {
-    if (SamePoint(text.pt10, point, kNameReach) || SamePoint(text.pt11, point, kNameReach))
-      return text.str;
-  }
-  return {};
+// The name of a picked point: the first text of the crossing around it, if any.
+std::string FirstText(const std::vector<TTextBlk>& texts) {
+  return texts.empty() ? std::string() : texts.front().str;
 }
 
 // The refusal of a setting the sky factor cannot be computed with, naming its field: the
@@ -157,7 +151,7 @@ void WindowModel::pickSkyPoints() {
       const SelectionExport target{files_.exchange, found, ui_};
       const bool exported = SelectCrossing(channel_, target, OffsetPoint(p, -kNameReach, -kNameReach, 0),
                                            OffsetPoint(p, kNameReach, kNameReach, 0), kExportPause) > 0;
-      names.push_back(exported ? NameBeside(found.EntityTexts, p) : std::string());
+      names.push_back(exported ? FirstText(found.EntityTexts) : std::string());
     }
     ui_.restore();
     picked = !tempPoints_.empty();
@@ -252,7 +246,7 @@ void WindowModel::pickSkyMap(int type) {
       if (SelectCrossing(channel_, target, OffsetPoint(p, -kNameReach, -kNameReach, 0),
                          OffsetPoint(p, kNameReach, kNameReach, 0), kExportPause) > 0) {
         // A text of the drawing comes decoded from its code page, so it can be written back.
-        if (std::string beside = NameBeside(found.EntityTexts, p); !beside.empty()) {
+        if (std::string beside = FirstText(found.EntityTexts); !beside.empty()) {
           name = std::move(beside);
           controls_.setText(PointNumberBox(type), name);
         }

@@ -1,6 +1,7 @@
 // cadlink/picking.cpp — picking a point, counting a selection, exporting it through the CAD.
 #include "cadlink/picking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cadlink/exchange_path.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
+#include "geom/plan_box.h"
 #include "geom/text.h"
 
 namespace umbra {
@@ -57,6 +59,53 @@ long ExportSelection(CadChannel& channel, const SelectionExport& target,
   channel.Pause(pauseMs);
   ReadDxf(target.exchange, target.tables, {.owner = &target.messages});
   return ExportedEntityCount(target.tables);
+}
+
+// Whether some entity of the export can reach into the crossing window: the CAD selects
+// what crosses it, so an export none of whose entities comes near is the previous
+// selection, which "SELECT P" takes again when the crossing found nothing. The reach of each
+// entity is a box at least as large as what it draws: a text is taken as reaching as far as
+// all its characters set in a row at its height in every direction, and a block reference
+// or an entity on a tilted plane as reaching anywhere, so a real crossing is never refused.
+bool ExportReaches(const DxfTables& t, const TAcadPoint& corner1, const TAcadPoint& corner2) {
+  PlanBox<long double> window = PlanBox<long double>::HoldingNothing();
+  window.add(corner1);
+  window.add(corner2);
+  if (!t.EntityInserts.empty()) return true;
+  const auto around = [&](const TAcadPoint& centre, long double reach) {
+    PlanBox<long double> box{centre.x - reach, centre.y - reach, centre.x + reach,
+                             centre.y + reach};
+    return box.meets(window, 0);
+  };
+  for (const TAcadLineBlk& line : t.EntityLines) {
+    PlanBox<long double> box = PlanBox<long double>::HoldingNothing();
+    box.add(line.st);
+    box.add(line.ed);
+    if (!(line.code210 == kWorldZ) || box.meets(window, 0)) return true;
+  }
+  for (const TCircleBlk& c : t.EntityCircles)
+    if (!(c.code210 == kWorldZ) || around(c.center, c.hankei)) return true;
+  for (const TArcBlk& a : t.EntityArcs)
+    if (!(a.code210 == kWorldZ) || around(a.center, a.hankei)) return true;
+  for (const TEllipseBlk& e : t.EntityEllipses)
+    if (!(e.code210 == kWorldZ) || around(e.center, std::hypot(e.endpoint.x, e.endpoint.y)))
+      return true;
+  for (const TTextBlk& text : t.EntityTexts) {
+    const long double reach =
+        static_cast<long double>(text.code40) * std::max(1.0, text.code41) *
+        static_cast<long double>(std::max<std::size_t>(text.str.size(), 1));
+    if (around(text.pt10, reach) || around(text.pt11, reach)) return true;
+  }
+  for (const TLwpBlk& polyline : t.EntityPolylines) {
+    if (!(polyline.code210 == kWorldZ)) return true;
+    PlanBox<long double> box = PlanBox<long double>::HoldingNothing();
+    for (const TLwpEle& vertex : t.EntityVertices)
+      if (vertex.ihand == polyline.ihand) box.add(vertex.code10);
+    // A bulge bows a segment out by at most half its length: grow by the widest side.
+    const long double bow = box.empty() ? 0 : std::max(box.maxX - box.minX, box.maxY - box.minY);
+    if (box.empty() || box.meets(window, bow)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,7 +175,12 @@ long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TA
   const int count = SelectionCount(channel);
   channel.TypeCommand("\x1bOSMODE " + osmode + "\r");
   if (count <= 0) return 0;
-  return ExportSelection(channel, target, *path, false, pauseMs);
+  const long exported = ExportSelection(channel, target, *path, false, pauseMs);
+  if (exported > 0 && !ExportReaches(target.tables, corner1, corner2)) {
+    target.tables.clear();
+    return 0;
+  }
+  return exported;
 }
 
 long SelectSingle(CadChannel& channel, const SelectionExport& target, TAcadPoint& point,

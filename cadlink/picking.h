@@ -39,6 +39,8 @@ struct SelectionExport {
 // given to write the file.
 long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pauseMs);
 // Objects crossing the rectangle of two corners, with object snaps off while it is typed.
+// A crossing that finds nothing leaves the CAD's previous selection to be counted and
+// exported: an export none of whose entities can reach the rectangle counts as nothing.
 long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TAcadPoint& corner1,
                     const TAcadPoint& corner2, int pauseMs);
 // One object picked by the person; point receives the pick point.

@@ -201,6 +201,32 @@ TEST(SelectCrossing, SnapsOffForTheCornersAndBackAfter) {
   EXPECT_TRUE(s.cad.unknown().empty());
 }
 
+TEST(SelectCrossing, AnEmptyCrossingIsNotTakenForThePreviousSelection) {
+  // The person selected the wall first; "SELECT P" after a crossing that found nothing
+  // selects it again, and the CAD exports it.
+  struct Case {
+    const char* name;
+    TAcadPoint corner1, corner2;
+    long want;
+  };
+  const Case cases[] = {
+      {"nothing in the window", {80000, 80000, 0}, {81000, 81000, 0}, 0},
+      {"the marker's rim in the window", {50400, 49900, 0}, {50600, 50100, 0}, 1},
+      {"the wall's end in the window", {9900, -100, 0}, {10100, 100, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportSetup s("select_crossing_empty");
+    s.cad.Select({test::kWallA}, TAcadPoint{1, 1, 0});
+    ASSERT_EQ(SelectAndExport(s.channel, s.target, kExportPause), 1);
+    s.tables.clear();
+    EXPECT_EQ(SelectCrossing(s.channel, s.target, c.corner1, c.corner2, kExportPause), c.want);
+    EXPECT_EQ(ExportedEntityCount(s.tables), c.want);
+    EXPECT_EQ(s.cad.variable("OSMODE"), "37");
+    EXPECT_TRUE(s.cad.unknown().empty());
+  }
+}
+
 TEST(SelectCrossing, AnUnreadableSnapSettingIsLeftAlone) {
   ExportSetup s("select_crossing_busy");
   s.cad.SetBusy(1000);  // the command line shows nothing
