@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/window_controls.h"
 #include "app/window_model.h"
 #include "cadlink/win32/wide_text.h"
 #include "cadlink/win32/win32_window_system.h"
+#include "cadsim_fixture.h"
 #include "cadsim_process.h"
 #include "gui/win32/layout.h"
 #include "gui/win32/main_window.h"
@@ -24,10 +26,11 @@ namespace {
 // The person's screen, recorded: no message box may stop a test.
 struct RecordingUi : Ui {
   std::vector<std::string> shown;
+  std::string clipboard;
   void message(std::string_view text, std::string_view) override { shown.emplace_back(text); }
   void minimise() override {}
   void restore() override {}
-  void setClipboardText(std::string_view) override {}
+  void setClipboardText(std::string_view text) override { clipboard = text; }
   void pumpEvents() override {}
   void pause(int) override {}
   void stayOnTop(bool) override {}
@@ -47,7 +50,8 @@ std::string Text(HWND hwnd) {
 struct GuiSetup {
   RecordingUi ui;
   win32::Win32WindowSystem windows;
-  WindowModel model{ui, windows, FilesIn(test::WineScratchDir(L"gui"))};
+  std::filesystem::path dir = test::WineScratchDir(L"gui");
+  WindowModel model{ui, windows, FilesIn(dir)};
   gui::MainWindow window{GetModuleHandleW(nullptr), model};
 
   GuiSetup() { ShowWindow(window.hwnd(), SW_SHOWNORMAL); }
@@ -122,6 +126,73 @@ TEST(WineWindow, TheGridShowsTheModelsCellsAndItsHeaders) {
   EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(cells[0].size()));
   EXPECT_EQ(SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0),
             static_cast<LRESULT>(cells.size() - 1));
+}
+
+// An item of a control's pop-up menu chosen as the person does with the keys: they wait in
+// the window's queue, and the menu's own loop takes them once it has opened.
+void ChooseFromMenu(HWND owner, HWND control, int downs) {
+  for (int i = 0; i < downs; ++i) PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0);
+  RECT r{};
+  GetWindowRect(control, &r);
+  SendMessageW(GetParent(control), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+               MAKELPARAM(r.left + 5, r.top + 5));
+}
+
+std::wstring ListCell(HWND list, int item, int column) {
+  wchar_t text[128] = L"";
+  LVITEMW cell{};
+  cell.iSubItem = column;
+  cell.pszText = text;
+  cell.cchTextMax = 128;
+  SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&cell));
+  return text;
+}
+
+TEST(WineWindow, ThePopUpMenusReachTheModelAndThePreviewShowsItsImage) {
+  GuiSetup s;
+  // The grid's menu: its rows reversed, then all cells copied.
+  s.model.controls().change("StringGrid1", [](Control& c) {
+    c.cells.resize(3, std::vector<std::string>(c.cells[0].size()));
+    c.cells[1] = {"1", "10", "20", "P1", "0", "", ""};
+    c.cells[2] = {"2", "30", "40", "P2", "0", "", ""};
+  });
+  ChooseFromMenu(s.window.hwnd(), s("StringGrid1"), 1);
+  EXPECT_EQ(s.model["StringGrid1"].cells[1][3], "P2");
+  EXPECT_EQ(ListCell(s("StringGrid1"), 0, 3), L"P2");
+  ChooseFromMenu(s.window.hwnd(), s("StringGrid1"), 2);  // the separator is stepped over
+  EXPECT_NE(s.ui.clipboard.find("P2"), std::string::npos) << s.ui.clipboard;
+  EXPECT_LT(s.ui.clipboard.find("P2"), s.ui.clipboard.find("P1"));
+
+  // The menu of "取得": the acquisition kept from an earlier run is taken again.
+  std::filesystem::copy_file(test::WriteTown(s.dir), s.dir / L"dxfnow.dxf",
+                             std::filesystem::copy_options::overwrite_existing);
+  ChooseFromMenu(s.window.hwnd(), s("Button2"), 1);
+  ASSERT_FALSE(s.model.buildings().BuildingLines.empty());
+  EXPECT_TRUE(IsWindowEnabled(s("Button3")));
+
+  // The preview shows the model's image pixel for pixel (stretched when the DPI scales it).
+  HWND image = s("Image2");
+  ASSERT_TRUE(s.model.choose("PageControl1", 0));
+  RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const std::vector<std::uint8_t>& rgb = s.model.preview();
+  RECT r{};
+  GetClientRect(image, &r);
+  HDC dc = GetDC(image);
+  int lit = 0, differing = 0;
+  for (int y = 0; y < kPreviewSide; y += 3) {
+    for (int x = 0; x < kPreviewSide; x += 3) {
+      const std::size_t at = (static_cast<std::size_t>(y) * kPreviewSide + x) * 3;
+      const COLORREF want = RGB(rgb[at], rgb[at + 1], rgb[at + 2]);
+      const COLORREF shown =
+          GetPixel(dc, x * r.right / kPreviewSide, y * r.bottom / kPreviewSide);
+      lit += want != RGB(0, 0, 0);
+      differing += shown != want;
+    }
+  }
+  ReleaseDC(image, dc);
+  EXPECT_GT(lit, 0);  // the buildings are drawn
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
