@@ -146,6 +146,7 @@ class WindowModel {
   void drawSkyRowA();
   void drawSkyRowB();
   void drawSkyRow(int type);
+  SkyMapStyle takeSkyRow(int type, SkyMapStyle style, const std::vector<std::string>& row);
   void drawSkyMap(int type, const TAcadPoint& point, const SkyMapStyle& style,
                   const SettingsValues& values);
   void insertSkyResults(const SkyPointDrawing& drawing, const SkyMapStyle& style, int mode,

@@ -265,6 +265,19 @@ void WindowModel::pickSkyMap(int type) {
   ui_.pumpEvents();
 }
 
+// A grid row's point name and plane height become the current ones of the type, and the
+// map's; an empty height cell keeps the current height.
+SkyMapStyle WindowModel::takeSkyRow(int type, SkyMapStyle style,
+                                    const std::vector<std::string>& row) {
+  (type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB) = row[kSkyName];
+  style.pointName = row[kSkyName];
+  if (!row[kSkyPlane].empty()) {
+    fields_.MENTAKA = row[kSkyPlane];
+    style.planeHeight = row[kSkyPlane];
+  }
+  return style;
+}
+
 void WindowModel::drawSkyRowA() { drawSkyRow(kSkyTypeA); }
 void WindowModel::drawSkyRowB() { drawSkyRow(kSkyTypeB); }
 
@@ -304,13 +317,7 @@ void WindowModel::drawSkyRow(int type) {
     return;
   }
   fields_.IDPOINT1 = {*x, *y, 0};
-  (type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB) = row[kSkyName];
-  SkyMapStyle style = *reading.style;
-  style.pointName = row[kSkyName];
-  if (!row[kSkyPlane].empty()) {
-    fields_.MENTAKA = row[kSkyPlane];
-    style.planeHeight = row[kSkyPlane];
-  }
+  const SkyMapStyle style = takeSkyRow(type, *reading.style, row);
   {
     CommandScope scope(*this);
     ui_.minimise();
@@ -433,13 +440,7 @@ void WindowModel::skyBatch(int type) {
       const auto y = ParseReal(row[kSkyY]);
       if (!x || !y) break;
       fields_.IDPOINT1 = {*x, *y, 0};
-      (type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB) = row[kSkyName];
-      SkyMapStyle style = *reading.style;
-      style.pointName = row[kSkyName];
-      if (!row[kSkyPlane].empty()) {
-        fields_.MENTAKA = row[kSkyPlane];
-        style.planeHeight = row[kSkyPlane];
-      }
+      const SkyMapStyle style = takeSkyRow(type, *reading.style, row);
       const SkyPointDrawing drawing = DrawSkyPoint(buildings_.BuildingLines, style,
                                                    fields_.IDPOINT1, run, buildings_.exportedText,
                                                    hooks);
