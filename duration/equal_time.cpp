@@ -423,6 +423,18 @@ long double Wrapped(long double a) {
 
 }  // namespace
 
+ContourStyle ContourStyleOf(const EqualTimeSetup& setup) {
+  ContourStyle style;
+  style.layer = setup.layer;
+  style.textHeight = setup.textHeight;
+  style.planeHeight = setup.planeHeight;
+  style.trueNorth = setup.trueNorth;
+  style.window = setup.end - setup.start;
+  style.smoothing = setup.smoothing;
+  style.smoothingFactor = setup.smoothingFactor;
+  return style;
+}
+
 TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, double A, int item,
                              const ContourStyle& style, RunHooks& hooks) {
   if (mesh.N < 3 || mesh.N > kMaxMeshCells) return {};
@@ -540,23 +552,11 @@ bool CountFinePass(const std::vector<TLineEnt>& buildings, const EqualTimeSetup&
   return true;
 }
 
-ContourStyle StyleOf(const EqualTimeSetup& setup) {
-  ContourStyle style;
-  style.layer = setup.layer;
-  style.textHeight = setup.textHeight;
-  style.planeHeight = setup.planeHeight;
-  style.trueNorth = setup.trueNorth;
-  style.window = setup.end - setup.start;
-  style.smoothing = setup.smoothing;
-  style.smoothingFactor = setup.smoothingFactor;
-  return style;
-}
-
 // The contour stage: the checked durations, longest first, traced and written into items.
 void DrawDurations(const EqualTimeSetup& setup, ShadowCounts& counts, RunHooks& hooks,
                    MessageSink* messages, std::chrono::steady_clock::time_point started,
                    DxfItems& items, EqualTimeResult& result) {
-  const ContourStyle style = StyleOf(setup);
+  const ContourStyle style = ContourStyleOf(setup);
   const double stepMinutes = setup.stepMinutes();
   hooks.setMaximum(kDurationItemCount);
   hooks.setPosition(0);

@@ -136,6 +136,9 @@ struct ContourStyle {
   int smoothingFactor = 4;
 };
 
+// The style of a run's contours.
+ContourStyle ContourStyleOf(const EqualTimeSetup& setup);
+
 // The contours of one duration, for the caller to write.
 struct TracedContours {
   std::vector<std::vector<TAcadPoint>> contours;  // plan points, in tracing order

@@ -215,6 +215,7 @@ void AddText(DxfItems& items, const DxfText& text) {
 
 void AddCircle(DxfItems& items, const DxfCircle& circle) {
   items.push_back(EntityStart("CIRCLE", circle.layer));
+  AddOptionalInt(items, 62, circle.color);
   AddHidden2(items, circle.hidden2);
   items.push_back(Pair(10, circle.x));
   items.push_back(Pair(20, circle.y));

@@ -117,9 +117,10 @@ struct DxfText {
   std::optional<int> vertical{};          // 73
 };
 
-// HIDDEN2, when asked for, right after the layer, as the sky map's rings write it.
+// HIDDEN2, when asked for, right after the layer and colour, as the sky map's rings write it.
 struct DxfCircle {
   std::string layer{};
+  std::optional<int> color{};
   bool hidden2 = false;
   std::string x{}, y{};
   std::optional<std::string> z{};

@@ -13,9 +13,6 @@
 namespace umbra {
 namespace {
 
-// The boundary lines are drawn on the CAD's own layer; no layer setting names them.
-constexpr const char* kBoundaryLayer = "0";
-
 // How much nearer to the site than its distance a drawn line may come before it counts as
 // wrong: the offset sides and arcs lie at the distance up to the rounding of their
 // construction (far below a micrometre), a real fault comes millimetres or metres nearer.
@@ -26,13 +23,6 @@ constexpr long double kNearSlack = 0.001L;
 // wrong comes much nearer.
 constexpr long double kSamplesPerDistance = 32.0L;
 constexpr long double kArcSampleDegrees = 2.0L;
-
-// A vertex of the written polyline, with the arc that leaves it when it has one.
-struct LineVertex {
-  TAcadPoint p;
-  std::optional<TArcEnt> arc;
-  long double sweep = 0;  // the arc's counter-clockwise sweep, radians
-};
 
 long double ArcSweep(const TArcEnt& arc) {
   long double degrees = static_cast<long double>(arc.eddeg) - arc.stdeg;
@@ -60,12 +50,12 @@ long double DistanceToSite(const TAcadPoint& p, const std::vector<TLineEnt>& out
 
 // True when every sampled point of the closed line lies at least r (less the slack) from
 // the site.
-bool KeepsItsDistance(const std::vector<LineVertex>& line, const std::vector<TLineEnt>& outline,
+bool KeepsItsDistance(const std::vector<BoundaryVertex>& line, const std::vector<TLineEnt>& outline,
                       double r) {
   const long double least = r - kNearSlack;
   auto far = [&](const TAcadPoint& q) { return DistanceToSite(q, outline) >= least; };
   for (size_t k = 0; k < line.size(); ++k) {
-    const LineVertex& v = line[k];
+    const BoundaryVertex& v = line[k];
     const TAcadPoint& next = line[(k + 1) % line.size()].p;
     if (v.arc) {
       const long double steps = std::max(1.0L, std::ceil(v.sweep / (kArcSampleDegrees * kDegToRad)));
@@ -91,7 +81,7 @@ bool KeepsItsDistance(const std::vector<LineVertex>& line, const std::vector<TLi
 // The offset line at distance r of the counter-clockwise outline: sides moved to their
 // right, trimmed where consecutive ones meet, joined by arcs round the site vertex where
 // they part. Arcs are appended to arcs, numbered on from what it holds.
-std::vector<LineVertex> OffsetLine(const std::vector<TLineEnt>& outline, double r,
+std::vector<BoundaryVertex> OffsetLine(const std::vector<TLineEnt>& outline, double r,
                                    std::vector<TArcEnt>& arcs) {
   const size_t n = outline.size();
   std::vector<TLineEnt> offset(n + 1);
@@ -131,10 +121,10 @@ std::vector<LineVertex> OffsetLine(const std::vector<TLineEnt>& outline, double 
     mark[i] = arcs.size();
   }
 
-  std::vector<LineVertex> line;
+  std::vector<BoundaryVertex> line;
   line.push_back({offset[0].st, std::nullopt, 0});
   for (size_t i = 0; i < n; ++i) {
-    LineVertex end{offset[i].ed, std::nullopt, 0};
+    BoundaryVertex end{offset[i].ed, std::nullopt, 0};
     if (mark[i] != 0) {
       end.arc = arcs[mark[i] - 1];
       end.sweep = ArcSweep(*end.arc);
@@ -147,20 +137,20 @@ std::vector<LineVertex> OffsetLine(const std::vector<TLineEnt>& outline, double 
   return line;
 }
 
-void WriteLine(DxfItems& items, const std::vector<LineVertex>& line) {
+}  // namespace
+
+void AddBoundaryLine(DxfItems& items, const BoundaryLine& line, std::string_view layer) {
   DxfPolyline polyline;
-  polyline.layer = kBoundaryLayer;
+  polyline.layer = std::string(layer);
   polyline.closed = true;
   AddPolyline(items, polyline);
-  for (const LineVertex& v : line) {
-    DxfVertex vertex = VertexAt(kBoundaryLayer, v.p);
+  for (const BoundaryVertex& v : line.vertices) {
+    DxfVertex vertex = VertexAt(layer, v.p);
     if (v.arc) vertex.bulge = FormatGeneral(std::tan(v.sweep / 4.0L));
     AddVertex(items, vertex);
   }
   AddSeqend(items);
 }
-
-}  // namespace
 
 BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
                               const std::vector<std::string>& exported,
@@ -191,11 +181,11 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
   }
   result.outline = model.Outline();
 
-  std::vector<std::vector<LineVertex>> lines;
+  std::vector<BoundaryLine> lines;
   for (int j = 1; j <= kBoundaryLines; ++j) {
     const double r = j * kBoundaryStep;
-    lines.push_back(OffsetLine(result.outline, r, result.arcs));
-    if (!KeepsItsDistance(lines.back(), result.outline, r)) {
+    lines.push_back({r, OffsetLine(result.outline, r, result.arcs)});
+    if (!KeepsItsDistance(lines.back().vertices, result.outline, r)) {
       result.outcome = BoundaryOutcome::kTooNear;
       result.nearDistance = r;
       const std::string metres = FormatGeneral(r / 1000.0);
@@ -211,8 +201,9 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
   }
 
   BeginDxfWithCopiedLineTypes(result.items, exported);
-  for (const auto& line : lines) WriteLine(result.items, line);
+  for (const BoundaryLine& line : lines) AddBoundaryLine(result.items, line, kBoundaryLayer);
   EndDxf(result.items);
+  result.lines = std::move(lines);
   result.outcome = BoundaryOutcome::kDrawn;
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dxf/writer.h"
@@ -17,6 +18,8 @@ namespace umbra {
 // The two offset distances, drawing units: j x 5000 for j = 1, 2 (5 m and 10 m).
 inline constexpr int kBoundaryLines = 2;
 inline constexpr double kBoundaryStep = 5000.0;
+// The boundary lines are drawn on the CAD's own layer; no layer setting names them.
+inline constexpr const char* kBoundaryLayer = "0";
 
 // A rounded convex corner of a boundary line: centred on the site vertex, radius the
 // offset distance, from the direction of the end of one offset side to the direction of the
@@ -27,6 +30,24 @@ struct TArcEnt {
   double stdeg = 0.0;
   double eddeg = 0.0;
 };
+
+// A vertex of a drawn boundary line, with the arc that leaves it when a rounded corner
+// follows: the arc ends at the next vertex.
+struct BoundaryVertex {
+  TAcadPoint p;
+  std::optional<TArcEnt> arc;
+  long double sweep = 0;  // the arc's counter-clockwise sweep, radians
+};
+
+// One boundary line as it is written: a closed ring of vertices, each joined to the next by
+// a straight side or by its arc; the last vertex is joined back to the first.
+struct BoundaryLine {
+  double distance = 0.0;  // from the site, drawing units
+  std::vector<BoundaryVertex> vertices;
+};
+
+// Writes the line as a closed polyline on layer, a bulge on each vertex an arc leaves.
+void AddBoundaryLine(DxfItems& items, const BoundaryLine& line, std::string_view layer);
 
 enum class BoundaryOutcome {
   kDrawn,         // items hold the whole file
@@ -40,6 +61,7 @@ struct BoundaryResult {
   DxfItems items;                // the result file; empty unless drawn
   std::vector<TLineEnt> outline; // the traced site outline, counter-clockwise
   std::vector<TArcEnt> arcs;     // the corner arcs of both lines, numbered across them
+  std::vector<BoundaryLine> lines;  // the 5 m and the 10 m line; empty unless drawn
   double nearDistance = 0.0;     // kTooNear: the offset distance of the line refused
   // Why nothing was drawn. Every such site ends the command line with the status of a run
   // with nothing to draw; only a line that would come too near shows a message box.
