@@ -59,6 +59,10 @@ inline constexpr long double kRayBandRounding = 1e-6L;
 // A shadow count reaches a threshold when it lies at most this below it (a 64-bit value:
 // counts are whole, thresholds are 64-bit reals).
 inline constexpr double kCountTolerance = 0.00001;
+// A point of a boundary line this near a border between two cells of the duration mesh (in
+// cells) lies on it and meets both: the line's crossings with the borders are solved for,
+// and solving leaves only rounding far below this.
+inline constexpr long double kOnCellBorder = 1e-9L;
 // Two contour points lie equally far toward north when the turned y differ by less than this
 // times the larger |y| (at least 1): turning leaves noise of a few units in the last place.
 inline constexpr long double kTurnedTie = 1e-9L;

@@ -1,0 +1,113 @@
+// regulation/check.h — the regulation check: does the shadow of the buildings keep within the
+// limits of the zone beyond the 5 m and 10 m lines outside the site, and where is it tight.
+//
+// A check draws the boundary lines of the site (MakeKyoukaisen), counts the shadow of the
+// buildings on the duration mesh of the equal-time diagram (the coarse pass GetToujiHani
+// for the two limits, then the fine pass) on the zone's plane, on the winter solstice, over
+// the zone's hours, and reads the counts in two ways:
+//
+// - on the lines: every cell of the mesh that a line meets (regulation/line_cells.h) is a
+//   sample of the line; the largest count of a line's samples is its largest duration;
+// - beyond the lines: every cell whose centre lies outside a line and whose count reaches
+//   that line's limit is ground where the limit is reached beyond it (a region of long
+//   shadow that the line itself does not cross, such as the shadow two buildings cast
+//   together far from both, is found only this way).
+//
+// A line passes when neither finds a count that reaches its limit: the first figure of the
+// zone's option for the 5 m line, the second for the 10 m line. The Act forbids shadow that
+// lasts the limit "or longer" (以上), so a count equal to the limit's count fails, as the
+// limit's own equal-time contour encloses it. Last, the contours of the two limits are
+// traced as the equal-time diagram traces them, for the study's drawing.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "duration/equal_time.h"
+#include "duration/shadow_counts.h"
+#include "dxf/window_defaults.h"
+#include "geom/failure.h"
+#include "geom/point.h"
+#include "geom/run_hooks.h"
+#include "geom/tolerance.h"
+#include "regulation/zone_table.h"
+#include "shadow/boundary.h"
+#include "shadow/sun.h"
+
+namespace umbra {
+
+// The inputs of a check besides the regulation, as typed in the window or given on the
+// command line. The day is the winter solstice and the hours and the plane are the
+// regulation's, whatever the settings hold for other studies.
+struct CheckTexts {
+  SunInput sun;  // latitude and true north; its season is not read
+  std::string textHeight = first_run::kTextHeight;
+  std::string contourLayer = first_run::kToujiLayer;  // the equal-time diagram's layer
+  int evaluation = 1;  // "10秒", "30秒", "60秒": the step and the mesh of the counting
+  bool tenth = false;  // "評価時間を 1/10 に"
+  bool smoothing = true;
+  int smoothingFactor = 4;
+};
+
+struct CheckSetup {
+  Regulation regulation;
+  EqualTimeSetup equal;  // the counting and the contours: the two limits checked
+  int firstItem = 0;     // the duration items of the two limits ("3.0Hr" is 3)
+  int secondItem = 0;
+};
+
+struct CheckReading {
+  std::optional<CheckSetup> setup;
+  std::optional<Failure> failure;
+};
+
+// Reads the texts for the regulation, refusing what the equal-time diagram refuses.
+CheckReading ReadCheck(const CheckTexts& texts, const Regulation& regulation);
+
+// The duration item of hours (1.5 is 0, 8.0 is 13).
+int DurationItemOfHours(double hours);
+
+// What a check found on one line and beyond it.
+struct LineVerdict {
+  double distance = 0.0;   // of the line from the site, drawing units
+  double limit = 0.0;      // hours that must not be reached beyond the line
+  double threshold = 0.0;  // the count of instants that reaches the limit
+  long samples = 0;        // cells of the mesh the line meets
+  long maxCount = 0;       // the largest count of those cells
+  double maxHours = 0.0;   // the same as a duration
+  // Where on the line the largest count lies: the middle of the longest stretch of cells
+  // with that count. Empty when no shadow reaches the line.
+  std::optional<TAcadPoint> worst;
+  long cellsOver = 0;      // cells whose centre lies beyond the line, at or over the limit
+  double areaOver = 0.0;   // their area, drawing units squared
+  bool pass = true;
+  // The line's largest count reaches the limit.
+  bool reachedOnLine() const { return maxCount >= threshold - kCountTolerance; }
+};
+
+struct CheckResult {
+  std::optional<Failure> failure;  // the check could not be made
+  bool stopped = false;            // a stop request ended it
+  std::vector<TLineEnt> site;      // the site outline, counter-clockwise
+  std::vector<BoundaryLine> lines;  // the 5 m and the 10 m line
+  DurationMesh mesh;
+  long instants = 0;      // sampled on the day
+  int stepSeconds = 0;    // between two of them
+  std::array<LineVerdict, 2> verdicts;  // the 5 m line, the 10 m line
+  // The equal-time contours of the first and of the second limit.
+  std::array<std::vector<std::vector<TAcadPoint>>, 2> contours;
+  std::vector<std::string> warnings;  // contours that could not be traced (the verdict stands)
+  bool checked() const { return !failure && !stopped; }
+  bool pass() const { return verdicts[0].pass && verdicts[1].pass; }
+};
+
+// The check of buildings (edges as an acquisition makes them) on the site drawn by its
+// segments (flattened without extrusion), with counts as the scratch table of the mesh.
+// Progress and the stop request go through hooks; the counting may use two threads.
+CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
+                            const std::vector<TLineEnt>& site, const CheckSetup& setup,
+                            ShadowCounts& counts, RunHooks& hooks, int threads = 1);
+
+}  // namespace umbra

@@ -1,0 +1,109 @@
+// regulation/check_table.cpp — the check's table and the texts of its result.
+#include "regulation/check_table.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "dxf/number_format.h"
+
+namespace umbra {
+namespace {
+
+// Pads an ASCII text with blanks to width.
+std::string Pad(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// Minutes and seconds of the latitude: two digits when whole, as typed otherwise.
+std::string Sexagesimal(double value) {
+  if (value == std::floor(value) && value >= 0 && value < 10) return "0" + FormatGeneral(value);
+  return FormatGeneral(value);
+}
+
+std::string Position(const std::optional<TAcadPoint>& p) {
+  if (!p) return "-";
+  return FormatFixed(p->x, 0) + ", " + FormatFixed(p->y, 0);
+}
+
+std::string SquareMetres(double area) { return FormatFixed(area / 1e6, 2) + " m²"; }
+
+}  // namespace
+
+std::string DurationText(long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+std::string LineDurationText(const LineVerdict& verdict, int stepSeconds) {
+  return DurationText(verdict.maxCount * stepSeconds);
+}
+
+std::string LimitText(double hours) { return DurationText(std::lround(hours * 3600.0)); }
+
+std::string LineName(const LineVerdict& verdict) {
+  return FormatGeneral(verdict.distance / 1000.0) + " m";
+}
+
+std::string LatitudeText(const SunSetup& sun) {
+  return FormatGeneral(sun.GB_idodo) + "°" + Sexagesimal(sun.GB_idohun) + "'" +
+         Sexagesimal(sun.GB_idobyou) + "\"";
+}
+
+std::string TrueNorthText(const SunSetup& sun) { return FormatGeneral(sun.GB_kita) + "°"; }
+
+std::string ZoneText(const Regulation& regulation) {
+  return regulation.zone.names.front() + " (" + regulation.zone.key + ")";
+}
+
+std::string WindowText(const StudyWindow& window, const char* joint) {
+  auto clock = [](double h) {
+    const long minutes = std::lround(h * 60.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", minutes / 60, minutes % 60);
+    return std::string(text);
+  };
+  return clock(window.start) + joint + clock(window.end);
+}
+
+std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup) {
+  const Regulation& r = setup.regulation;
+  const DurationMesh& mesh = result.mesh;
+  std::vector<std::string> lines;
+  lines.push_back("zone       " + ZoneText(r) + ", option " + OptionLabel(r.option) +
+                  (r.hokkaido ? ", in Hokkaido" : ""));
+  lines.push_back("buildings  " + r.zone.buildings);
+  lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
+  lines.push_back("day        winter solstice, " + WindowText(r.window) + " true solar time");
+  lines.push_back("sun        latitude " + LatitudeText(setup.equal.sun) + ", true north " +
+                  TrueNorthText(setup.equal.sun));
+  lines.push_back("mesh       " + FormatInt(mesh.N) + " x " + FormatInt(mesh.N) + " cells of " +
+                  FormatFixed(mesh.c, 1) + " mm, a sample every " + FormatInt(result.stepSeconds) +
+                  " s (" + FormatInt(result.instants) + " instants)");
+  lines.push_back("");
+  // Columns: the line, its limit, its largest duration and where, the area beyond it in
+  // shadow for the limit or longer, its verdict. "m²" takes a byte more than it shows.
+  const size_t kName = 6, kLimit = 10, kLargest = 21, kWhere = 22, kArea = 24;
+  lines.push_back(Pad("line", kName) + Pad("limit", kLimit) + Pad("largest on the line", kLargest) +
+                  Pad("at x, y", kWhere) + Pad("area beyond >= limit", kArea) + "verdict");
+  for (const LineVerdict& v : result.verdicts)
+    lines.push_back(Pad(LineName(v), kName) + Pad(LimitText(v.limit), kLimit) +
+                    Pad(LineDurationText(v, result.stepSeconds), kLargest) +
+                    Pad(Position(v.worst), kWhere) + Pad(SquareMetres(v.areaOver), kArea + 1) +
+                    (v.pass ? "pass" : "FAIL"));
+  lines.push_back("");
+  std::string verdict = result.pass() ? "pass" : "FAIL:";
+  for (const LineVerdict& v : result.verdicts) {
+    if (v.pass) continue;
+    verdict += " " + LimitText(v.limit) + " or longer ";
+    verdict += v.reachedOnLine() ? "on the " + LineName(v) + " line" : "beyond the " + LineName(v) + " line";
+    if (v.cellsOver > 0 && v.reachedOnLine()) verdict += " and beyond it";
+    verdict += ";";
+  }
+  if (!result.pass()) verdict.pop_back();
+  lines.push_back("verdict    " + verdict);
+  return lines;
+}
+
+}  // namespace umbra

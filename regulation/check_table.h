@@ -1,0 +1,41 @@
+// regulation/check_table.h — the words of a check's result: the table the command line
+// prints, and the texts the study's drawing and its report share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "regulation/check.h"
+
+namespace umbra {
+
+// A duration of whole seconds as "h:mm:ss" ("2:37:30"), never rounded: the counts are whole
+// steps, and a duration a second short of a limit must not read as the limit.
+std::string DurationText(long seconds);
+// A line's largest duration, "h:mm:ss".
+std::string LineDurationText(const LineVerdict& verdict, int stepSeconds);
+// A limit of hours, "h:mm:ss".
+std::string LimitText(double hours);
+
+// "5 m" or "10 m".
+std::string LineName(const LineVerdict& verdict);
+
+// "35°40'00"" from the latitude as read.
+std::string LatitudeText(const SunSetup& sun);
+// "90°" (true north, degrees counter-clockwise from +X).
+std::string TrueNorthText(const SunSetup& sun);
+
+// "第一種中高層住居専用地域 (mid-high-1)".
+std::string ZoneText(const Regulation& regulation);
+// "8:00 to 16:00" (joint " to "), "8:00～16:00" (joint "～").
+std::string WindowText(const StudyWindow& window, const char* joint = " to ");
+
+// The table a check prints, one line per item:
+//
+//   zone, option, the buildings the limits apply to, plane, day and hours, sun, mesh;
+//   a row per line: its limit, its largest duration and where, the area beyond it where the
+//   limit is reached, and its verdict;
+//   the verdict of the whole check.
+std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup);
+
+}  // namespace umbra
