@@ -111,18 +111,20 @@ int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings,
   return kExitOk;
 }
 
-void AddRunOptions(CLI::App& command, RunOptions& run) {
+void AddRunOptions(CLI::App& command, RunOptions& run, bool timeAndPlane) {
   command.add_option("--settings", run.settings, "settings file to read (default: the user's Umbrafell.ini)")
       ->type_name("FILE");
   command.add_option("--lat", run.latitude, "latitude, degrees[:minutes[:seconds]]")->type_name("D[:M[:S]]");
   command.add_option("--north", run.north, "direction of true north, degrees counter-clockwise from +X")
       ->type_name("DEG");
-  command.add_option("--season", run.season, "day of the study")
-      ->check(CLI::IsMember({"winter", "equinox", "summer"}));
-  command.add_option("--start", run.start, "start time, decimal hours")->type_name("H");
-  command.add_option("--end", run.end, "end time, decimal hours")->type_name("H");
-  command.add_option("--step", run.step, "time interval, decimal hours")->type_name("H");
-  command.add_option("--plane", run.plane, "measurement plane height, metres")->type_name("M");
+  if (timeAndPlane) {
+    command.add_option("--season", run.season, "day of the study")
+        ->check(CLI::IsMember({"winter", "equinox", "summer"}));
+    command.add_option("--start", run.start, "start time, decimal hours")->type_name("H");
+    command.add_option("--end", run.end, "end time, decimal hours")->type_name("H");
+    command.add_option("--step", run.step, "time interval, decimal hours")->type_name("H");
+    command.add_option("--plane", run.plane, "measurement plane height, metres")->type_name("M");
+  }
   command.add_option("--text-height", run.textHeight, "common text height, drawing units")
       ->type_name("T");
 }

@@ -22,7 +22,7 @@ namespace umbra::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNothing = 1;   // ran, but found or drew nothing
 inline constexpr int kExitBadInput = 2;  // bad options or an input that cannot be read
-// 3 is kept for a failed regulation check.
+inline constexpr int kExitCheckFailed = 3;  // the regulation check ran and the building fails
 inline constexpr int kExitPartial = 4;   // the file was written but some steps or points failed
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C (128 + SIGINT): stopped, nothing written
 
@@ -70,7 +70,9 @@ struct RunOptions {
   std::string latitude, north, season, start, end, step, plane, textHeight;
 };
 
-void AddRunOptions(CLI::App& command, RunOptions& run);
+// With timeAndPlane false the day, the hours and the plane are left out (--season, --start,
+// --end, --step, --plane): a command that fixes them itself takes only the others.
+void AddRunOptions(CLI::App& command, RunOptions& run, bool timeAndPlane = true);
 
 // The window's values: the settings file's, with the options applied. 0 or an exit status.
 int RunValues(const RunOptions& run, SettingsValues& values);
@@ -95,5 +97,6 @@ void AddWallCommands(CLI::App& app, std::vector<Command>& commands);     // wall
 void AddPointsCommands(CLI::App& app, std::vector<Command>& commands);   // points
 void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boundary
 void AddSkyCommands(CLI::App& app, std::vector<Command>& commands);      // sky
+void AddCheckCommands(CLI::App& app, std::vector<Command>& commands);    // check
 
 }  // namespace umbra::cli

@@ -31,6 +31,7 @@ int Main(int argc, char** argv) {
   AddPointsCommands(app, commands);
   AddBoundaryCommands(app, commands);
   AddSkyCommands(app, commands);
+  AddCheckCommands(app, commands);
 
   // The first word that is not an option names the command; a misspelt one is named back
   // rather than reported as a missing command.

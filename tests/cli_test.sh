@@ -255,6 +255,59 @@ else
   echo "FAIL: sky wrote no file that ezdxf reads"; failed=$((failed + 1))
 fi
 
+# check: a zone's regulation on the 5 m and 10 m lines of the site. A tower whose shadow
+# lasts about 3.5 hours on the 5 m line and 2.7 on the 10 m line passes (1) and fails (2)
+# of the residential row, fails option (2) of the mid-high zones on the 10 m line only, and
+# the study it writes holds both lines, both limits' contours and the worst points.
+tower="$source/tests/fixtures/check_tower.dxf"
+checked=(check "$tower" --layer 建物 --site 敷地 --lat 35:40 --quiet)
+table=$("$umbrafell" "${checked[@]}" --zone res-1 --option 2); status=$?
+[ "$status" -eq 0 ] && [ "$(printf '%s\n' "$table" | tail -n 1)" = "verdict    pass" ] &&
+  passed=$((passed + 1)) || { echo "FAIL: check res-1 (2) -> status $status: $table"; failed=$((failed + 1)); }
+mkdir -p "$scratch/check"
+table=$("$umbrafell" "${checked[@]}" --zone 第一種中高層住居専用地域 --option 2 -o "$scratch/check/study.dxf"); status=$?
+if [ "$status" -eq 3 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^5 m .* pass$')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^10 m .* FAIL$')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | tail -n 1)" = "verdict    FAIL: 2:30:00 or longer on the 10 m line and beyond it" ] &&
+   /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/check" >/dev/null &&
+   /usr/bin/python3 - "$scratch/check/study.dxf" <<'PY'
+import sys, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+def on(kind, layer): return [e for e in msp.query(kind) if e.dxf.layer == layer]
+labels = [t.dxf.text for t in on("TEXT", "KAGE_TOUJI")]
+worst = [(t.dxf.text.split(" ")[0], t.dxf.color) for t in on("TEXT", "KAGE_KISEI") if t.dxf.hasattr("color")]
+marks = [c.dxf.color for c in on("CIRCLE", "KAGE_KISEI")]
+ok = (len(on("POLYLINE", "0")) == 2 and len(on("POLYLINE", "KAGE_TOUJI")) == 2 and
+      labels == ["4.0Hr", "2.5Hr"] and worst == [("5mライン", 3), ("10mライン", 1)] and marks == [3, 1])
+sys.exit(0 if ok else 1)
+PY
+then
+  passed=$((passed + 1))
+else
+  echo "FAIL: check mid-high-1 (2) -> status $status, or its study is not as drawn: $table"; failed=$((failed + 1))
+fi
+# Hokkaido: its hours and its shorter limits.
+table=$("$umbrafell" "${checked[@]}" --zone mid-high-2 --option 3 --plane 6.5 --hokkaido)
+[ "$(printf '%s\n' "$table" | grep -c '^day        winter solstice, 9:00 to 15:00 true solar time$')" -eq 1 ] &&
+  [ "$(printf '%s\n' "$table" | grep -c '^5 m   4:00:00 ')" -eq 1 ] &&
+  [ "$(printf '%s\n' "$table" | grep -c '^10 m  2:30:00 ')" -eq 1 ] && passed=$((passed + 1)) ||
+  { echo "FAIL: check --hokkaido printed $table"; failed=$((failed + 1)); }
+# What the regulation's table does not hold is refused before anything runs, and no file is
+# written; a drawing without the site's lines has nothing to check.
+expect 2 "--zone: 'nowhere' names no zone of the regulation (low-rise-1, " "$umbrafell" "${checked[@]}" --zone nowhere -o "$scratch/k.dxf"
+expect 2 "--zone: 商業地域 (commercial) has no shadow limits of its own" "$umbrafell" "${checked[@]}" --zone 商業地域 -o "$scratch/k.dxf"
+expect 2 "--option: 第一種住居地域 (res-1) has options 1 to 2, not 3" "$umbrafell" "${checked[@]}" --zone res-1 --option 3 -o "$scratch/k.dxf"
+expect 2 "--option" "$umbrafell" "${checked[@]}" --zone res-1 --option x -o "$scratch/k.dxf"
+expect 2 "--plane: 第一種低層住居専用地域 (low-rise-1) measures at 1.5 m, not at 4 m" "$umbrafell" "${checked[@]}" --zone low-rise-1 --plane 4 -o "$scratch/k.dxf"
+expect 2 "--plane: 第一種中高層住居専用地域 (mid-high-1) measures at 4 m or 6.5 m, not at 5 m" "$umbrafell" "${checked[@]}" --zone mid-high-1 --plane 5 -o "$scratch/k.dxf"
+expect 2 "--season" "$umbrafell" "${checked[@]}" --zone res-1 --season summer -o "$scratch/k.dxf"
+expect 2 "--site is required" "$umbrafell" check "$tower" --layer 建物 --zone res-1 -o "$scratch/k.dxf"
+expect 2 "--layer is required" "$umbrafell" check "$tower" --site 敷地 --zone res-1 -o "$scratch/k.dxf"
+expect 1 "no lines on the site layer 'NOSUCHLAYER'" "$umbrafell" check "$tower" --layer 建物 --site NOSUCHLAYER --zone res-1 -o "$scratch/k.dxf"
+expect 1 "do not close" "$umbrafell" check "$source/tests/fixtures/boundary_open_site.dxf" --layer 0 --site 0 --zone res-1 -o "$scratch/k.dxf"
+[ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check wrote a file"; failed=$((failed + 1)); }
+
 # Every command that copies the drawing's line types decodes its names as the drawing's
 # version stores them: UTF-8 in this 2010 drawing (CP932 before 2007).
 lt="$source/tests/fixtures/japanese_linetypes_ac1024.dxf"
