@@ -193,7 +193,9 @@ void ExpectSameFactors(const std::vector<PlacedText>& drawn, const std::vector<P
     SCOPED_TRACE(want[i].text);
     EXPECT_NEAR(static_cast<double>(drawn[i].x), static_cast<double>(want[i].x), 1e-6);
     EXPECT_NEAR(static_cast<double>(drawn[i].y), static_cast<double>(want[i].y), 1e-6);
-    if (tolerance == 0) EXPECT_EQ(drawn[i].text, want[i].text);
+    if (tolerance == 0) {
+      EXPECT_EQ(drawn[i].text, want[i].text);
+    }
     EXPECT_NEAR(StatedFactor(drawn[i].text), StatedFactor(want[i].text), tolerance);
   }
 }

@@ -26,11 +26,6 @@ std::vector<std::string> HandlesOn(sim::Cad& cad, const std::string& layer) {
   return handles;
 }
 
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
   ModelSetup s("study_town");
   ASSERT_TRUE(s.cad.drawing().Load(std::string(UMBRA_SOURCE_DIR) + "/examples/town.dxf"));
@@ -97,8 +92,9 @@ TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
     EXPECT_TRUE(m["Button2"].enabled);
     for (const std::string& layer : step.layers) EXPECT_FALSE(s.onLayer(layer).empty()) << layer;
     if (step.button != std::string("Button2") && step.button != std::string("Button22") &&
-        step.button != std::string("Button16"))
+        step.button != std::string("Button16")) {
       EXPECT_GT(s.cad.drawing().entities().size(), entities);  // something was drawn
+    }
   }
   // Five maps carry their sky factor: A and B, then the three of the row.
   int factors = 0;
