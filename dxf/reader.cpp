@@ -546,49 +546,19 @@ bool NextLine(std::string_view bytes, size_t& pos, std::string_view& line) {
 
 }  // namespace
 
-DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
-                      const DxfReadOptions& options) {
-  const std::string shown = PathText(path);
-  tables.clear();
-  DxfReadResult result;
-  DxfPass pass(tables, result);
+namespace {
 
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    result.failure = Failure{FailureKind::kBadInput, "", "", "cannot read '" + shown + "': no such file"};
-    pass.finish();
-    return result;
-  }
-  const FileBytes file(path);
-  if (!file.ok()) {
-    const std::string why = std::filesystem::is_directory(path, ec)
-                                ? "cannot read '" + shown + "': it is a folder"
-                                : "cannot open '" + shown + "' (in use or not permitted)";
-    result.failure = Failure{FailureKind::kBadInput, kDxfBusyCaption, kDxfBusyText, why};
-    ShowFailure(*result.failure, options.owner);
-    result.error = "busy";
-    pass.finish();
-    return result;
-  }
-
-  if (file.bytes().starts_with(kBinaryDxfSentinel)) {
-    result.failure = Failure{FailureKind::kBadInput, kDxfReportCaption, kDxfBinaryText,
-                             "cannot read '" + shown + "': " + kDxfBinaryText};
-    ShowFailure(*result.failure, options.report);
-    result.error = "binary";
-    pass.finish();
-    return result;
-  }
-
+// The pass over bytes that are known to be text: every pair up to (0, EOF) or the end.
+void ReadPairs(std::string_view all, DxfPass& pass, DxfReadResult& result,
+               const DxfReadOptions& options) {
   RunHooks* progress = options.progress;
   long pairsPerStep = 0;
   if (progress) {
     progress->setPosition(0);
     progress->setMaximum(50);
-    pairsPerStep = static_cast<long>(file.bytes().size() * 65 / 1024) / 50 + 1;
+    pairsPerStep = static_cast<long>(all.size() * 65 / 1024) / 50 + 1;
   }
 
-  const std::string_view all = file.bytes();
   size_t pos = 0;
   long pairs = 0;
   std::string_view codeLine, valueLine;
@@ -616,6 +586,58 @@ DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
   }
   pass.finish();
   if (progress) progress->setPosition(0);
+}
+
+// A binary file is refused before any pair is taken from it.
+bool RefuseBinary(std::string_view bytes, const std::string& shown, DxfPass& pass,
+                  DxfReadResult& result, const DxfReadOptions& options) {
+  if (!bytes.starts_with(kBinaryDxfSentinel)) return false;
+  result.failure = Failure{FailureKind::kBadInput, kDxfReportCaption, kDxfBinaryText,
+                           "cannot read '" + shown + "': " + kDxfBinaryText};
+  ShowFailure(*result.failure, options.report);
+  result.error = "binary";
+  pass.finish();
+  return true;
+}
+
+}  // namespace
+
+DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
+                      const DxfReadOptions& options) {
+  const std::string shown = PathText(path);
+  tables.clear();
+  DxfReadResult result;
+  DxfPass pass(tables, result);
+
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    result.failure = Failure{FailureKind::kBadInput, "", "", "cannot read '" + shown + "': no such file"};
+    pass.finish();
+    return result;
+  }
+  const FileBytes file(path);
+  if (!file.ok()) {
+    const std::string why = std::filesystem::is_directory(path, ec)
+                                ? "cannot read '" + shown + "': it is a folder"
+                                : "cannot open '" + shown + "' (in use or not permitted)";
+    result.failure = Failure{FailureKind::kBadInput, kDxfBusyCaption, kDxfBusyText, why};
+    ShowFailure(*result.failure, options.owner);
+    result.error = "busy";
+    pass.finish();
+    return result;
+  }
+  if (RefuseBinary(file.bytes(), shown, pass, result, options)) return result;
+  ReadPairs(file.bytes(), pass, result, options);
+  return result;
+}
+
+DxfReadResult ReadDxfBytes(std::string_view bytes, std::string_view name, DxfTables& tables,
+                           const DxfReadOptions& options) {
+  tables.clear();
+  DxfReadResult result;
+  DxfPass pass(tables, result);
+  if (RefuseBinary(bytes, std::string(name), pass, result, options)) return result;
+  ReadPairs(bytes, pass, result, options);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dxf/tables.h"
 #include "geom/failure.h"
@@ -45,5 +46,10 @@ inline constexpr const char* kDxfReportCaption = "DxfReport";
 // it.
 DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
                       const DxfReadOptions& options = {});
+
+// The same pass over a file's bytes already in memory (a result about to be saved); name
+// stands for the file in messages.
+DxfReadResult ReadDxfBytes(std::string_view bytes, std::string_view name, DxfTables& tables,
+                           const DxfReadOptions& options = {});
 
 }  // namespace umbra
