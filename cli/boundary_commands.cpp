@@ -4,7 +4,9 @@
 #include "app/boundary_inputs.h"
 #include "app/exported_text.h"
 #include "cli/command.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
+#include "dxf/flatten.h"
 #include "shadow/boundary.h"
 
 namespace umbra::cli {
@@ -13,9 +15,14 @@ namespace {
 struct BoundaryOptions {
   InputOptions input;
   std::string output;
+  PictureOutputs pictures;
+  RunOptions run;  // only the settings file and true north, for the pictures
 };
 
 int RunBoundary(const BoundaryOptions& options) {
+  SettingsValues values;  // read for the pictures' true north only
+  if (options.pictures.any())
+    if (int status = RunValues(options.run, values)) return status;
   DxfTables tables;
   std::string version;
   if (int status = ReadInput(options.input, tables, &version)) return status;
@@ -28,7 +35,14 @@ int RunBoundary(const BoundaryOptions& options) {
   progress.status("boundary lines");
   const BoundaryResult result = MakeKyoukaisen(site, *exported, progress);
   if (result.failure) return Fail(*result.failure);
-  return SaveResult(options.output, result.items);
+  // Beneath the lines, what the drawing holds of the chosen layers: the site and its buildings.
+  std::vector<TLineEnt> beneath;
+  if (options.pictures.any()) {
+    FlattenEntities(tables, kChordsPerTurn, true);
+    beneath = CopyBuildingLines(tables.EntityLines);
+  }
+  return SaveResultAndPictures(options.output, result.items, options.pictures, values,
+                               {&beneath, ResultTitle(options.output, options.pictures)});
 }
 
 }  // namespace
@@ -41,6 +55,13 @@ void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands) {
   command->add_option("-o,--output", boundary->output, "result DXF file")
       ->required()
       ->type_name("FILE");
+  AddPictureOptions(*command, boundary->pictures);
+  command->add_option("--settings", boundary->run.settings,
+                      "settings file whose true north the pictures take (default: the user's Umbrafell.ini)")
+      ->type_name("FILE");
+  command->add_option("--north", boundary->run.north,
+                      "direction of true north for the pictures, degrees counter-clockwise from +X")
+      ->type_name("DEG");
   commands.push_back({command, [boundary] { return RunBoundary(*boundary); }});
 }
 

@@ -98,5 +98,6 @@ void AddPointsCommands(CLI::App& app, std::vector<Command>& commands);   // poin
 void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boundary
 void AddSkyCommands(CLI::App& app, std::vector<Command>& commands);      // sky
 void AddCheckCommands(CLI::App& app, std::vector<Command>& commands);    // check
+// render: cli/pictures.h
 
 }  // namespace umbra::cli

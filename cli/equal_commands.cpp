@@ -5,6 +5,7 @@
 #include "app/exported_text.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 #include "geom/text.h"
 #include "geom/two_threads.h"
@@ -21,6 +22,7 @@ struct EqualOptions {
   bool tenth = false;
   int smooth = 0;  // 0: the settings' factor
   bool noSmooth = false;
+  PictureOutputs pictures;
 };
 
 // "--hours 1.5,2.0": the items to check instead of the settings' check list.
@@ -76,7 +78,8 @@ int RunEqual(const EqualOptions& options) {
   if (!options.input.quiet)
     Fail(0, std::to_string(result.contours) + " contours, " + MeshSizeLabel(result.mesh.c) +
                 " mm/mesh, " + std::to_string(result.instants) + " instants");
-  return SaveResult(options.output, result.items);
+  return SaveResultAndPictures(options.output, result.items, options.pictures, values,
+                               {&buildings, ResultTitle(options.output, options.pictures)});
 }
 
 }  // namespace
@@ -103,6 +106,7 @@ void AddEqualCommands(CLI::App& app, std::vector<Command>& commands) {
                      ->type_name("M");
   auto* noSmooth = command->add_flag("--no-smooth", equal->noSmooth, "draw the contours as walked");
   smooth->excludes(noSmooth);
+  AddPictureOptions(*command, equal->pictures);
   commands.push_back({command, [equal] { return RunEqual(*equal); }});
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 
 #ifdef _WIN32
@@ -32,6 +33,7 @@ int Main(int argc, char** argv) {
   AddBoundaryCommands(app, commands);
   AddSkyCommands(app, commands);
   AddCheckCommands(app, commands);
+  AddRenderCommands(app, commands);
 
   // The first word that is not an option names the command; a misspelt one is named back
   // rather than reported as a missing command.

@@ -6,6 +6,7 @@
 #include "app/points_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "geom/text.h"
@@ -22,6 +23,7 @@ struct PointsOptions {
   std::string evaluation;
   bool tenth = false;
   std::string output;
+  PictureOutputs pictures;
 };
 
 int RunPoints(const PointsOptions& options) {
@@ -68,14 +70,16 @@ int RunPoints(const PointsOptions& options) {
     Fail(0, "warning: " + std::to_string(result.failedTraces) +
                 " shadow outlines could not be traced; points there count as lit");
   std::fputs(GridCopyText(grid, "\n").c_str(), stdout);
-  if (options.output.empty()) return kExitOk;
+  if (options.output.empty() && !options.pictures.any()) return kExitOk;
   const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
   const NiniTextResult texts =
       DrawNiniText(grid, NiniTextInputFrom(values, *exported));
   if (texts.failure) return Fail(*texts.failure);
-  return SaveResult(options.output, texts.items);
+  // The table of texts stands at the origin, apart from the points: no plan beneath it.
+  return SaveResultAndPictures(options.output, texts.items, options.pictures, values,
+                               {nullptr, ResultTitle(options.output, options.pictures)});
 }
 
 }  // namespace
@@ -105,6 +109,7 @@ void AddPointsCommands(CLI::App& app, std::vector<Command>& commands) {
   pointsApp->add_flag("--tenth", points->tenth, "divide the evaluation step by 10");
   pointsApp->add_option("-o,--output", points->output, "DXF file for the table of texts")
       ->type_name("TEXTS.dxf");
+  AddPictureOptions(*pointsApp, points->pictures);
   pointsApp->callback([points, point, marks] {
     if (point->count() == 0 && marks->count() == 0)
       throw CLI::RequiredError("--point or --marks");

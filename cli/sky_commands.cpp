@@ -8,6 +8,7 @@
 #include "app/sky_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 #include "dxf/flatten.h"
 #include "geom/text.h"
@@ -24,19 +25,23 @@ struct SkyOptions {
   std::string scale;
   std::string mode;
   std::string output;
+  PictureOutputs pictures;
 };
 
 // The maps of the grid's rows as "一括(A)" / "一括(B)" draws them from the origin.
 // status: what the grid alone gives; a map that could not show its row's value makes a
 // complete run partial.
-int WriteBatch(const std::string& output, const SettingsValues& values, int type,
+int WriteBatch(const SkyOptions& options, const SettingsValues& values, int type,
                const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
                const std::vector<std::string>& exported, RunHooks& hooks, int status) {
   const SkyBatchResult batch =
       SkyBatchFiles(buildings, grid, values, type, TAcadPoint{}, exported, hooks);
   for (const std::string& failure : batch.failures) Fail(0, failure);
   if (batch.failure) return Fail(*batch.failure);
-  if (int saved = SaveResult(output, batch.items)) return saved;
+  // The maps lie side by side from the origin, not at their points: nothing of the plan beneath.
+  if (int saved = SaveResultAndPictures(options.output, batch.items, options.pictures, values,
+                                        {nullptr, ResultTitle(options.output, options.pictures)}))
+    return saved;
   return batch.failures.empty() ? status : kExitPartial;
 }
 
@@ -86,14 +91,14 @@ int RunSky(const SkyOptions& options) {
   for (const auto& [row, why] : result.unmeasured)
     Fail(0, "point " + grid[static_cast<size_t>(row)][kSkyName] + ": no sky factor; " + why);
   // One status with and without -o: every point has its values, some have, or none.
+  const bool files = !options.output.empty() || options.pictures.any();
   if (result.computed == 0)
-    return options.output.empty() ? kExitNothing
-                                  : Fail(kExitNothing, "no point has a sky factor; nothing written");
+    return files ? Fail(kExitNothing, "no point has a sky factor; nothing written") : kExitNothing;
   const int status = result.unmeasured.empty() ? kExitOk : kExitPartial;
-  if (options.output.empty()) return status;
+  if (!files) return status;
   const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
-  return WriteBatch(options.output, values, type, buildings, grid,
+  return WriteBatch(options, values, type, buildings, grid,
                     *exported, progress, status);
 }
 
@@ -127,6 +132,7 @@ void AddSkyCommands(CLI::App& app, std::vector<Command>& commands) {
                      "tangent triangles (default: the settings' choice)")
       ->check(CLI::IsMember({"area", "plan", "conform"}));
   skyApp->add_option("-o,--output", sky->output, "DXF file for the sky maps")->type_name("MAPS.dxf");
+  AddPictureOptions(*skyApp, sky->pictures);
   skyApp->callback([point, marks] {
     if (point->count() == 0 && marks->count() == 0) throw CLI::RequiredError("--point or --marks");
   });

@@ -5,6 +5,7 @@
 #include "app/run_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
@@ -53,6 +54,7 @@ struct TimeOptions {
   RunOptions run;
   std::string output;
   bool azimuth = false;
+  PictureOutputs pictures;
 };
 
 int RunTime(const TimeOptions& options) {
@@ -76,7 +78,9 @@ int RunTime(const TimeOptions& options) {
   for (const TimeStepFailure& failure : result.failures)
     Fail(0, failure.message + " (" + failure.commandLine + ")");
   if (result.outlines == 0) return Fail(kExitNothing, "no shadow outline could be traced; nothing written");
-  if (int status = SaveResult(options.output, result.items)) return status;
+  if (int status = SaveResultAndPictures(options.output, result.items, options.pictures, values,
+                                         {&buildings, ResultTitle(options.output, options.pictures)}))
+    return status;
   if (result.failures.empty()) return kExitOk;
   const size_t steps =
       TimeSteps(reading.setup->start, reading.setup->end, reading.setup->interval).size();
@@ -101,6 +105,7 @@ void AddTimeCommands(CLI::App& app, std::vector<Command>& commands) {
   AddRunOptions(*timeApp, time->run);
   timeApp->add_option("-o,--output", time->output, "result DXF file")->required()->type_name("FILE");
   timeApp->add_flag("--azimuth", time->azimuth, "add the sun's azimuth to the time labels");
+  AddPictureOptions(*timeApp, time->pictures);
   commands.push_back({timeApp, [time] { return RunTime(*time); }});
 }
 

@@ -7,6 +7,7 @@
 #include "app/wall_inputs.h"
 #include "cli/command.h"
 #include "cli/option_texts.h"
+#include "cli/pictures.h"
 #include "cli/progress.h"
 #include "geom/text.h"
 #include "geom/two_threads.h"
@@ -22,6 +23,7 @@ struct WallOptions {
   std::string wall;
   std::string output;
   bool offWall = false;
+  PictureOutputs pictures;
 };
 
 // The inputs both wall commands share: the run's values, the time setup, the buildings and
@@ -72,7 +74,9 @@ int RunWall(const WallOptions& options) {
   // The frame alone is what the window inserts when no shadow reaches the wall.
   if (result.chains.empty() && !options.input.quiet)
     Fail(kExitOk, "no shadow reaches the wall; the frame alone is written");
-  return SaveResult(options.output, result.items);
+  // The elevation has the wall's own coordinates: no buildings of the plan beneath it.
+  return SaveResultAndPictures(options.output, result.items, options.pictures, run.values,
+                               {nullptr, ResultTitle(options.output, options.pictures)});
 }
 
 void AddWall(CLI::App& app, std::vector<Command>& commands) {
@@ -88,6 +92,7 @@ void AddWall(CLI::App& app, std::vector<Command>& commands) {
   wallApp->add_option("-o,--output", wall->output, "result DXF file")->required()->type_name("FILE");
   wallApp->add_flag("--off-wall", wall->offWall,
                     "the elevation is placed apart, not on the wall line (\"壁線上に描く\" cleared)");
+  AddPictureOptions(*wallApp, wall->pictures);
   commands.push_back({wallApp, [wall] { return RunWall(*wall); }});
 }
 
@@ -98,6 +103,7 @@ struct WallEqualOptions {
   std::string output;
   int eval = 0;  // seconds; 0: the settings' choice
   bool tenth = false;
+  PictureOutputs pictures;
 };
 
 int RunWallEqual(const WallEqualOptions& options) {
@@ -125,7 +131,8 @@ int RunWallEqual(const WallEqualOptions& options) {
   if (!options.input.quiet)
     Fail(0, std::to_string(result.lines.size()) + " lines, " + MeshSizeLabel(result.mesh.c) +
                 " mm/mesh, " + std::to_string(result.instants) + " instants");
-  return SaveResult(options.output, result.items);
+  return SaveResultAndPictures(options.output, result.items, options.pictures, run.values,
+                               {nullptr, ResultTitle(options.output, options.pictures)});
 }
 
 void AddWallEqual(CLI::App& app, std::vector<Command>& commands) {
@@ -144,6 +151,7 @@ void AddWallEqual(CLI::App& app, std::vector<Command>& commands) {
       ->check(CLI::IsMember({10, 30, 60}))
       ->type_name("10|30|60");
   command->add_flag("--tenth", equal->tenth, "divide the evaluation step by 10");
+  AddPictureOptions(*command, equal->pictures);
   commands.push_back({command, [equal] { return RunWallEqual(*equal); }});
 }
 

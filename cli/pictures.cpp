@@ -1,0 +1,207 @@
+// cli/pictures.cpp — pictures of results: the options of the drawing commands and the render
+// command. In a build without cairo and Pango every picture is refused with one line.
+#include "cli/pictures.h"
+
+#include <tuple>
+
+#include "dxf/files.h"
+#include "dxf/reader.h"
+#include "shadow/input_field.h"
+
+#ifdef UMBRA_HAVE_RENDER
+#include "render/page.h"
+#include "render/page_scale.h"
+#include "render/picture.h"
+#include "render/scene.h"
+#endif
+
+namespace umbra::cli {
+namespace {
+
+constexpr const char* kNoPictures =
+    "this build draws no pictures (it was made without cairo and Pango)";
+
+#ifdef UMBRA_HAVE_RENDER
+
+// The true north of a run: --north or the settings' value; 0 or an exit status.
+int TrueNorth(const SettingsValues& values, double& north) {
+  const std::optional<double> value = FiniteNumber(values.makita);
+  if (!value) return Fail(kExitBadInput, "true north '" + values.makita + "' is not a number");
+  north = *value;
+  return kExitOk;
+}
+
+// The page of scene for path, refused when its format or size is not one to write.
+int PageFor(const Scene& scene, const PageChoice& choice, const PageSetup& base,
+            const std::string& path, PageSetup& page, PictureFormat& format) {
+  const std::optional<PictureFormat> named = PictureFormatOf(Utf8Path(path));
+  if (!named)
+    return Fail(kExitBadInput, "cannot tell the picture's format from '" + path +
+                                   "': name it .svg, .png or .pdf");
+  const ChosenPage chosen = ChoosePage(scene, choice, base);
+  if (!chosen.ok())
+    return Fail(kExitBadInput, "'" + path + "': " + chosen.error + "; choose a smaller scale");
+  page = chosen.setup;
+  format = *named;
+  return kExitOk;
+}
+
+// One picture of scene drawn into bytes; 0 or an exit status.
+int Draw(const Scene& scene, const PageChoice& choice, const PageSetup& base,
+         const std::string& path, std::string& bytes) {
+  PageSetup page;
+  PictureFormat format = PictureFormat::kPng;
+  if (int status = PageFor(scene, choice, base, path, page, format)) return status;
+  const FileResult drawn = DrawPicture(scene, page, format, bytes);
+  if (!drawn.ok()) return Fail(kExitBadInput, "cannot draw '" + path + "': " + drawn.error);
+  return kExitOk;
+}
+
+int SavePicture(const std::string& path, const std::string& bytes) {
+  const FileResult saved = SaveFileAtomically(Utf8Path(path), bytes);
+  if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
+  return kExitOk;
+}
+
+#endif
+
+}  // namespace
+
+void AddPictureOptions(CLI::App& command, PictureOutputs& outputs) {
+  const std::tuple<const char*, const char*, std::string*> options[] = {
+      {"--svg", "SVG", &outputs.svg}, {"--png", "PNG", &outputs.png}, {"--pdf", "PDF", &outputs.pdf}};
+  for (const auto& [name, format, target] : options) {
+    auto* option = command.add_option(name, *target,
+                                      std::string("also draw the result as this ") + format +
+                                          " picture (buildings beneath where it lies on the plan)")
+                       ->type_name("FILE");
+#ifndef UMBRA_HAVE_RENDER
+    option->check([](const std::string&) { return std::string(kNoPictures); });
+#else
+    (void)option;
+#endif
+  }
+}
+
+std::string ResultTitle(const std::string& output, const PictureOutputs& pictures) {
+  for (const std::string* path : {&output, &pictures.pdf, &pictures.png, &pictures.svg})
+    if (!path->empty()) return PathText(Utf8Path(*path).filename());
+  return {};
+}
+
+int SaveResultAndPictures(const std::string& output, const DxfItems& items,
+                          const PictureOutputs& pictures, const SettingsValues& values,
+                          const PictureContext& context) {
+  std::vector<std::pair<const std::string*, std::string>> drawn;
+  if (pictures.any()) {
+#ifdef UMBRA_HAVE_RENDER
+    PageSetup base;
+    if (int status = TrueNorth(values, base.north)) return status;
+    base.northArrow = context.beneath != nullptr;
+    if (!context.title.empty()) base.title = {context.title};
+    DxfTables tables;
+    const DxfReadResult read = ReadDxfBytes(DxfFileBytes(items), context.title, tables);
+    if (!read.ok()) return Fail(*read.failure);
+    static const std::vector<TLineEnt> kNone;
+    const Scene scene = SceneOf(tables, context.beneath ? *context.beneath : kNone);
+    for (const std::string* path : {&pictures.svg, &pictures.png, &pictures.pdf}) {
+      if (path->empty()) continue;
+      drawn.emplace_back(path, std::string());
+      if (int status = Draw(scene, {}, base, *path, drawn.back().second)) return status;
+    }
+#else
+    (void)values, (void)context;
+    return Fail(kExitBadInput, kNoPictures);
+#endif
+  }
+  if (!output.empty())
+    if (int status = SaveResult(output, items)) return status;
+#ifdef UMBRA_HAVE_RENDER
+  for (const auto& [path, bytes] : drawn)
+    if (int status = SavePicture(*path, bytes)) return status;
+#endif
+  return kExitOk;
+}
+
+namespace {
+
+struct RenderOptions {
+  InputOptions result;
+  std::string under;
+  std::vector<std::string> layers;  // of the drawing beneath
+  std::string output;
+  std::string settings;
+  std::string north;
+  int size = 0;
+  std::string scale;
+};
+
+int RunRender(const RenderOptions& options) {
+#ifdef UMBRA_HAVE_RENDER
+  PageChoice choice;
+  if (options.size > 0) choice.size = options.size;
+  if (!options.scale.empty()) {
+    choice.scale = ParseScale(options.scale);
+    if (!choice.scale) return Fail(kExitBadInput, "--scale: '" + options.scale + "' is not 1:N with N above 0");
+  }
+  if (!PictureFormatOf(Utf8Path(options.output)))
+    return Fail(kExitBadInput, "cannot tell the picture's format from '" + options.output +
+                                   "': name it .svg, .png or .pdf");
+  RunOptions run;
+  run.settings = options.settings;
+  run.north = options.north;
+  SettingsValues values;
+  if (int status = RunValues(run, values)) return status;
+  PageSetup base;
+  if (int status = TrueNorth(values, base.north)) return status;
+  base.title = {PathText(Utf8Path(options.result.path).filename())};
+
+  DxfTables tables;
+  if (int status = ReadInput(options.result, tables)) return status;
+  std::vector<TLineEnt> buildings;
+  if (!options.under.empty()) {
+    InputOptions under = options.result;
+    under.path = options.under;
+    under.layers = options.layers;
+    if (int status = ReadBuildings(under, buildings)) return status;
+  }
+  std::string bytes;
+  if (int status = Draw(SceneOf(tables, buildings), choice, base, options.output, bytes)) return status;
+  return SavePicture(options.output, bytes);
+#else
+  (void)options;
+  return Fail(kExitBadInput, kNoPictures);
+#endif
+}
+
+}  // namespace
+
+void AddRenderCommands(CLI::App& app, std::vector<Command>& commands) {
+  auto render = std::make_shared<RenderOptions>();
+  CLI::App* command = app.add_subcommand(
+      "render", "draw a result file (and the buildings of a drawing beneath it) as an SVG, PNG or PDF picture");
+  command->add_option("RESULT", render->result.path, "result DXF file to draw")->required();
+  auto* under = command->add_option("--under", render->under, "drawing whose buildings are drawn beneath, in grey")
+      ->type_name("INPUT.dxf");
+  command->add_option("--layer", render->layers,
+                      "take the buildings beneath only from this layer of --under (repeatable); the "
+                      "result is drawn whole")
+      ->type_name("NAME")
+      ->needs(under);
+  command->add_option("-o,--output", render->output, "picture file: .svg, .png or .pdf")
+      ->required()
+      ->type_name("OUT");
+  command->add_option("--size", render->size, "the picture's longer side, pixels (points in a PDF)")
+      ->check(CLI::Range(64, 8192))
+      ->type_name("PX");
+  command->add_option("--scale", render->scale, "draw at this scale, drawing units being millimetres")
+      ->type_name("1:N");
+  command->add_option("--north", render->north, "direction of true north, degrees counter-clockwise from +X")
+      ->type_name("DEG");
+  command->add_option("--settings", render->settings, "settings file whose true north is taken (default: the user's Umbrafell.ini)")
+      ->type_name("FILE");
+  render->result.quiet = true;
+  commands.push_back({command, [render] { return RunRender(*render); }});
+}
+
+}  // namespace umbra::cli
