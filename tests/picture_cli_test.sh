@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Pictures through the command line: render, and --svg/--png/--pdf of every drawing command;
+# formats by extension, refusals that write nothing, and the PDF's texts as pdftotext reads
+# them. Usage: picture_cli_test.sh UMBRAFELL SOURCE_DIR SCRATCH_DIR
+set -u
+umbrafell=$1 source=$2 scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch/home"
+export UMBRAFELL_HOME="$scratch/home"  # no settings file: the defaults
+fixtures="$source/tests/fixtures" golden="$source/tests/golden"
+town="$fixtures/time_shadow_town.dxf"
+passed=0 failed=0
+
+# expect STATUS "stderr text or empty" -- command...
+expect() {
+  local want=$1 text=$2; shift 2
+  local err; err=$("$@" 2>&1 >/dev/null); local got=$?
+  if [ "$got" -ne "$want" ] || { [ -n "$text" ] && [[ "$err" != *"$text"* ]]; }; then
+    echo "FAIL: $* -> status $got, stderr: $err (want $want, '$text')"; failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+}
+check() {  # check "what" -- test command...
+  local what=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
+}
+# The file's first bytes are the signature of its format.
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]; }
+is_pdf() { [ "$(head -c 5 "$1")" = "%PDF-" ]; }
+is_svg() { head -c 300 "$1" | grep -q '<svg'; }
+pdf_has() { pdftotext -raw -enc UTF-8 "$1" - | grep -qF "$2"; }
+absent() { ! ls "$@" >/dev/null 2>&1; }
+
+# render: the format by the extension, in any case.
+result="$golden/time_shadow_town.dxf"
+expect 0 "" "$umbrafell" render "$result" --under "$town" -o "$scratch/r.svg"
+expect 0 "" "$umbrafell" render "$result" --under "$town" --layer 建物 -o "$scratch/r.PNG" --size 400
+expect 0 "" "$umbrafell" render "$result" --under "$town" -o "$scratch/r.pdf" --scale 1:1000 --north 60
+check "render wrote an SVG" is_svg "$scratch/r.svg"
+check "render wrote a PNG" is_png "$scratch/r.PNG"
+check "render wrote a PDF" is_pdf "$scratch/r.pdf"
+check "the PDF holds the time labels" pdf_has "$scratch/r.pdf" "15:30"
+check "the PDF names its scale" pdf_has "$scratch/r.pdf" "S=1:1000"
+expect 2 "cannot tell the picture's format from '$scratch/r.jpg': name it .svg, .png or .pdf" \
+  "$umbrafell" render "$result" -o "$scratch/r.jpg"
+expect 2 "name it .svg, .png or .pdf" "$umbrafell" render "$result" -o "$scratch/r"
+expect 2 "--scale: '1:0' is not 1:N" "$umbrafell" render "$result" -o "$scratch/x.png" --scale 1:0
+expect 2 "at 1:1 the picture would be" "$umbrafell" render "$result" -o "$scratch/x.pdf" --scale 1:1
+expect 2 "--layer requires --under" "$umbrafell" render "$result" --layer 建物 -o "$scratch/x.png"
+expect 2 "--size" "$umbrafell" render "$result" -o "$scratch/x.png" --size 10
+expect 2 "true north 'up' is not a number" "$umbrafell" render "$result" -o "$scratch/x.png" --north up
+expect 2 "no such file" "$umbrafell" render "$scratch/none.dxf" -o "$scratch/x.png"
+expect 2 "no such file" "$umbrafell" render "$result" --under "$scratch/none.dxf" -o "$scratch/x.png"
+check "a refused render wrote a picture" absent "$scratch"/r.jpg "$scratch"/r "$scratch"/x.*
+
+# Every drawing command writes its pictures in the same run.
+expect 0 "" "$umbrafell" time "$town" -o "$scratch/t.dxf" --step 0.5 --plane 0 --text-height 300 --quiet \
+  --svg "$scratch/t.svg" --png "$scratch/t.png" --pdf "$scratch/t.pdf"
+check "time wrote its DXF as without pictures" cmp -s "$scratch/t.dxf" "$golden/time_shadow_town.dxf"
+check "time wrote an SVG" is_svg "$scratch/t.svg"
+check "time wrote a PNG" is_png "$scratch/t.png"
+check "time's PDF holds its labels" pdf_has "$scratch/t.pdf" "08:30"
+# One drawing code: the picture of a run is the picture render draws of its result.
+expect 0 "" "$umbrafell" render "$scratch/t.dxf" --under "$town" -o "$scratch/t-render.png"
+check "time --png and render of its result differ" cmp -s "$scratch/t.png" "$scratch/t-render.png"
+expect 0 "" "$umbrafell" equal "$town" -o "$scratch/e.dxf" --eval 60 --quiet --png "$scratch/e.png"
+check "equal wrote a PNG" is_png "$scratch/e.png"
+yard="$fixtures/wall_shadow_yard.dxf"
+expect 0 "" "$umbrafell" wall "$yard" --wall 0,20000,12000,20000 -o "$scratch/w.dxf" --quiet --svg "$scratch/w.svg"
+check "wall wrote an SVG" is_svg "$scratch/w.svg"
+expect 0 "" "$umbrafell" wall-equal "$yard" --wall 0,20000,12000,20000 --wall-eval 60 -o "$scratch/q.dxf" \
+  --quiet --pdf "$scratch/q.pdf"
+check "wall-equal's PDF holds its labels" pdf_has "$scratch/q.pdf" "Hr"
+# points and sky draw their pictures without -o too; the picture alone is written.
+expect 0 "" "$umbrafell" points "$fixtures/points_marks.dxf" --marks 特定点 --eval 60 --quiet \
+  --pdf "$scratch/p.pdf"
+check "points' PDF holds its Japanese texts" pdf_has "$scratch/p.pdf" "測定面高さ"
+expect 0 "" "$umbrafell" boundary "$fixtures/boundary_site.dxf" -o "$scratch/k.dxf" --quiet \
+  --png "$scratch/k.png" --north 60
+check "boundary wrote a PNG" is_png "$scratch/k.png"
+expect 0 "" "$umbrafell" sky "$source/examples/town.dxf" --marks 測定点 --quiet --pdf "$scratch/s.pdf"
+check "sky's PDF holds its Japanese results" pdf_has "$scratch/s.pdf" "天空率"
+check "points or sky wrote a DXF without -o" absent "$scratch"/*.dxf.tmp "$scratch/p.dxf" "$scratch/s.dxf"
+
+# A picture that cannot be drawn leaves nothing written, the result file included.
+expect 2 "cannot tell the picture's format from '$scratch/n.gif'" \
+  "$umbrafell" time "$town" -o "$scratch/n.dxf" --quiet --png "$scratch/n.gif"
+expect 2 "interval: must be greater than 0" "$umbrafell" time "$town" -o "$scratch/n.dxf" --step 0 \
+  --png "$scratch/n.png"
+expect 2 "true north 'up' is not a number" "$umbrafell" boundary "$fixtures/boundary_site.dxf" \
+  -o "$scratch/n.dxf" --png "$scratch/n.png" --north up
+check "a refused picture run wrote a file" absent "$scratch"/n.*
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,115 @@
+// tests/render_golden_test.cpp — pictures of golden result files against their reference
+// PNGs, and the text of their PDFs as pdftotext reads it back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "dxf/reader.h"
+#include "fixture_buildings.h"
+#include "fixture_path.h"
+#include "picture_compare.h"
+#include "render/page.h"
+#include "render/picture.h"
+#include "render/scene.h"
+
+namespace umbra {
+namespace {
+
+struct Picture {
+  const char* name;      // of the reference PNG
+  const char* result;    // path below tests/
+  const char* beneath;   // fixture whose buildings lie beneath, or none
+  double north;
+};
+
+// The diagrams drawn from time_shadow_town.dxf over its buildings, a wall elevation with
+// turned labels, sky maps with their Japanese results, the specific points' table of
+// Japanese texts, and the sheet of every alignment and entity.
+const Picture kPictures[] = {
+    {"time_shadow_town.png", "golden/time_shadow_town.dxf", "time_shadow_town.dxf", 90},
+    {"equal_time_town.png", "golden/equal_time_town.dxf", "time_shadow_town.dxf", 75},
+    {"wall_equal_yard.png", "golden/wall_equal_yard.dxf", nullptr, 90},
+    {"sky_batch.png", "golden/sky_batch.dxf", nullptr, 90},
+    {"points_texts.png", "golden/points_texts.dxf", nullptr, 90},
+    {"render_entities.png", "fixtures/render_entities.dxf", nullptr, 120},
+};
+constexpr double kReferenceSize = 500;  // points: the pixels of the reference PNGs
+
+Scene SceneOfFile(const std::string& result, const char* beneath) {
+  DxfTables tables;
+  EXPECT_TRUE(ReadDxf(std::string(UMBRA_SOURCE_DIR) + "/tests/" + result, tables).ok());
+  return SceneOf(tables, beneath ? test::FixtureBuildings(beneath) : std::vector<TLineEnt>{});
+}
+
+std::filesystem::path WriteAt(const Picture& p, const std::filesystem::path& folder,
+                              const Scene& scene, const std::string& extension) {
+  PageSetup base;
+  base.north = p.north;
+  base.title = {p.result};
+  const ChosenPage page = ChoosePage(scene, {.size = kReferenceSize}, base);
+  EXPECT_TRUE(page.ok()) << page.error;
+  const std::filesystem::path path = folder / (std::string(p.name) + extension);
+  const FileResult written = WritePicture(scene, page.setup, path);
+  EXPECT_TRUE(written.ok()) << written.error;
+  return path;
+}
+
+TEST(golden, PicturesOfResults) {
+  const std::filesystem::path folder = test::ScratchDir("pictures");
+  for (const Picture& p : kPictures) {
+    SCOPED_TRACE(p.name);
+    const Scene scene = SceneOfFile(p.result, p.beneath);
+    test::ExpectPictureLike(WriteAt(p, folder, scene, ""), p.name);
+  }
+}
+
+// The comparison is not so loose that it passes a picture that lacks a part: the sheet
+// without its texts is not its reference.
+TEST(PictureComparison, MissesNoLostPart) {
+  const std::filesystem::path folder = test::ScratchDir("pictures_lost");
+  const Picture& sheet = kPictures[5];
+  Scene scene = SceneOfFile(sheet.result, sheet.beneath);
+  scene.texts.clear();
+  const std::filesystem::path got = WriteAt(sheet, folder, scene, "");
+  const test::PngCompare compared = test::ComparePngs(got, test::PictureReference(sheet.name));
+  ASSERT_TRUE(compared.error.empty()) << compared.error;
+  EXPECT_GT(compared.differing, test::kDifferingShare);
+}
+
+// What pdftotext reads from path, UTF-8, in the order the page draws its texts (a turned text
+// still comes apart into words).
+std::string PdfText(const std::filesystem::path& path) {
+  const std::string command = "pdftotext -raw -enc UTF-8 '" + path.string() + "' -";
+  std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  if (!pipe) return text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// The PDF holds its texts as text: the labels of a diagram, Japanese included, and the marks.
+TEST(PicturePdf, TextsReadBack) {
+  const std::filesystem::path folder = test::ScratchDir("pictures_pdf");
+  struct Case {
+    const Picture& picture;
+    std::vector<std::string> texts;
+  };
+  const Case kCases[] = {
+      {kPictures[0], {"08:30", "12:00", "15:30", "S=1:", "N", "golden/time_shadow_town.dxf"}},
+      {kPictures[1], {"2.0Hr", "5.0Hr"}},
+      {kPictures[3], {"天空率", "測定点"}},
+      {kPictures[4], {"測定面高さ"}},
+      {kPictures[5], {"45°", "日影 測定点", "turned"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.picture.name);
+    const Scene scene = SceneOfFile(c.picture.result, c.picture.beneath);
+    const std::string text = PdfText(WriteAt(c.picture, folder, scene, ".pdf"));
+    for (const std::string& want : c.texts) EXPECT_NE(text.find(want), std::string::npos) << want << " in:\n" << text;
+  }
+}
+
+}  // namespace
+}  // namespace umbra

@@ -1,0 +1,266 @@
+// tests/render_test.cpp — the parts of a picture that need no page: the colour index rule, the
+// texts TEXT values show, where an aligned text lands, what a result's tables become as
+// strokes, standard scales and scale bars, formats by name, and page choices.
+#include <gtest/gtest.h>
+
+#include <dl_codes.h>
+
+#include <cmath>
+#include <regex>
+
+#include "render/color.h"
+#include "render/page.h"
+#include "render/page_scale.h"
+#include "render/picture.h"
+#include "render/scene.h"
+#include "render/text_placement.h"
+
+namespace umbra {
+namespace {
+
+// The hues and named colours against dxflib's table (its greys 250 to 255 are its own, and
+// palettes disagree there; 7 is black on paper).
+TEST(AciColor, HuesAsTheCadsTable) {
+  for (int index = 1; index < 250; ++index) {
+    if (index == 7) continue;
+    SCOPED_TRACE(index);
+    const Rgb c = AciColor(index);
+    EXPECT_NEAR(c.r, dxfColors[index][0], 0.002);
+    EXPECT_NEAR(c.g, dxfColors[index][1], 0.002);
+    EXPECT_NEAR(c.b, dxfColors[index][2], 0.002);
+  }
+  EXPECT_EQ(AciColor(7), (Rgb{0, 0, 0}));
+  for (int unknown : {0, 256, -3, 1000}) EXPECT_EQ(AciColor(unknown), AciColor(7));
+  for (int grey = 250; grey < 255; ++grey) {
+    const Rgb a = AciColor(grey), b = AciColor(grey + 1);
+    EXPECT_EQ(a.r, a.g);
+    EXPECT_LT(a.r, b.r);  // dark to white
+  }
+}
+
+TEST(ShownText, ControlCodes) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"45%%d", "45°"},         {"%%D12", "°12"},      {"%%p0.5", "±0.5"},
+      {"%%c100", "⌀100"},       {"100%%%", "100%"},    {"%%uunder%%u", "under"},
+      {"%%065%%066", "AB"},     {"%%", "%%"},           {"a%%zb", "a%%zb"},
+      {"%%1", "%%1"},           {"日影%%d", "日影°"},  {"%%%%d", "%%d"},
+  };
+  for (const auto& [value, shown] : kCases) EXPECT_EQ(ShownText(value), shown) << value;
+}
+
+// Where two layout points land: the anchor the alignment names, and a second one that fixes
+// the direction and scale.
+TEST(TextToWorld, AlignmentsLandOnTheirPoint) {
+  // Layout units: 10 wide, baseline 8 below the top, descender at 10, capitals 6 high.
+  const TextMetrics m{10, 8, 8, 10, 6};
+  struct Case {
+    const char* name;
+    TextAlign align;
+    TextBase base;
+    double rotationDegrees, widthFactor;
+    double x2, y2;               // second point (aligned and fitted)
+    double lx, ly, wx, wy;       // layout point and where it must land
+  };
+  // Text height 3: half a world unit per layout unit; at (100, 50).
+  const Case kCases[] = {
+      {"left baseline: start of the baseline", TextAlign::kLeft, TextBase::kBaseline, 0, 1, 0, 0, 0, 8, 100, 50},
+      {"left baseline: capital's top above", TextAlign::kLeft, TextBase::kBaseline, 0, 1, 0, 0, 0, 2, 100, 53},
+      {"centre bottom", TextAlign::kCenter, TextBase::kBottom, 0, 1, 0, 0, 5, 10, 100, 50},
+      {"right top", TextAlign::kRight, TextBase::kTop, 0, 1, 0, 0, 10, 2, 100, 50},
+      {"right middle", TextAlign::kRight, TextBase::kMiddle, 0, 1, 0, 0, 10, 5, 100, 50},
+      {"middle ignores the vertical code", TextAlign::kMiddle, TextBase::kTop, 0, 1, 0, 0, 5, 5, 100, 50},
+      {"width factor narrows", TextAlign::kLeft, TextBase::kBaseline, 0, 0.5, 0, 0, 10, 8, 102.5, 50},
+      {"turned a quarter", TextAlign::kLeft, TextBase::kBaseline, 90, 1, 0, 0, 10, 8, 100, 55},
+      {"turned half: capitals hang down", TextAlign::kLeft, TextBase::kBaseline, 180, 1, 0, 0, 0, 2, 100, 47},
+      // Aligned from (100, 50) to (120, 50): 2 world units per layout unit along, the height
+      // following with the width factor (0.5): 4 upwards.
+      {"aligned fills its baseline", TextAlign::kAligned, TextBase::kTop, 0, 0.5, 120, 50, 10, 8, 120, 50},
+      {"aligned grows its height", TextAlign::kAligned, TextBase::kTop, 0, 0.5, 120, 50, 0, 2, 100, 74},
+      {"fitted keeps its height", TextAlign::kFit, TextBase::kBaseline, 0, 1, 120, 50, 0, 2, 100, 53},
+      {"fitted along a slope", TextAlign::kFit, TextBase::kBaseline, 0, 1, 100, 70, 10, 8, 100, 70},
+      {"aligned on one point: left", TextAlign::kAligned, TextBase::kBaseline, 0, 1, 100, 50, 10, 8, 105, 50},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SceneText t;
+    t.x = 100;
+    t.y = 50;
+    t.x2 = c.x2;
+    t.y2 = c.y2;
+    t.height = 3;
+    t.widthFactor = c.widthFactor;
+    t.rotation = c.rotationDegrees * std::acos(-1.0) / 180;
+    t.align = c.align;
+    t.base = c.base;
+    const Affine a = TextToWorld(t, m);
+    double x = c.lx, y = c.ly;
+    a.apply(x, y);
+    EXPECT_NEAR(x, c.wx, 1e-9);
+    EXPECT_NEAR(y, c.wy, 1e-9);
+  }
+}
+
+// A result's tables by hand: what each record becomes seen from above.
+TEST(SceneOf, RecordsAsStrokes) {
+  DxfTables t;
+  t.LayerTable = {{.Name = "0"}, {.Name = "OFF", .color = -3}, {.Name = "FROZEN", .code70 = 1},
+                  {.Name = "DASH", .ltype = "HIDDEN2"}};
+  TLwpBlk polyline;  // a 10 x 10 square whose east side bows out (bulge 1: a half circle)
+  polyline.code70 = kPolylineClosed;
+  polyline.color = 3;
+  t.EntityPolylines.push_back(polyline);
+  for (auto [x, y, bulge] : {std::tuple{0.0, 0.0, 0.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 0.0}, {0.0, 10.0, 0.0}})
+    t.EntityVertices.push_back({0, {x, y, 0}, bulge});
+  TCircleBlk mirrored;  // centre (100, 0) of an object system looking down: world (-100, 0)
+  mirrored.center = {100, 0, 0};
+  mirrored.hankei = 5;
+  mirrored.code210 = {0, 0, -1};
+  t.EntityCircles.push_back(mirrored);
+  TArcBlk arc;  // a quarter from 0 to 90 degrees about (0, 200)
+  arc.center = {0, 200, 0};
+  arc.hankei = 10;
+  arc.ed = 90;
+  t.EntityArcs.push_back(arc);
+  for (const char* layer : {"OFF", "FROZEN", "DASH"}) {
+    TAcadLineBlk line;
+    line.layer = layer;
+    line.st = {0, -50, 0};
+    line.ed = {30, -50, 0};
+    t.EntityLines.push_back(line);
+  }
+  TAcadLineBlk paper = t.EntityLines.back();
+  paper.code67 = 1;
+  t.EntityLines.push_back(paper);
+  const std::vector<TLineEnt> buildings = {{0, {0, 0, 0}, {0, 0, 9000}, 0, {}}, {0, {0, 0, 0}, {40, 0, 0}, 0, {}}};
+
+  const Scene scene = SceneOf(t, buildings);
+  ASSERT_EQ(scene.beneath.size(), 1u);  // the vertical edge is a point from above
+  EXPECT_EQ(scene.beneath[0].color, kBuildingGrey);
+  ASSERT_EQ(scene.strokes.size(), 4u);  // the line on DASH, the square, the circle, the arc
+  EXPECT_TRUE(scene.strokes[0].dashed);  // its line type follows the layer's
+  EXPECT_FALSE(scene.strokes[1].dashed);
+  EXPECT_EQ(scene.strokes[1].color, AciColor(3));
+
+  const auto box = [](const SceneStroke& s) { return StrokesBox({s}); };
+  EXPECT_NEAR(box(scene.strokes[1]).maxX, 15, 1e-9);  // the half circle's reach
+  EXPECT_TRUE(scene.strokes[1].closed);
+  EXPECT_NEAR(box(scene.strokes[2]).minX, -105, 1e-9);
+  EXPECT_NEAR(box(scene.strokes[2]).maxX, -95, 1e-9);
+  EXPECT_FALSE(scene.strokes[3].closed);
+  const PlanBox<double> quarter = box(scene.strokes[3]);
+  EXPECT_NEAR(quarter.minX, 0, 1e-9);
+  EXPECT_NEAR(quarter.maxX, 10, 1e-9);
+  EXPECT_NEAR(quarter.minY, 200, 1e-9);
+  EXPECT_NEAR(quarter.maxY, 210, 1e-9);
+}
+
+TEST(SceneOf, TextsTakeTheirAlignmentPoint) {
+  DxfTables t;
+  TTextBlk plain;  // no alignment: the first point
+  plain.str = "a";
+  plain.code40 = 300;
+  plain.pt10 = {1, 2, 0};
+  plain.pt11 = {7, 7, 0};
+  TTextBlk centred = plain;  // centred: the second point
+  centred.code72 = 1;
+  TTextBlk aligned = plain;  // aligned: from the first to the second
+  aligned.code72 = 3;
+  aligned.code73 = 2;
+  TTextBlk zeroHigh = plain;
+  zeroHigh.code40 = 0;
+  TTextBlk attached = plain;  // MTEXT attachment 6: middle right
+  attached.mtflag = true;
+  attached.code71 = 6;
+  attached.str = "one\\Ptwo";
+  t.EntityTexts = {plain, centred, aligned, zeroHigh, attached};
+  const Scene scene = SceneOf(t);
+  ASSERT_EQ(scene.texts.size(), 4u);
+  EXPECT_EQ(scene.texts[0].x, 1);
+  EXPECT_EQ(scene.texts[1].x, 7);
+  EXPECT_EQ(scene.texts[1].align, TextAlign::kCenter);
+  EXPECT_EQ(scene.texts[2].x, 1);
+  EXPECT_EQ(scene.texts[2].x2, 7);
+  EXPECT_EQ(scene.texts[2].base, TextBase::kBaseline);
+  EXPECT_EQ(scene.texts[3].text, "one\ntwo");
+  EXPECT_EQ(scene.texts[3].align, TextAlign::kRight);
+  EXPECT_EQ(scene.texts[3].base, TextBase::kMiddle);
+}
+
+TEST(PageScale, StandardScalesAndBars) {
+  // 100 m across 283.46 points (100 mm of paper) is 1:1000 exactly; a little more is 1:1200.
+  EXPECT_DOUBLE_EQ(FittingScale(100000, 100 * kPointsPerMillimetre), 1000);
+  EXPECT_DOUBLE_EQ(FittingScale(100001, 100 * kPointsPerMillimetre), 1200);
+  EXPECT_DOUBLE_EQ(FittingScale(41000, 100 * kPointsPerMillimetre), 500);
+  EXPECT_DOUBLE_EQ(FittingScale(1, 100 * kPointsPerMillimetre), 0.01);
+  const ScaleBar at500 = ScaleBarFor(500, 30 * kPointsPerMillimetre);  // 15 m fit
+  EXPECT_DOUBLE_EQ(at500.length, 10000);
+  EXPECT_EQ(at500.parts, 5);
+  const ScaleBar at100 = ScaleBarFor(100, 30 * kPointsPerMillimetre);  // 3 m fit
+  EXPECT_DOUBLE_EQ(at100.length, 2000);
+  EXPECT_EQ(at100.parts, 4);
+  EXPECT_EQ(ScaleBarFor(100, 0).parts, 0);
+
+  const std::pair<const char*, std::optional<double>> kScales[] = {
+      {"1:500", 500}, {"1/250", 250}, {" 1:1250 ", 1250}, {"200", 200}, {"1:0.5", 0.5},
+      {"1:0", std::nullopt}, {"1:-5", std::nullopt}, {"1:x", std::nullopt}, {"", std::nullopt},
+      {"2:500", std::nullopt}, {"1:inf", std::nullopt}};
+  for (const auto& [text, n] : kScales) EXPECT_EQ(ParseScale(text), n) << text;
+  EXPECT_EQ(ScaleText(500), "1:500");
+}
+
+TEST(PictureFormatOf, ByExtension) {
+  const std::pair<const char*, std::optional<PictureFormat>> kCases[] = {
+      {"a.svg", PictureFormat::kSvg}, {"b.PNG", PictureFormat::kPng}, {"dir.x/c.Pdf", PictureFormat::kPdf},
+      {"d.jpg", std::nullopt},        {"png", std::nullopt},          {"e.png.txt", std::nullopt},
+      {"図.pdf", PictureFormat::kPdf}};
+  for (const auto& [name, format] : kCases) EXPECT_EQ(PictureFormatOf(Utf8Path(name)), format) << name;
+}
+
+Scene Square(double side) {
+  Scene scene;
+  scene.strokes.push_back({{{0, 0}, {side, 0}, {side, side / 2}, {0, side / 2}}, true, {}, false});
+  return scene;
+}
+
+TEST(ChoosePage, SizeScaleAndRefusal) {
+  const Scene wide = Square(40000);  // 40 m by 20 m
+  const ChosenPage sized = ChoosePage(wide, {.size = 600}, {});
+  ASSERT_TRUE(sized.ok());
+  EXPECT_EQ(sized.setup.width, 600);
+  EXPECT_LT(sized.setup.height, 600);
+  EXPECT_EQ(sized.setup.scale, 0);  // the standard scale that fits, chosen when drawn
+
+  // At 1:200 the drawing is 200 mm by 100 mm of paper, with the margins and band around it.
+  const ChosenPage scaled = ChoosePage(wide, {.scale = 200}, {});
+  ASSERT_TRUE(scaled.ok());
+  const PageFrame frame = FrameOf(scaled.setup.width, scaled.setup.height, 0);
+  EXPECT_GE(frame.areaWidth, 200 * kPointsPerMillimetre);
+  EXPECT_LT(frame.areaWidth, 200 * kPointsPerMillimetre + 3);
+  EXPECT_GE(frame.areaHeight, 100 * kPointsPerMillimetre);
+
+  const ChosenPage huge = ChoosePage(wide, {.scale = 1}, {});
+  EXPECT_FALSE(huge.ok());
+  EXPECT_NE(huge.error.find("at 1:1 the picture would be"), std::string::npos) << huge.error;
+}
+
+// A PDF holds as many pages as were begun; the one-page formats refuse a second.
+TEST(PictureDocument, PagesOfAPdf) {
+  PictureDocument pdf(PictureFormat::kPdf, 595, 842, "report");
+  DrawPage(pdf.page(), Square(40000), {.width = 595, .height = 842, .title = {"plan"}});
+  pdf.newPage(842, 595);
+  DrawPage(pdf.page(), Square(10000), {.width = 842, .height = 595, .title = {"diagram"}});
+  std::string bytes;
+  ASSERT_TRUE(pdf.finish(bytes).ok());
+  const std::regex page("/Type /Page\\b[^s]");
+  EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 2);
+  EXPECT_TRUE(bytes.starts_with("%PDF"));
+
+  PictureDocument png(PictureFormat::kPng, 100, 100);
+  png.newPage(100, 100);
+  EXPECT_FALSE(png.finish(bytes).ok());
+  PictureDocument large(PictureFormat::kPng, kLargestPng + 1, 100);
+  EXPECT_NE(large.finish(bytes).error.find("too large"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace umbra
