@@ -70,8 +70,9 @@ fuzz:
 fixtures: deps
 	/usr/bin/python3 tests/fixtures/make_fixtures.py tests/fixtures
 
-# Rewrites the golden files after a reviewed change of the writer's output. Every test that
-# compares with a golden file rewrites it, whatever the test is called.
+# Rewrites the golden files after a reviewed change of the writer's output, and the reference
+# PNGs of tests/golden/pictures/ after a reviewed change of the pictures (look at them first).
+# Every test that compares with a golden file rewrites it, whatever the test is called.
 golden: build
 	UMBRA_UPDATE_GOLDEN=1 $(BUILD)/tests/umbrafell_tests
 
