@@ -165,8 +165,11 @@ int RunRender(const RenderOptions& options) {
     under.layers = options.layers;
     if (int status = ReadBuildings(under, buildings)) return status;
   }
+  const Scene scene = SceneOf(tables, buildings);
+  if (scene.empty())
+    return Fail(kExitNothing, "'" + options.result.path + "' holds nothing to draw; no picture written");
   std::string bytes;
-  if (int status = Draw(SceneOf(tables, buildings), choice, base, options.output, bytes)) return status;
+  if (int status = Draw(scene, choice, base, options.output, bytes)) return status;
   return SavePicture(options.output, bytes);
 #else
   (void)options;

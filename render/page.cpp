@@ -141,6 +141,8 @@ class PagePainter {
     return n;
   }
 
+  const Affine& worldToPage() const { return world_; }
+
   void drawBand(double n) {
     cairo_save(cr_);
     cairo_set_dash(cr_, nullptr, 0, 0);
@@ -299,12 +301,14 @@ PlanBox<double> SceneBox(const Scene& scene) {
   return box;
 }
 
-double DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page) {
+DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page) {
   const PageFrame frame = FrameOf(page.width, page.height, page.title.size());
   PagePainter painter(cr, page, frame);
-  const double n = painter.drawScene(scene);
-  painter.drawBand(n);
-  return n;
+  DrawnPage drawn;
+  drawn.scale = painter.drawScene(scene);
+  drawn.worldToPage = painter.worldToPage();
+  painter.drawBand(drawn.scale);
+  return drawn;
 }
 
 ChosenPage ChoosePage(const Scene& scene, const PageChoice& choice, PageSetup base) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/scene.h"
+#include "render/text_placement.h"
 
 namespace umbra {
 
@@ -39,10 +40,16 @@ PageFrame FrameOf(double width, double height, size_t titleLines);
 // The world box of the scene with its texts laid out: what a page must show.
 PlanBox<double> SceneBox(const Scene& scene);
 
+// How a page was drawn: its scale, and the map from world to page points, through which a
+// caller may add marks of its own over the drawing.
+struct DrawnPage {
+  double scale = 0.0;  // n of 1:n
+  Affine worldToPage;
+};
+
 // Draws the scene (buildings beneath, then the result's strokes and texts, clipped to the
-// drawing area and centred in it) and the band. The page is not painted first. Returns the
-// scale drawn at.
-double DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page);
+// drawing area and centred in it) and the band. The page is not painted first.
+DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page);
 
 // The page of a picture on its own: size points on its longer side shaped as the drawing when
 // a size is given; as large as the drawing at the scale when only a scale is. With both the

@@ -47,6 +47,7 @@ struct Scene {
   std::vector<SceneStroke> beneath;  // the building edges, grey
   std::vector<SceneStroke> strokes;  // the result's lines, polylines, circles and arcs
   std::vector<SceneText> texts;
+  bool empty() const { return beneath.empty() && strokes.empty() && texts.empty(); }
 };
 
 // The entities of the ENTITIES section of result (LINE, POLYLINE 2-D and 3-D, LWPOLYLINE,

@@ -51,6 +51,7 @@ expect 2 "--size" "$umbrafell" render "$result" -o "$scratch/x.png" --size 10
 expect 2 "true north 'up' is not a number" "$umbrafell" render "$result" -o "$scratch/x.png" --north up
 expect 2 "no such file" "$umbrafell" render "$scratch/none.dxf" -o "$scratch/x.png"
 expect 2 "no such file" "$umbrafell" render "$result" --under "$scratch/none.dxf" -o "$scratch/x.png"
+expect 1 "holds nothing to draw; no picture written" "$umbrafell" render "$golden/empty_copied.dxf" -o "$scratch/x.png"
 check "a refused render wrote a picture" absent "$scratch"/r.jpg "$scratch"/r "$scratch"/x.*
 
 # Every drawing command writes its pictures in the same run.

@@ -246,7 +246,16 @@ TEST(ChoosePage, SizeScaleAndRefusal) {
 // A PDF holds as many pages as were begun; the one-page formats refuse a second.
 TEST(PictureDocument, PagesOfAPdf) {
   PictureDocument pdf(PictureFormat::kPdf, 595, 842, "report");
-  DrawPage(pdf.page(), Square(40000), {.width = 595, .height = 842, .title = {"plan"}});
+  const PageSetup portrait{.width = 595, .height = 842, .title = {"plan"}};
+  const DrawnPage plan = DrawPage(pdf.page(), Square(40000), portrait);
+  // At the standard scale that fits 40 m across the area, centred in it: a caller's own marks
+  // go through the same map.
+  const PageFrame frame = FrameOf(595, 842, 1);
+  EXPECT_EQ(plan.scale, FittingScale(40000, frame.areaWidth));
+  double x = 20000, y = 10000;
+  plan.worldToPage.apply(x, y);
+  EXPECT_NEAR(x, frame.areaX + frame.areaWidth / 2, 1e-9);
+  EXPECT_NEAR(y, frame.areaY + frame.areaHeight / 2, 1e-9);
   pdf.newPage(842, 595);
   DrawPage(pdf.page(), Square(10000), {.width = 842, .height = 595, .title = {"diagram"}});
   std::string bytes;
