@@ -18,11 +18,18 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The main job on the example drawing: the building edges it holds.
+# The main job on the example drawing: its time shadow diagram, then the regulation check of
+# one zone with its report (a FAIL verdict ends the check with 3, which is its answer here, not
+# an error) and a picture of the report's first page.
 demo: build
 	$(BUILD)/umbrafell time $(EXAMPLE) --layer 建物 --step 0.5 -o $(BUILD)/town-time.dxf
 	@echo "time shadow diagram written to $(BUILD)/town-time.dxf"
 	$(BUILD)/umbrafell dxf-info $(BUILD)/town-time.dxf
+	$(BUILD)/umbrafell check $(EXAMPLE) --layer 建物 --site 敷地 --zone 第一種中高層住居専用地域 --option 2 \
+	  -o $(BUILD)/town-study.dxf --pdf $(BUILD)/town-study.pdf --quiet; s=$$?; [ $$s -eq 0 ] || [ $$s -eq 3 ]
+	pdftoppm -png -r 80 -f 1 -l 1 -singlefile $(BUILD)/town-study.pdf $(BUILD)/town-study
+	@echo "regulation check: study $(BUILD)/town-study.dxf, report $(BUILD)/town-study.pdf," \
+	      "its first page $(BUILD)/town-study.png"
 
 test: test-plain test-asan test-wine
 

@@ -1,5 +1,7 @@
 // cli/check_commands.cpp — check: the regulation check of a zone on the 5 m and 10 m lines.
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "app/boundary_inputs.h"
@@ -10,6 +12,16 @@
 #include "geom/two_threads.h"
 #include "regulation/check_table.h"
 #include "regulation/study.h"
+
+#include "dxf/files.h"
+#include "shadow/input_field.h"
+
+#ifdef UMBRA_HAVE_RENDER
+#include "dxf/reader.h"
+#include "render/page.h"
+#include "render/picture.h"
+#include "render/scene.h"
+#endif
 
 namespace umbra::cli {
 namespace {
@@ -25,7 +37,51 @@ struct CheckOptions {
   int eval = 0;  // seconds; 0: the settings' choice
   bool tenth = false;
   std::string output;
+  std::string pdf;
 };
+
+// The date of the study as its title block prints it: today, in the local calendar.
+std::string Today() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+#ifdef UMBRA_HAVE_RENDER
+// A4 landscape, in points: the sheet a report is printed on.
+constexpr double kReportWidth = 842.0;
+constexpr double kReportHeight = 595.0;
+
+// The report's pages drawn into the bytes of one PDF, each at the standard scale that fits the
+// sheet, with the study's true north and its title block. 0 or an exit status.
+int DrawReport(const StudyReport& report, double north, std::string& bytes) {
+  PictureDocument document(PictureFormat::kPdf, kReportWidth, kReportHeight, "日影規制の検討");
+  for (std::size_t i = 0; i < report.pages.size(); ++i) {
+    const ReportPage& page = report.pages[i];
+    DxfTables tables;
+    const DxfReadResult read = ReadDxfBytes(DxfFileBytes(page.drawing), page.heading, tables);
+    if (!read.ok()) return Fail(*read.failure);
+    PageSetup setup;
+    setup.width = kReportWidth;
+    setup.height = kReportHeight;
+    setup.north = north;
+    setup.title = {page.heading};
+    for (const TitleBlockRow& row : page.titleBlock) setup.title.push_back(row.label + "  " + row.value);
+    if (i > 0) document.newPage(kReportWidth, kReportHeight);
+    DrawPage(document.page(), SceneOf(tables), setup);
+  }
+  const FileResult drawn = document.finish(bytes);
+  if (!drawn.ok()) return Fail(kExitBadInput, "cannot draw the report: " + drawn.error);
+  return kExitOk;
+}
+#endif
 
 // The site's segments: the entities on the site's layer, flattened without extrusion.
 int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
@@ -77,9 +133,30 @@ int RunCheck(const CheckOptions& options) {
   if (result.failure) return Fail(*result.failure);
   for (const std::string& warning : result.warnings)
     Fail(kExitOk, "warning: " + warning + "(the contour is missing from the drawing; the verdict stands)");
+  // The report is drawn before anything is saved: a report that cannot be drawn leaves no
+  // file written.
+  std::string pdf;
+#ifdef UMBRA_HAVE_RENDER
+  if (!options.pdf.empty()) {
+    const std::optional<double> north = FiniteNumber(values.makita);
+    if (!north) return Fail(kExitBadInput, "true north '" + values.makita + "' is not a number");
+    ReportInputs inputs{buildings, site, options.input.layers.front(), options.site,
+                        values.layer.jikoku, Today()};
+    TerminalProgress progress(options.input.quiet);
+    progress.status("time shadows for the report");
+    const StudyReport report = MakeStudyReport(result, *reading.setup, inputs, progress);
+    for (const std::string& failed : report.failures)
+      Fail(kExitOk, "warning: " + failed + " (missing from the report's time shadow diagram)");
+    if (int status = DrawReport(report, *north, pdf)) return status;
+  }
+#endif
   if (!options.output.empty())
     if (int status = SaveResult(options.output, DrawCheckStudy(result, *reading.setup, *exported)))
       return status;
+  if (!options.pdf.empty()) {
+    const FileResult saved = SaveFileAtomically(Utf8Path(options.pdf), pdf);
+    if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + options.pdf + "': " + saved.error);
+  }
   for (const std::string& line : CheckTableLines(result, *reading.setup))
     std::printf("%s\n", line.c_str());
   return result.pass() ? kExitOk : kExitCheckFailed;
@@ -116,6 +193,17 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
   command->add_option("-o,--output", check->output,
                       "study DXF: boundary lines, the limits' contours, the worst points")
       ->type_name("FILE");
+  auto* pdf = command->add_option("--pdf", check->pdf,
+                                  "report of two pages: the plan with the boundary lines, the "
+                                  "limits' contours and the worst points, and the time shadow diagram")
+                  ->type_name("FILE");
+#ifndef UMBRA_HAVE_RENDER
+  pdf->check([](const std::string&) {
+    return std::string("this build draws no pictures (it was made without cairo and Pango)");
+  });
+#else
+  (void)pdf;
+#endif
   commands.push_back({command, [check] { return RunCheck(*check); }});
 }
 

@@ -89,7 +89,8 @@ std::string WorstPointLabel(const LineVerdict& verdict, int stepSeconds) {
          Verdict(verdict.pass);
 }
 
-void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup) {
+void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup,
+                      bool caption) {
   for (const BoundaryLine& line : result.lines) AddBoundaryLine(items, line, kBoundaryLayer);
   const ContourStyle style = ContourStyleOf(setup.equal);
   const int contourItems[2] = {setup.firstItem, setup.secondItem};
@@ -116,15 +117,16 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
                     .text = WorstPointLabel(verdict, result.stepSeconds)});
   }
 
+  if (!caption) return;
   const Regulation& r = setup.regulation;
-  const std::string caption[] = {
+  const std::string lines[] = {
       "日影規制 " + RegulationText(r) + " " + DayText(r),
       LimitsText(r) + " 判定 " + Verdict(result.pass()),
       DrawingDegrees("緯度 " + LatitudeText(setup.equal.sun) + " 真北 " + TrueNorthText(setup.equal.sun)),
   };
   const TAcadPoint corner = LowerLeft(result);
   long double y = corner.y - kCaptionSpacing * h;
-  for (const std::string& text : caption) {
+  for (const std::string& text : lines) {
     AddText(items, {.layer = kCheckLayer,
                     .x = FormatGeneral(corner.x),
                     .y = FormatGeneral(y),
@@ -170,7 +172,8 @@ StudyReport MakeStudyReport(const CheckResult& result, const CheckSetup& setup,
   BeginDxfWithHidden2(plan.drawing);
   AddPlanLines(plan.drawing, inputs.buildings, inputs.buildingLayer, kBuildingColour);
   AddPlanLines(plan.drawing, inputs.site, inputs.siteLayer, kSiteColour);
-  AddStudyEntities(plan.drawing, result, setup);
+  // The page's title block says what the caption would.
+  AddStudyEntities(plan.drawing, result, setup, false);
   EndDxf(plan.drawing);
   plan.titleBlock = block;
 

@@ -26,9 +26,10 @@ inline constexpr int kFailColour = 1;  // red
 // Appends the study's entities: both boundary lines (on the boundary command's layer), the
 // contours of the first and the second limit (on the equal-time layer, as the equal-time
 // diagram writes them), each line's worst point as a circle of the text height with its
-// label beside it, and a caption under the drawing naming the zone, its limits and the
-// verdict.
-void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup);
+// label beside it, and, with caption, a caption under the drawing naming the zone, its
+// limits and the verdict.
+void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup,
+                      bool caption = true);
 
 // The study as a result file, its line types copied from exported (the drawing's lines).
 DxfItems DrawCheckStudy(const CheckResult& result, const CheckSetup& setup,

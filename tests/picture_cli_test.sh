@@ -83,6 +83,20 @@ expect 0 "" "$umbrafell" sky "$source/examples/town.dxf" --marks 測定点 --qui
 check "sky's PDF holds its Japanese results" pdf_has "$scratch/s.pdf" "天空率"
 check "points or sky wrote a DXF without -o" absent "$scratch"/*.dxf.tmp "$scratch/p.dxf" "$scratch/s.dxf"
 
+# The regulation check's report: the plan and the time shadow diagram, each with its title
+# block; a fail still writes both files, and a report that cannot be drawn writes neither.
+tower="$fixtures/check_tower.dxf"
+expect 3 "" "$umbrafell" check "$tower" --layer 建物 --site 敷地 --zone mid-high-1 --option 1 --quiet \
+  -o "$scratch/c.dxf" --pdf "$scratch/c.pdf"
+check "check wrote its study" test -s "$scratch/c.dxf"
+check "check wrote a PDF" is_pdf "$scratch/c.pdf"
+for text in "日影規制の検討 配置図" "時刻日影図" "第一種中高層住居専用地域" "判定 不適合" "16:00" "5mライン"; do
+  check "the report holds '$text'" pdf_has "$scratch/c.pdf" "$text"
+done
+check "the report has two pages" test "$(pdfinfo "$scratch/c.pdf" | sed -n 's/^Pages: *//p')" = 2
+expect 2 "true north: 'up' is not a number" "$umbrafell" check "$tower" --layer 建物 --site 敷地 \
+  --zone mid-high-1 --north up -o "$scratch/n.dxf" --pdf "$scratch/n.pdf"
+
 # A picture that cannot be drawn leaves nothing written, the result file included.
 expect 2 "cannot tell the picture's format from '$scratch/n.gif'" \
   "$umbrafell" time "$town" -o "$scratch/n.dxf" --quiet --png "$scratch/n.gif"
