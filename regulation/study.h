@@ -19,7 +19,7 @@ namespace umbra {
 
 // The layer of the worst points and of the study's caption.
 inline constexpr const char* kCheckLayer = "KAGE_KISEI";
-// Colours of a line's worst point: a line that passes, a line that fails (AutoCAD indexes).
+// Colours of a line's worst point: a line that passes, a line that fails (the CAD's colour indexes).
 inline constexpr int kPassColour = 3;  // green
 inline constexpr int kFailColour = 1;  // red
 
