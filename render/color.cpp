@@ -56,4 +56,13 @@ Rgb AciColor(int index) {
   return {mix(full.r), mix(full.g), mix(full.b)};
 }
 
+Rgb OnPaper(const Rgb& c) {
+  // Relative luminance of the sRGB primaries; above kPaperLuminance a line on white is faint.
+  constexpr double kPaperLuminance = 0.6;
+  const double luminance = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+  if (!(luminance > kPaperLuminance)) return c;
+  const double k = kPaperLuminance / luminance;
+  return {c.r * k, c.g * k, c.b * k};
+}
+
 }  // namespace umbra

@@ -16,6 +16,11 @@ struct Rgb {
 // (0 "by block" outside a block, 256 "by layer" left unresolved) is drawn as 7.
 Rgb AciColor(int index);
 
+// A colour as ink on white paper: one so light that it would hardly show there (yellow, the
+// light tints, the lightest greys) is darkened, its hue kept, to the luminance of a mid grey.
+// The colour index table stays the CAD's; only the page applies this.
+Rgb OnPaper(const Rgb& color);
+
 // The grey of the buildings beneath a result.
 inline constexpr Rgb kBuildingGrey{0.55, 0.55, 0.55};
 inline constexpr Rgb kInk{0.0, 0.0, 0.0};  // north arrow, scale bar and title block

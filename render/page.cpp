@@ -133,7 +133,7 @@ class PagePainter {
     cairo_stroke(cr_);
     for (const SceneStroke& stroke : scene.strokes) {
       inWorld([&] { AddPath(cr_, stroke); });
-      SetLine(cr_, stroke.color, kResultLine * u_, stroke.dashed, u_);
+      SetLine(cr_, OnPaper(stroke.color), kResultLine * u_, stroke.dashed, u_);
       cairo_stroke(cr_);
     }
     for (size_t i = 0; i < laid.size(); ++i) drawText(shown(scene.texts[i], n), laid[i], s);
@@ -179,7 +179,7 @@ class PagePainter {
     if (t.height * pointsPerUnit < kSmallestCap) return;
     const Affine onPage = Compose(world_, TextToWorld(t, laid.metrics));
     if (!(std::fabs(onPage.xx * onPage.yy - onPage.xy * onPage.yx) > 0)) return;
-    TextShaper::show(cr_, laid, onPage, t.color);
+    TextShaper::show(cr_, laid, onPage, OnPaper(t.color));
   }
 
   // "S=1:500" above a bar of alternate black and white parts with its ends labelled in

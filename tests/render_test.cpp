@@ -20,6 +20,23 @@ namespace {
 
 // The hues and named colours against dxflib's table (its greys 250 to 255 are its own, and
 // palettes disagree there; 7 is black on paper).
+TEST(AciColor, LightColoursAreDarkenedOnPaperKeepingTheirHue) {
+  struct Case {
+    int index;
+    bool darkened;
+  };
+  for (const Case& c : {Case{1, false}, Case{2, true}, Case{4, true}, Case{5, false}, Case{9, true},
+                        Case{255, true}, Case{7, false}}) {
+    SCOPED_TRACE(c.index);
+    const Rgb cad = AciColor(c.index), paper = OnPaper(cad);
+    EXPECT_EQ(paper != cad, c.darkened);
+    EXPECT_LE(0.2126 * paper.r + 0.7152 * paper.g + 0.0722 * paper.b, 0.6 + 1e-12);
+    // The hue: the channels keep their ratios.
+    EXPECT_NEAR(paper.r * cad.g, paper.g * cad.r, 1e-12);
+    EXPECT_NEAR(paper.g * cad.b, paper.b * cad.g, 1e-12);
+  }
+}
+
 TEST(AciColor, HuesAsTheCadsTable) {
   for (int index = 1; index < 250; ++index) {
     if (index == 7) continue;
