@@ -68,7 +68,8 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
         std::filesystem::rename(files.current, files.previous, ignored);
       }
       if (SaveFileAtomically(files.current, *bytes).ok()) {
-        const DxfReadResult read = ReadDxf(files.current, tables);
+        const DxfReadResult read =
+            ReadDxfBytes(*bytes, PathText(files.current), tables);
         TakeBuildings(*bytes, read.version, tables, buildings);
         outcome = AcquireOutcome::Taken;
       } else {
@@ -90,7 +91,7 @@ bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
                       AcquiredBuildings& buildings) {
   const std::optional<std::string> bytes = FileBytes(file);
   if (!bytes) return false;
-  const DxfReadResult read = ReadDxf(file, tables);
+  const DxfReadResult read = ReadDxfBytes(*bytes, PathText(file), tables);
   if (!read.ok() || ExportedEntityCount(tables) < 1) return false;
   TakeBuildings(*bytes, read.version, tables, buildings);
   return true;

@@ -86,6 +86,24 @@ std::optional<Failure> RefuseUnwritableSkyNames(const SettingsValues& values,
   return std::nullopt;
 }
 
+// The style of the map type, or nothing when it or a name the run writes is refused; the
+// person has been told why.
+std::optional<SkyMapStyle> UsableSkyStyle(const SettingsValues& values, int type,
+                                          const InputField& nameBox,
+                                          const std::vector<std::string>& names,
+                                          MessageSink& messages) {
+  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  if (!reading.style) {
+    ShowFailure(*reading.failure, &messages);
+    return std::nullopt;
+  }
+  if (const auto refused = RefuseUnwritableSkyNames(values, nameBox, names)) {
+    ShowFailure(*refused, &messages);
+    return std::nullopt;
+  }
+  return reading.style;
+}
+
 // The point names of the grid's rows that a batch draws: from the first row up to the first
 // without coordinates.
 std::vector<std::string> RowNames(const SkyGrid& grid) {
@@ -224,15 +242,9 @@ void WindowModel::pickSkyMap(int type) {
     return;
   }
   const SettingsValues values = SettingsFromControls(controls_);
-  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
-  if (!reading.style) {
-    ShowFailure(*reading.failure, &ui_);
-    return;
-  }
-  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyPointNumberBox, {name})) {
-    ShowFailure(*refused, &ui_);
-    return;
-  }
+  const std::optional<SkyMapStyle> usable =
+      UsableSkyStyle(values, type, kSkyPointNumberBox, {name}, ui_);
+  if (!usable) return;
   {
     CommandScope scope(*this);
     tempPoints_.clear();
@@ -251,7 +263,7 @@ void WindowModel::pickSkyMap(int type) {
           controls_.setText(PointNumberBox(type), name);
         }
       }
-      SkyMapStyle style = *reading.style;
+      SkyMapStyle style = *usable;
       style.pointName = name;
       drawSkyMap(type, p, style, values);
       const std::string_view upDown = PointNumberUpDown(type);
@@ -303,21 +315,15 @@ void WindowModel::drawSkyRow(int type) {
     return;
   }
   const SettingsValues values = SettingsFromControls(controls_);
-  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
-  if (!reading.style) {
-    ShowFailure(*reading.failure, &ui_);
-    return;
-  }
-  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyRowNameBox, {row[kSkyName]})) {
-    ShowFailure(*refused, &ui_);
-    return;
-  }
+  const std::optional<SkyMapStyle> usable =
+      UsableSkyStyle(values, type, kSkyRowNameBox, {row[kSkyName]}, ui_);
+  if (!usable) return;
   if (!channel_.ActivateCad()) {
     ui_.message(kNoCadMessage, kApplicationTitle);
     return;
   }
   fields_.IDPOINT1 = {*x, *y, 0};
-  const SkyMapStyle style = takeSkyRow(type, *reading.style, row);
+  const SkyMapStyle style = takeSkyRow(type, *usable, row);
   {
     CommandScope scope(*this);
     ui_.minimise();
@@ -413,16 +419,11 @@ void WindowModel::skyBatch(int type) {
     return;
   }
   const SettingsValues values = SettingsFromControls(controls_);
-  const SkyStyleReading reading = SkyMapStyleFrom(values, type);
+  const std::optional<SkyMapStyle> usable =
+      UsableSkyStyle(values, type, kSkyRowNameBox, RowNames(grid), ui_);
+  // The style has read the radii and the drawing scale as numbers.
   const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
-  if (!reading.style || !radii) {
-    if (reading.failure) ShowFailure(*reading.failure, &ui_);
-    return;
-  }
-  if (const auto refused = RefuseUnwritableSkyNames(values, kSkyRowNameBox, RowNames(grid))) {
-    ShowFailure(*refused, &ui_);
-    return;
-  }
+  if (!usable || !radii) return;
   {
     CommandScope scope(*this);
     ui_.minimise();
@@ -440,7 +441,7 @@ void WindowModel::skyBatch(int type) {
       const auto y = ParseReal(row[kSkyY]);
       if (!x || !y) break;
       fields_.IDPOINT1 = {*x, *y, 0};
-      const SkyMapStyle style = takeSkyRow(type, *reading.style, row);
+      const SkyMapStyle style = takeSkyRow(type, *usable, row);
       const SkyPointDrawing drawing = DrawSkyPoint(buildings_.BuildingLines, style,
                                                    fields_.IDPOINT1, run, buildings_.exportedText,
                                                    hooks);

@@ -512,6 +512,22 @@ void SmoothContour(std::vector<TAcadPoint>& contour, int M) {
     if (!drop[i]) contour.push_back(kept[i]);
 }
 
+AccumulateOutcome CountDayOnMesh(const std::vector<TLineEnt>& buildings, const DurationMesh& mesh,
+                                 const EqualTimeSetup& setup, ShadowCounts& counts,
+                                 RunHooks& hooks, int threads, long& instants) {
+  const double stepMinutes = setup.stepMinutes();
+  instants = std::max(StepCount(setup.start, setup.end, stepMinutes) - 1, 0L);
+  AccumulateOptions options;
+  options.timeText = true;
+  options.stoppable = true;
+  options.threads = threads;
+  const AccumulateOutcome outcome =
+      AccumulateShadowCounts(buildings, mesh, stepMinutes, setup.start, setup.end,
+                             setup.planeHeight, setup.sun, counts, hooks, options);
+  hooks.setPosition(0);
+  return outcome;
+}
+
 namespace {
 
 // The fine pass: counts on the fine mesh over the coarse rectangle. False when the run ends
@@ -523,17 +539,8 @@ bool CountFinePass(const std::vector<TLineEnt>& buildings, const EqualTimeSetup&
   counts.Clear();
   result.rect = rect.value_or(PlanBox<double>{1.0, 1.0, 0.0, 0.0});
   result.mesh = FineMesh(result.rect, setup.meshCells());
-  const double stepMinutes = setup.stepMinutes();
-  result.instants = std::max(StepCount(setup.start, setup.end, stepMinutes) - 1, 0L);
-
-  AccumulateOptions options;
-  options.timeText = true;
-  options.stoppable = true;
-  options.threads = threads;
   const AccumulateOutcome outcome =
-      AccumulateShadowCounts(buildings, result.mesh, stepMinutes, setup.start, setup.end,
-                             setup.planeHeight, setup.sun, counts, hooks, options);
-  hooks.setPosition(0);
+      CountDayOnMesh(buildings, result.mesh, setup, counts, hooks, threads, result.instants);
   if (outcome == AccumulateOutcome::kStopped) {
     result.stopped = true;
     return false;

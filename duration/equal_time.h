@@ -114,6 +114,13 @@ std::optional<PlanBox<double>> GetToujiHani(const std::vector<TLineEnt>& buildin
 // The fine mesh over a rectangle: c = the longer side / N, origin at its lower-left corner.
 DurationMesh FineMesh(const PlanBox<double>& rect, int N);
 
+// The fine pass's counting on mesh: the instants of the setup's window at its step, the time
+// shown as the status, stoppable, on threads, the bar set back to 0 after. instants receives
+// the number of instants sampled.
+AccumulateOutcome CountDayOnMesh(const std::vector<TLineEnt>& buildings, const DurationMesh& mesh,
+                                 const EqualTimeSetup& setup, ShadowCounts& counts,
+                                 RunHooks& hooks, int threads, long& instants);
+
 // The mesh-size preview: the cell size in drawing units that a run with these inputs would
 // use (the 1/10 option does not enter), and its label text "ﾒｯｼｭｻｲｽﾞ : %.1f". Runs the
 // coarse pass, so the counts are overwritten. Empty when there are no buildings.

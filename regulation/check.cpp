@@ -157,16 +157,8 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
   hooks.meshChosen(result.mesh.c);
   counts.Clear();
   result.stepSeconds = equal.stepSeconds();
-  const double stepMinutes = equal.stepMinutes();
-  result.instants = std::max(StepCount(equal.start, equal.end, stepMinutes) - 1, 0L);
-  AccumulateOptions options;
-  options.timeText = true;
-  options.stoppable = true;
-  options.threads = threads;
   const AccumulateOutcome outcome =
-      AccumulateShadowCounts(buildings, result.mesh, stepMinutes, equal.start, equal.end,
-                             equal.planeHeight, equal.sun, counts, hooks, options);
-  hooks.setPosition(0);
+      CountDayOnMesh(buildings, result.mesh, equal, counts, hooks, threads, result.instants);
   if (outcome == AccumulateOutcome::kStopped) {
     result.stopped = true;
     return result;
@@ -182,7 +174,7 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
     LineVerdict& verdict = result.verdicts[j];
     verdict.distance = result.lines[j].distance;
     verdict.limit = limits[j];
-    verdict.threshold = DurationThreshold(limits[j], stepMinutes, equal.start, equal.end);
+    verdict.threshold = DurationThreshold(limits[j], equal.stepMinutes(), equal.start, equal.end);
     ReadLine(counts, result.mesh, result.lines[j], hoursPerCount, verdict);
   }
   CountOver(counts, result.mesh, result.lines, result.verdicts);

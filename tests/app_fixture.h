@@ -21,6 +21,12 @@
 
 namespace umbra::test {
 
+// The window's messages as the person reads them, written out here rather than taken from the
+// program's constants, so that a changed text fails the sessions.
+inline constexpr const char* kNoCad = "有効な IJCAD が見つかりません．";
+inline constexpr const char* kNoBuildings = "建物データがありません．";
+inline constexpr const char* kNoPoints = "測定点データがありません．";
+
 // What the person saw and did besides clicking: message boxes, the window minimised and
 // restored, the clipboard. onPump acts while the window processes events (a click on a
 // stop button in the middle of a run).

@@ -21,10 +21,10 @@ namespace umbra {
 namespace {
 
 using test::ModelSetup;
+using test::kNoCad;
+using test::kNoBuildings;
+using test::kNoPoints;
 
-constexpr const char* kNoCad = "有効な IJCAD が見つかりません．";
-constexpr const char* kNoBuildings = "建物データがありません．";
-constexpr const char* kNoPoints = "測定点データがありません．";
 
 // The placed insertion of the exchange file, exploded when placed, its block purged always.
 std::string PlacedInsertion(const ModelSetup& s, std::string_view insert, bool placed) {
@@ -51,12 +51,7 @@ TextGrid CommandLineGrid(const std::vector<TLineEnt>& buildings,
 void LoadMarkedTown(ModelSetup& s) {
   DxfItems items;
   BeginDxfWithHidden2(items);
-  auto thick = [&](DxfLine line) {
-    AddLine(items, line);
-    items.push_back(Pair(39, "10000.0"));
-  };
-  thick(LineBetween("建物", {0, 0, 0}, {10000, 0, 0}));
-  thick(LineBetween("建物", {10000, 0, 0}, {10000, 10000, 0}));
+  test::AddTownWalls(items);
   for (auto [x, y] : {std::pair{"5000", "5000"}, {"5000", "5000"}, {"6000", "30000"}, {"4000", "60000"}}) {
     AddCircle(items, {.layer = "印", .x = x, .y = y, .radius = "500"});
   }

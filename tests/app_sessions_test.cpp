@@ -17,8 +17,8 @@ namespace umbra {
 namespace {
 
 using test::ModelSetup;
+using test::kNoCad;
 
-constexpr const char* kNoCad = "有効な IJCAD が見つかりません．";
 
 // The time shadow file the command line writes for these buildings and the settings of a
 // first run.

@@ -21,10 +21,10 @@ namespace umbra {
 namespace {
 
 using test::ModelSetup;
+using test::kNoCad;
+using test::kNoBuildings;
+using test::kNoPoints;
 
-constexpr const char* kNoCad = "有効な IJCAD が見つかりません．";
-constexpr const char* kNoBuildings = "建物データがありません．";
-constexpr const char* kNoPoints = "測定点データがありません．";
 constexpr const char* kDrawingButtons[] = {"Button13", "Button14", "Button18", "Button24"};
 
 // Two points picked in a row on either side of the walls, the first beside the town's label;

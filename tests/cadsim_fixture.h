@@ -38,15 +38,20 @@ inline void WriteItems(const std::filesystem::path& path, const DxfItems& items)
   ASSERT_TRUE(SaveDxf(path, items).ok());
 }
 
-inline std::filesystem::path WriteTown(const std::filesystem::path& dir) {
-  DxfItems items;
-  BeginDxfWithHidden2(items);
+// The town's two walls on "建物": lines 10 m thick from (0,0) to (10000,0) to (10000,10000).
+inline void AddTownWalls(DxfItems& items) {
   auto thick = [&](DxfLine line) {
     AddLine(items, line);
     items.push_back(Pair(39, "10000.0"));
   };
   thick(LineBetween("建物", {0, 0, 0}, {10000, 0, 0}));
   thick(LineBetween("建物", {10000, 0, 0}, {10000, 10000, 0}));
+}
+
+inline std::filesystem::path WriteTown(const std::filesystem::path& dir) {
+  DxfItems items;
+  BeginDxfWithHidden2(items);
+  AddTownWalls(items);
   AddCircle(items, {.layer = "印", .x = "50000", .y = "50000", .radius = "500"});
   AddPolyline(items, {.layer = "建物", .closed = true});
   for (auto [x, y] : {std::pair{20000, 20000}, {30000, 20000}, {30000, 30000}, {20000, 30000}}) {
