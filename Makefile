@@ -7,7 +7,7 @@ EXAMPLE    ?= examples/town.dxf
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build demo test test-plain test-asan windows test-wine screenshots dist bench fuzz fixtures golden clean
+.PHONY: deps build demo demo-build test test-plain test-asan windows test-wine screenshots dist bench fuzz fixtures golden clean
 
 deps:
 	./scripts/install-deps
@@ -15,13 +15,24 @@ deps:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Everything: the program, the tests and the benchmarks (turned on again in a folder the demo
+# configured without them).
 build: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DUMBRA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only the command line, with only the packages it needs: a first run draws something in minutes.
+# A folder configured already keeps its choices; a new one leaves the tests and benchmarks out.
+demo-build:
+	./scripts/install-deps --demo
+	[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DUMBRA_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target umbrafell
 
 # The main job on the example drawing: its time shadow diagram, then the regulation check of
 # one zone with its report (a FAIL verdict ends the check with 3, which is its answer here, not
 # an error) and a picture of the report's first page.
-demo: build
+demo: demo-build
 	$(BUILD)/umbrafell time $(EXAMPLE) --layer 建物 --step 0.5 -o $(BUILD)/town-time.dxf
 	@echo "time shadow diagram written to $(BUILD)/town-time.dxf"
 	$(BUILD)/umbrafell dxf-info $(BUILD)/town-time.dxf
