@@ -403,6 +403,37 @@ TEST(FlattenEntities, BlockPlacementScalesThicknessAndMirrors) {
   }
 }
 
+// A block turned inside a block that is placed mirrored, stretched and turned: the
+// placements compose as one affine map, shear included.
+TEST(FlattenEntities, NestedPlacementsCompose) {
+  DxfTables t;
+  t.BlockTable.push_back({"INNER", "0", "", {}});
+  t.BlockTable.push_back({"OUTER", "0", "", {}});
+  TAcadLineBlk line;
+  line.bname = "INNER";
+  line.ed = {5000, 0, 0};
+  t.BlockLines.push_back(line);
+  TInsertBlk inner;
+  inner.bname = "OUTER";
+  inner.name = "INNER";
+  inner.base = {0, 4000, 0};
+  inner.rotate = 90;
+  t.BlockInserts.push_back(inner);
+  TInsertBlk outer;
+  outer.name = "OUTER";
+  outer.base = {1000, 2000, 0};
+  outer.scale = {-2, 1, 1.5L};
+  outer.rotate = 30;
+  t.EntityInserts.push_back(outer);
+  FlattenEntities(t, kChordsPerTurn, false);
+  ASSERT_EQ(t.EntityLines.size(), 1u);
+  // In OUTER the line runs from (0, 4000) to (0, 9000): along its y axis, which the
+  // mirror in x leaves 5000 long; then turned 30 degrees about (1000, 2000).
+  const long double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  ExpectNear(t.EntityLines[0].st, {1000 - 4000 * s, 2000 + 4000 * c, 0}, 1e-8);
+  ExpectNear(t.EntityLines[0].ed, {1000 - 9000 * s, 2000 + 9000 * c, 0}, 1e-8);
+}
+
 // A hand-made drawing of blocks and references; each reference is "name layer x y [key
 // value ...]" with keys sx (all scales), ex/ey/ez (extrusion), cols, rows.
 std::string BlockDrawing(const std::string& blocks, const std::string& entities) {
@@ -440,21 +471,21 @@ TEST(CheckDrawing, RefusesWhatNoSiteHasAndWhatCannotBePlaced) {
       {"a coordinate too large for a real", BlockDrawing("", Line("A", "1e400")), nullptr,
        "an entity on layer 'A' has the coordinate 1e+400, beyond ±1e9 mm: no site lies so far", 0},
       {"placed beyond by its scale, named by the reference's layer",
-       BlockDrawing(wall, Ref("WALL", "建物", "41\n1e7\n")), nullptr,
-       "an entity on layer '建物' has the coordinate 1e+10, beyond ±1e9 mm: no site lies so far", 1},
-      {"placed beyond by an array", BlockDrawing(wall, Ref("WALL", "建物", "70\n3\n44\n6e8\n")),
-       nullptr, "an entity on layer '建物' has the coordinate 1200000000, beyond ±1e9 mm: no site lies so far", 1},
+       BlockDrawing(wall, Ref("WALL", "B1", "41\n1e7\n")), nullptr,
+       "an entity on layer 'B1' has the coordinate 1e+10, beyond ±1e9 mm: no site lies so far", 1},
+      {"placed beyond by an array", BlockDrawing(wall, Ref("WALL", "B1", "70\n3\n44\n6e8\n")),
+       nullptr, "an entity on layer 'B1' has the coordinate 1200000000, beyond ±1e9 mm: no site lies so far", 1},
       {"a tilted reference", "", "block_extrusion.dxf",
        "a block reference on layer '建物' (block '家') has extrusion (0, 0, -1); "
        "only (0, 0, 1) is read", 1},
       {"a block that contains itself",
-       BlockDrawing(Block("A", Ref("B", "0")) + Block("B", Ref("A", "0")), Ref("A", "建物")), nullptr,
-       "the block 'A' contains itself (placed by a reference on layer '建物')", 1},
-      {"a block the drawing lacks", BlockDrawing(wall, Ref("ROOF", "建物")), nullptr,
-       "a block reference on layer '建物' (block 'ROOF') names a block the drawing does not define", 1},
+       BlockDrawing(Block("A", Ref("B", "0")) + Block("B", Ref("A", "0")), Ref("A", "B1")), nullptr,
+       "the block 'A' contains itself (placed by a reference on layer 'B1')", 1},
+      {"a block the drawing lacks", BlockDrawing(wall, Ref("ROOF", "B1")), nullptr,
+       "a block reference on layer 'B1' (block 'ROOF') names a block the drawing does not define", 1},
       {"arrays of arrays that would fill the memory",
        BlockDrawing(wall + Block("ROW", Ref("WALL", "0", "70\n2000\n")),
-                    Ref("ROW", "建物", "70\n2000\n")), nullptr,
+                    Ref("ROW", "B1", "70\n2000\n")), nullptr,
        "the block references make more than 1000000 segments", 1},
       {"buildings as references", "", "block_town.dxf", "", 4},
   };

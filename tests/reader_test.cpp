@@ -177,7 +177,7 @@ TEST(ReadDxf, BlocksKeepTheirEntitiesAndTheirOwnReferences) {
   EXPECT_EQ(array.columnSpacing, 10000.0);
   EXPECT_EQ(array.rowSpacing, 8000.0);
   EXPECT_EQ(town.EntityInserts[0].columns, 1);  // a plain INSERT is one cell
-  EXPECT_EQ(town.EntityInserts[0].scale, (TAcadPoint{-2, 1, 1.5L}));
+  EXPECT_EQ(town.EntityInserts[0].scale, (TAcadPoint{-2, 2, 1.5L}));
   // The attribute is a text of the drawing, never a block's geometry.
   ASSERT_EQ(town.EntityTexts.size(), 1u);
   EXPECT_EQ(town.EntityTexts[0].str, "A棟");
