@@ -7,6 +7,7 @@
 #include "app/exported_text.h"
 #include "app/ui.h"
 #include "cadlink/picking.h"
+#include "dxf/blocks.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
@@ -29,10 +30,30 @@ std::optional<std::string> FileBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-// The tables hold a read of bytes: they become the exported text and the building edges.
+// Reads the bytes of an acquisition into tables and checks them; the failure, already shown
+// to messages (when given), when they cannot be read or used.
+std::optional<Failure> ReadAcquisition(const std::string& bytes, const std::filesystem::path& file,
+                                       DxfTables& tables, DxfReadResult& read,
+                                       MessageSink* messages) {
+  read = ReadDxfBytes(bytes, PathText(file), tables);
+  if (!read.ok()) {
+    ShowFailure(*read.failure, messages);
+    return read.failure;
+  }
+  DrawingCheck check = CheckDrawing(tables, PathText(file));
+  if (check.failure) {
+    ShowFailure(*check.failure, messages);
+    return check.failure;
+  }
+  return std::nullopt;
+}
+
+// The tables hold a checked read of bytes: they become the exported text and the building
+// edges.
 void TakeBuildings(const std::string& bytes, const std::string& version, DxfTables& tables,
                    AcquiredBuildings& buildings) {
   buildings.exportedText = ExportedLines(bytes, version);
+  buildings.blockReferences = static_cast<int>(tables.EntityInserts.size());
   FlattenEntities(tables, kChordsPerTurn, true);
   buildings.BuildingLines = CopyBuildingLines(tables.EntityLines);
 }
@@ -60,16 +81,16 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
     if (present) channel.Pause(kFileSettlePause);
     const std::optional<std::string> bytes = present ? FileBytes(files.exchange) : std::nullopt;
     // The tables are read again from the very bytes kept, so that the current file, the
-    // exported text and the building edges are one export.
-    if (bytes) {
+    // exported text and the building edges are one export. An export that cannot be used
+    // is no acquisition: the files stay as they were.
+    DxfReadResult read;
+    if (bytes && !ReadAcquisition(*bytes, files.current, tables, read, &messages)) {
       std::error_code ignored;
       if (std::filesystem::exists(files.current)) {
         std::filesystem::remove(files.previous, ignored);
         std::filesystem::rename(files.current, files.previous, ignored);
       }
       if (SaveFileAtomically(files.current, *bytes).ok()) {
-        const DxfReadResult read =
-            ReadDxfBytes(*bytes, PathText(files.current), tables);
         TakeBuildings(*bytes, read.version, tables, buildings);
         outcome = AcquireOutcome::Taken;
       } else {
@@ -88,11 +109,12 @@ AcquisitionMenu AcquisitionMenuState(const AcquisitionFiles& files,
 }
 
 bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
-                      AcquiredBuildings& buildings) {
+                      AcquiredBuildings& buildings, MessageSink* messages) {
   const std::optional<std::string> bytes = FileBytes(file);
   if (!bytes) return false;
-  const DxfReadResult read = ReadDxfBytes(*bytes, PathText(file), tables);
-  if (!read.ok() || ExportedEntityCount(tables) < 1) return false;
+  DxfReadResult read;
+  if (ReadAcquisition(*bytes, file, tables, read, messages) || ExportedEntityCount(tables) < 1)
+    return false;
   TakeBuildings(*bytes, read.version, tables, buildings);
   return true;
 }

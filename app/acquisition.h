@@ -26,6 +26,7 @@ struct AcquisitionFiles {
 struct AcquiredBuildings {
   std::vector<std::string> exportedText;  // the export, one line per item (line types)
   std::vector<TLineEnt> BuildingLines;
+  int blockReferences = 0;  // block references of the export expanded into BuildingLines
 };
 
 // The tool's window is out of the person's way while they select.
@@ -38,8 +39,10 @@ enum class AcquireOutcome { NoCad, NothingTaken, Taken };
 
 // The person selects the buildings in the CAD; the CAD exports them into the exchange file,
 // which becomes the exported text, the current acquisition (the one before it becomes the
-// previous) and, flattened and extruded, BuildingLines. Nothing changes unless something
-// was exported. NoCad has told the person so through messages.
+// previous) and, its block references expanded, flattened and extruded, BuildingLines.
+// Nothing changes unless something was exported that can be used: an export cut short, or
+// one that CheckDrawing refuses (a coordinate no site has, a reference it cannot place),
+// is told through messages and taken as nothing. NoCad has told the person so too.
 AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& files,
                                 DxfTables& tables, AcquiredBuildings& buildings,
                                 MessageSink& messages, const AcquisitionWindow& window = {});
@@ -54,8 +57,9 @@ AcquisitionMenu AcquisitionMenuState(const AcquisitionFiles& files,
                                      const AcquiredBuildings& buildings);
 
 // An earlier acquisition's file taken again, without the CAD and without rotating the
-// files. False, buildings unchanged, when the file is missing or holds no entity.
+// files. False, buildings unchanged, when the file is missing, cannot be read or used (told
+// through messages, when given) or holds no entity.
 bool ReuseAcquisition(const std::filesystem::path& file, DxfTables& tables,
-                      AcquiredBuildings& buildings);
+                      AcquiredBuildings& buildings, MessageSink* messages = nullptr);
 
 }  // namespace umbra

@@ -366,7 +366,7 @@ void WindowModel::reuse(int item) {
   clearForAcquisition();
   controls_.setEnabled("Button6", false);
   ReuseAcquisition(item == kUsePrevious ? files_.previousAcquisition : files_.currentAcquisition,
-                   tables_, buildings_);
+                   tables_, buildings_, &ui_);
   afterAcquisition();
   ui_.pumpEvents();
 }

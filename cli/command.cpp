@@ -10,6 +10,7 @@
 #include "cli/option_texts.h"
 #include "cli/progress.h"
 #include "app/program_files.h"
+#include "dxf/blocks.h"
 #include "dxf/files.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
@@ -97,6 +98,12 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
     Fail(kExitOk, "warning: '" + input.path + "': reading stopped at the pair at line " +
                       TerminalText(report.text()) + "; the drawing before it is used");
   KeepEntitiesOnLayers(tables, input.layers);
+  const DrawingCheck check = CheckDrawing(tables, input.path);
+  if (check.failure)
+    return Fail(kExitBadInput, "cannot use '" + input.path + "': " + TerminalText(check.reason));
+  if (check.references > 0)
+    Fail(kExitOk, std::to_string(check.references) +
+                      (check.references == 1 ? " block reference expanded" : " block references expanded"));
   if (version) *version = result.version;
   return kExitOk;
 }

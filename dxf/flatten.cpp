@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "dxf/blocks.h"
 #include "geom/tolerance.h"
 
 namespace umbra {
@@ -150,6 +151,64 @@ void FlattenPolylines(DxfTables& t, int chordsPerTurn) {
       }
     }
   }
+}
+
+// The records of each block definition as a drawing of their own, by block name.
+std::unordered_map<std::string, DxfTables> BlockDrawings(const DxfTables& t) {
+  std::unordered_map<std::string, DxfTables> blocks;
+  for (const TAcadLineBlk& r : t.BlockLines) blocks[r.bname].EntityLines.push_back(r);
+  for (const TCircleBlk& r : t.BlockCircles) blocks[r.bname].EntityCircles.push_back(r);
+  for (const TArcBlk& r : t.BlockArcs) blocks[r.bname].EntityArcs.push_back(r);
+  for (const TEllipseBlk& r : t.BlockEllipses) blocks[r.bname].EntityEllipses.push_back(r);
+  // Vertices find their polyline by its number in the block tables, which stays as read.
+  for (const TLwpBlk& r : t.BlockPolylines) blocks[r.bname].EntityPolylines.push_back(r);
+  for (const TLwpEle& v : t.BlockVertices) {
+    const auto owner = static_cast<size_t>(v.ihand);
+    if (owner < t.BlockPolylines.size())
+      blocks[t.BlockPolylines[owner].bname].EntityVertices.push_back(v);
+  }
+  return blocks;
+}
+
+// A segment of a block, flattened in the block's own coordinates, placed in the world. Its
+// thickness runs along the placed extrusion direction, scaled as the placement scales it
+// (by the z scale for a block drawn in the plan; a negative scale keeps the direction and
+// turns the thickness, as a mirrored wall of height h has height -h).
+TAcadLineBlk PlacedSegment(const TAcadLineBlk& s, const PlacedBlock& placed) {
+  TAcadLineBlk out = s;
+  out.bname.clear();
+  if (!s.layer.empty()) out.layer = EffectiveLayer(s.layer, placed.layer);
+  out.st = placed.placement.apply(s.st);
+  out.ed = placed.placement.apply(s.ed);
+  const TAcadPoint w = placed.placement.applyVector(s.code210);
+  long double k = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+  if (k > 0) {
+    TAcadPoint u = w * (1.0L / k);
+    if (u.x * s.code210.x + u.y * s.code210.y + u.z * s.code210.z < 0) {
+      u = u * -1.0L;
+      k = -k;
+    }
+    out.code210 = u;
+    out.atsumi = static_cast<double>(s.atsumi * k);
+  }
+  return out;
+}
+
+// Every block that the references of the selection place, nested ones included, as
+// segments in the world; each block is flattened once, however often it is placed.
+void FlattenBlockReferences(DxfTables& t, int chordsPerTurn) {
+  if (t.EntityInserts.empty()) return;
+  std::unordered_map<std::string, DxfTables> blocks = BlockDrawings(t);
+  std::unordered_map<std::string, bool> flattened;
+  ForEachPlacedBlock(t, [&](const PlacedBlock& placed) {
+    const auto it = blocks.find(placed.name);
+    if (it == blocks.end()) return;
+    if (!flattened[placed.name]) {
+      FlattenEntities(it->second, chordsPerTurn, false);
+      flattened[placed.name] = true;
+    }
+    for (const TAcadLineBlk& s : it->second.EntityLines) t.EntityLines.push_back(PlacedSegment(s, placed));
+  });
 }
 
 // Finds segments by their end points. Cells are far coarser than the match tolerance, so a
@@ -309,6 +368,7 @@ void FlattenEntities(DxfTables& tables, int chordsPerTurn, bool extrude) {
   FlattenCirclesAndArcs(tables, chordsPerTurn);
   FlattenEllipses(tables, chordsPerTurn);
   FlattenPolylines(tables, chordsPerTurn);
+  FlattenBlockReferences(tables, chordsPerTurn);
   if (extrude) ExtrudeThicknesses(tables);
 }
 

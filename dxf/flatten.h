@@ -16,8 +16,10 @@ int ArcToLines(std::vector<TAcadLineBlk>& lines, const TAcadPoint& centre, const
                int chordsPerTurn, double thickness, double endAngle, double startAngle,
                double radius);
 
-// Circles and arcs, ellipses, polylines, then (when extrude) the walls of thick segments,
-// all appended to tables.EntityLines after the LINEs read from the file.
+// Circles and arcs, ellipses, polylines, the blocks placed by the references (INSERT and
+// MINSERT, nested ones included: see dxf/blocks.h; a reference that CheckDrawing refuses
+// adds nothing), then (when extrude) the walls of thick segments, all appended to
+// tables.EntityLines after the LINEs read from the file.
 void FlattenEntities(DxfTables& tables, int chordsPerTurn, bool extrude);
 
 // The building edge table: one TLineEnt per EntityLines record, in order, with id 0.

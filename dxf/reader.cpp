@@ -179,9 +179,8 @@ class DxfPass {
       (inBlock ? t_.BlockTexts : t_.EntityTexts).back().mtflag = value == "MTEXT";
     } else if (value == "ELLIPSE") {
       open(Kind::Ellipse, inBlock ? t_.BlockEllipses : t_.EntityEllipses, blockName);
-    } else if (inEntities && value == "INSERT") {
-      t_.EntityInserts.emplace_back();
-      kind_ = Kind::Insert;
+    } else if (value == "INSERT") {
+      open(Kind::Insert, inBlock ? t_.BlockInserts : t_.EntityInserts, blockName);
     } else if (inEntities && value == "3DFACE") {
       t_.FaceTable.emplace_back();
       kind_ = Kind::Face;
@@ -202,7 +201,7 @@ class DxfPass {
       case Kind::Circle: resolve(circles().back()); break;
       case Kind::Arc: resolve(arcs().back()); break;
       case Kind::Polyline: resolve(polylines().back()); break;
-      case Kind::Insert: resolve(t_.EntityInserts.back()); break;
+      case Kind::Insert: resolve(inserts().back()); break;
       case Kind::Face: resolve(t_.FaceTable.back()); break;
       case Kind::Ellipse: resolve(ellipses().back()); break;
       case Kind::Text:
@@ -254,7 +253,6 @@ class DxfPass {
       result_.version = std::string(value);
       versionArmed_ = false;
       versionTaken_ = true;
-      utf8_ = DxfStoresUtf8(result_.version);
     }
     return true;
   }
@@ -272,7 +270,7 @@ class DxfPass {
       case Kind::LwPolyline: return lwPolylinePair(code, value);
       case Kind::Polyline: return polylineHeaderPair(polylines().back(), code, value);
       case Kind::Text: return textPair(texts().back(), code, value);
-      case Kind::Insert: return insertPair(t_.EntityInserts.back(), code, value);
+      case Kind::Insert: return insertPair(inserts().back(), code, value);
       case Kind::Face: return facePair(t_.FaceTable.back(), code, value);
       case Kind::Ellipse: return ellipsePair(ellipses().back(), code, value);
       case Kind::Point: return pointPair(t_.PointTable.back(), code, value);
@@ -434,9 +432,13 @@ class DxfPass {
       case 42: return toReal(value, r.scale.y);
       case 43: return toReal(value, r.scale.z);
       case 50: return toReal(value, r.rotate);
+      case 44: return toReal(value, r.columnSpacing);
+      case 45: return toReal(value, r.rowSpacing);
       case 66: return toInt16(value, r.code66);
       case 67: return toInt16(value, r.code67);
-      default: return pointPart(code, 10, value, r.base);
+      case 70: return toInt16(value, r.columns);
+      case 71: return toInt16(value, r.rows);
+      default: return pointPart(code, 10, value, r.base) && pointPart(code, 210, value, r.code210);
     }
   }
 
@@ -500,9 +502,7 @@ class DxfPass {
     if (v) out = static_cast<std::int16_t>(*v);  // wider values keep their low 16 bits
     return v.has_value();
   }
-  std::string text(std::string_view value) const {
-    return utf8_ ? SanitizeUtf8(value) : Cp932ToUtf8(value);
-  }
+  std::string text(std::string_view value) const { return DecodeDxfText(value, result_.version); }
 
   // ---- the tables the open record lives in -----------------------------------------------
   std::vector<TAcadLineBlk>& lines() { return inBlockRecord_ ? t_.BlockLines : t_.EntityLines; }
@@ -515,6 +515,7 @@ class DxfPass {
     return inBlockRecord_ ? t_.BlockVertices : t_.EntityVertices;
   }
   std::vector<TTextBlk>& texts() { return inBlockRecord_ ? t_.BlockTexts : t_.EntityTexts; }
+  std::vector<TInsertBlk>& inserts() { return inBlockRecord_ ? t_.BlockInserts : t_.EntityInserts; }
   std::vector<TEllipseBlk>& ellipses() {
     return inBlockRecord_ ? t_.BlockEllipses : t_.EntityEllipses;
   }
@@ -524,7 +525,7 @@ class DxfPass {
   const std::string empty_;
   std::unordered_map<std::string, size_t> layerIndex_;
 
-  bool inHeader_ = false, versionArmed_ = false, versionTaken_ = false, utf8_ = false;
+  bool inHeader_ = false, versionArmed_ = false, versionTaken_ = false;
   bool inTable_ = false, layerTableOpen_ = false, viewTableOpen_ = false;
   bool inBlocks_ = false, blockHeader_ = false, blockBody_ = false, inEntities_ = false;
   bool vertexMode_ = false, inBlockRecord_ = false;
@@ -548,9 +549,23 @@ bool NextLine(std::string_view bytes, size_t& pos, std::string_view& line) {
 
 namespace {
 
+// A file that ends before its (0, EOF) pair, its last pair without its value line among
+// them: another program was still writing it, or a copy was cut. What it holds would be a
+// drawing with its last record completed by defaults (a vertex at y = 0), so nothing of it
+// is kept.
+void RefuseCutShort(const std::string& shown, DxfTables& tables, DxfPass& pass,
+                    DxfReadResult& result, const DxfReadOptions& options) {
+  result.failure = Failure{FailureKind::kBadInput, kDxfReportCaption, kDxfCutShortText,
+                           "cannot read '" + shown + "': " + kDxfCutShortWords};
+  ShowFailure(*result.failure, options.report);
+  result.error = "cut";
+  tables.clear();
+  pass.finish();  // the default layer of an empty drawing
+}
+
 // The pass over bytes that are known to be text: every pair up to (0, EOF) or the end.
-void ReadPairs(std::string_view all, DxfPass& pass, DxfReadResult& result,
-               const DxfReadOptions& options) {
+void ReadPairs(std::string_view all, const std::string& shown, DxfTables& tables, DxfPass& pass,
+               DxfReadResult& result, const DxfReadOptions& options) {
   RunHooks* progress = options.progress;
   long pairsPerStep = 0;
   if (progress) {
@@ -561,9 +576,10 @@ void ReadPairs(std::string_view all, DxfPass& pass, DxfReadResult& result,
 
   size_t pos = 0;
   long pairs = 0;
+  bool ended = false;  // the (0, EOF) pair, or a pair that cannot be read, ended the reading
   std::string_view codeLine, valueLine;
   while (NextLine(all, pos, codeLine)) {
-    if (!NextLine(all, pos, valueLine)) valueLine = {};
+    if (!NextLine(all, pos, valueLine)) break;  // a group code without its value: cut short
     ++pairs;
     const auto code = DxfInteger(codeLine);
     if (!code || !pass.pair(*code, valueLine)) {
@@ -576,15 +592,21 @@ void ReadPairs(std::string_view all, DxfPass& pass, DxfReadResult& result,
             codeLineNo + " : " + codeText + " / " + valueLineNo + " : " + valueText,
             kDxfReportCaption);
       result.error = codeLineNo + ":" + codeText + "/" + valueLineNo + ":" + valueText;
+      ended = true;
       break;
     }
     result.pairs = pairs;
     // What follows the end marker is not drawing data: some programs leave an end-of-file
     // byte or text there.
-    if (*code == 0 && valueLine == "EOF") break;
+    if (*code == 0 && valueLine == "EOF") {
+      ended = true;
+      break;
+    }
     if (progress && pairs % pairsPerStep == 0) progress->step();
   }
   pass.finish();
+  // A file without a single pair is no drawing at all rather than a cut one.
+  if (!ended && pairs > 0) RefuseCutShort(shown, tables, pass, result, options);
   if (progress) progress->setPosition(0);
 }
 
@@ -627,7 +649,7 @@ DxfReadResult ReadDxf(const std::filesystem::path& path, DxfTables& tables,
     return result;
   }
   if (RefuseBinary(file.bytes(), shown, pass, result, options)) return result;
-  ReadPairs(file.bytes(), pass, result, options);
+  ReadPairs(file.bytes(), shown, tables, pass, result, options);
   return result;
 }
 
@@ -637,7 +659,7 @@ DxfReadResult ReadDxfBytes(std::string_view bytes, std::string_view name, DxfTab
   DxfReadResult result;
   DxfPass pass(tables, result);
   if (RefuseBinary(bytes, std::string(name), pass, result, options)) return result;
-  ReadPairs(bytes, pass, result, options);
+  ReadPairs(bytes, std::string(name), tables, pass, result, options);
   return result;
 }
 

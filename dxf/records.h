@@ -69,17 +69,23 @@ struct TArcBlk {
   double atsumi = 0.0;
 };
 
+// INSERT; with more than one column or row, the array of a MINSERT.
 struct TInsertBlk {
+  std::string bname;  // enclosing block; empty in the ENTITIES section
   std::string name;
   std::string layer = "0";
   std::string ltype = "BYLAYER";
-  TAcadPoint base;
+  TAcadPoint base;  // insertion point
   TAcadPoint scale{1.0L, 1.0L, 1.0L};
   std::int16_t color = kColorByLayer;
   double rotate = 0.0;  // degrees
   std::int16_t code66 = 0;
   std::int16_t code67 = 0;
-  TAcadPoint code210;  // not read; stays zero
+  std::int16_t columns = 1;   // group 70
+  std::int16_t rows = 1;      // group 71
+  double columnSpacing = 0.0;  // group 44, along the reference's rotated x axis
+  double rowSpacing = 0.0;     // group 45, along its rotated y axis
+  TAcadPoint code210 = kWorldZ;
 };
 
 // Polyline header, LWPOLYLINE and POLYLINE alike.

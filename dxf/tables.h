@@ -29,6 +29,7 @@ struct DxfTables {
   std::vector<TLwpEle> BlockVertices;
   std::vector<TTextBlk> BlockTexts;
   std::vector<TEllipseBlk> BlockEllipses;
+  std::vector<TInsertBlk> BlockInserts;  // references nested in block definitions
 
   std::vector<TFaceBlk> FaceTable;
   std::vector<TPointEnt> PointTable;

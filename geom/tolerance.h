@@ -47,6 +47,9 @@ inline constexpr long double kOnceRound = 1e-3L;
 inline constexpr long double kPartApart = 1.0L;
 // DXF arbitrary axis rule: a normal this close to the world Z axis takes world Y as helper.
 inline constexpr long double kArbitraryAxis = 1.0L / 64.0L;
+// A block reference's extrusion direction is world Z when its x and y are no larger than
+// this (and z is positive): programs write the unit vector to at most 16 digits.
+inline constexpr long double kWorldZExtrusion = 1e-10L;
 
 // The inside test looks for the segments that put a point on the outline outright (on an end
 // or an edge within kSamePoint) this far round the point, and for the segments its ray may

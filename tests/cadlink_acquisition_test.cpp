@@ -8,6 +8,7 @@
 #include "app/acquisition.h"
 #include "cadsim_fixture.h"
 #include "dxf/flatten.h"
+#include "dxf/reader.h"
 #include "fixture_path.h"
 
 namespace umbra {
@@ -136,6 +137,66 @@ TEST(Acquisition, AMissingOrEmptyKeptFileIsNotTaken) {
   std::ofstream(dir / "empty.dxf") << "  0\r\nEOF\r\n";
   EXPECT_FALSE(ReuseAcquisition(dir / "empty.dxf", tables, buildings));
   EXPECT_EQ(buildings.exportedText, std::vector<std::string>{"kept"});
+}
+
+// A building drawn as a block reference used to give no edge at all.
+TEST(Acquisition, ABuildingDrawnAsABlockReferenceIsTakenAndCounted) {
+  AcquireSetup s("acquire_block");
+  ASSERT_TRUE(s.cad.drawing().DefineBlock("part", test::Fixture("lines.dxf")));
+  const std::string ref = s.cad.drawing().AddReference("part", {{10, 20, 0}, 2.0L, 0.0L});
+  ASSERT_EQ(s.acquire({ref}), AcquireOutcome::Taken);
+  EXPECT_EQ(s.buildings.blockReferences, 1);
+  ASSERT_EQ(s.buildings.BuildingLines.size(), 3u);  // the three LINEs of lines.dxf
+  EXPECT_EQ(s.buildings.BuildingLines[0].st, (TAcadPoint{10, 20, 0}));
+  EXPECT_EQ(s.buildings.BuildingLines[0].ed, (TAcadPoint{20010, 20, 0}));
+  EXPECT_TRUE(s.messages.shown.empty());
+
+  ASSERT_EQ(s.acquire({test::kWallA}), AcquireOutcome::Taken);
+  EXPECT_EQ(s.buildings.blockReferences, 0);
+}
+
+// An export that cannot be used is no acquisition: the person is told why, and the kept
+// files and the buildings stay as they were.
+TEST(Acquisition, AnExportWithACoordinateNoSiteHasIsRefused) {
+  AcquireSetup s("acquire_far");
+  ASSERT_EQ(s.acquire({test::kWallA}), AcquireOutcome::Taken);
+  const AcquiredBuildings before = s.buildings;
+  const std::string current = Bytes(s.files.current);
+  ASSERT_TRUE(s.cad.drawing().InsertExploded(test::Fixture("far_vertex.dxf"), {}));
+  EXPECT_EQ(s.acquire({*s.cad.drawing().lastHandle()}), AcquireOutcome::NothingTaken);
+  ASSERT_EQ(s.messages.shown.size(), 1u);
+  EXPECT_EQ(s.messages.shown[0].first,
+            "画層「建物」の図形の座標(1e+20)が±1e9 mmを超えています．このような敷地はありません．");
+  EXPECT_TRUE(SameEdges(s.buildings.BuildingLines, before.BuildingLines));
+  EXPECT_EQ(Bytes(s.files.current), current);
+  EXPECT_FALSE(std::filesystem::exists(s.files.previous));
+}
+
+TEST(Acquisition, AKeptFileThatCannotBeUsedIsNotTakenAndThePersonIsTold) {
+  struct Case { const char* fixture; const char* message; };
+  const Case cases[] = {
+      {"cut_short.dxf", kDxfCutShortText},
+      {"far_vertex.dxf", "画層「建物」の図形の座標(1e+20)が±1e9 mmを超えています．このような敷地はありません．"},
+      {"block_extrusion.dxf",
+       "画層「建物」のブロック参照「家」は押し出し方向が(0,0,1)ではありません．平面に置かれた参照だけを読みます．"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    DxfTables tables;
+    AcquiredBuildings buildings;
+    buildings.exportedText = {"kept"};
+    test::Messages messages;
+    EXPECT_FALSE(ReuseAcquisition(test::Fixture(c.fixture), tables, buildings, &messages));
+    EXPECT_EQ(buildings.exportedText, std::vector<std::string>{"kept"});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, c.message);
+    EXPECT_EQ(messages.shown[0].second, "DxfReport");
+  }
+  DxfTables tables;
+  AcquiredBuildings buildings;
+  ASSERT_TRUE(ReuseAcquisition(test::Fixture("block_town.dxf"), tables, buildings));
+  EXPECT_EQ(buildings.blockReferences, 4);
+  EXPECT_FALSE(buildings.BuildingLines.empty());
 }
 
 }  // namespace

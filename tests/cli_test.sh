@@ -329,5 +329,34 @@ PY
   fi
 done
 
+# Drawings as they come from other programs and copies: names written as escapes by a
+# system of another code page, a file cut short, a coordinate no site has, buildings drawn
+# as block references.
+for case in escapes_ansi1252:2 escapes_m1:1; do  # the first has a block 家 on 建物 too
+  name=${case%:*} want=${case#*:}
+  edges=$("$umbrafell" edges "$fixtures/$name.dxf" --layer 建物 --no-extrude 2>/dev/null | wc -l)
+  [ "$edges" -eq "$want" ] && passed=$((passed + 1)) ||
+    { echo "FAIL: edges of $name.dxf on 建物 printed $edges lines, want $want"; failed=$((failed + 1)); }
+done
+cut="the drawing ends before its end-of-file mark: it may have been cut short"
+expect 2 "cannot read '$fixtures/cut_short.dxf': $cut" "$umbrafell" edges "$fixtures/cut_short.dxf"
+expect 2 "$cut" "$umbrafell" time "$fixtures/cut_short.dxf" -o "$scratch/cut.dxf"
+far="an entity on layer '建物' has the coordinate 1e+20, beyond ±1e9 mm: no site lies so far"
+expect 2 "cannot use '$fixtures/far_vertex.dxf': $far" "$umbrafell" time "$fixtures/far_vertex.dxf" -o "$scratch/far.dxf"
+expect 2 "$far" "$umbrafell" equal "$fixtures/far_vertex.dxf" --layer 建物 -o "$scratch/far.dxf"
+expect 2 "$far" "$umbrafell" sky "$fixtures/far_vertex.dxf" --point 5000,-5000 -o "$scratch/far.dxf"
+expect 2 "$far" "$umbrafell" edges "$fixtures/far_vertex.dxf"
+[ -e "$scratch/far.dxf" ] || [ -e "$scratch/cut.dxf" ] &&
+  { echo "FAIL: a refused drawing wrote a file"; failed=$((failed + 1)); }
+expect 0 "3 block references expanded" "$umbrafell" edges "$fixtures/block_town.dxf" --layer 建物
+edges=$("$umbrafell" edges "$fixtures/block_town.dxf" --layer 建物 --no-extrude 2>/dev/null | wc -l)
+[ "$edges" -eq 106 ] && passed=$((passed + 1)) ||
+  { echo "FAIL: edges of block_town.dxf on 建物 printed $edges lines, want 106"; failed=$((failed + 1)); }
+err=$("$umbrafell" edges "$fixtures/lines.dxf" 2>&1 >/dev/null)
+[ -z "$err" ] && passed=$((passed + 1)) ||
+  { echo "FAIL: a drawing without block references printed: $err"; failed=$((failed + 1)); }
+expect 2 "a block reference on layer '建物' (block '家') has extrusion (0, 0, -1); only (0, 0, 1) is read" \
+  "$umbrafell" edges "$fixtures/block_extrusion.dxf"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

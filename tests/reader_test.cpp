@@ -1,10 +1,12 @@
 // tests/reader_test.cpp — what one read of a DXF file leaves in the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "dxf/codec.h"
 #include "dxf/reader.h"
 #include "fixture_path.h"
 #include "recorded_run.h"
@@ -145,18 +147,44 @@ TEST(ReadDxf, LineEndsDoNotMatterAndNothingAccumulates) {
   EXPECT_EQ(summary(again), summary(lf));
 }
 
-TEST(ReadDxf, BlocksKeepTheirEntitiesAndOnlyTopLevelInsertsCount) {
+// A reference inside a block used to be dropped, so a nested block never reached the
+// building edges.
+TEST(ReadDxf, BlocksKeepTheirEntitiesAndTheirOwnReferences) {
   const DxfTables t = Read("block_insert.dxf");
   EXPECT_TRUE(t.EntityLines.empty());
   ASSERT_EQ(t.EntityInserts.size(), 2u);
   EXPECT_EQ(t.EntityInserts[0].name, "HOUSE");
+  EXPECT_EQ(t.EntityInserts[0].bname, "");
   EXPECT_EQ(t.EntityInserts[0].scale, (TAcadPoint{1, 1, 1}));
+  EXPECT_EQ(t.EntityInserts[0].code210, kWorldZ);
   EXPECT_EQ(t.EntityInserts[1].scale, (TAcadPoint{2, 3, 1.5L}));
   EXPECT_EQ(t.EntityInserts[1].rotate, 30.0);
   EXPECT_EQ(t.BlockLines.size(), 6u);
   for (const TAcadLineBlk& line : t.BlockLines) EXPECT_FALSE(line.bname.empty());
   EXPECT_EQ(t.BlockLines.back().bname, "HOUSE");
   EXPECT_EQ(t.BlockLines.back().atsumi, 6000.0);
+  ASSERT_EQ(t.BlockInserts.size(), 1u);
+  EXPECT_EQ(t.BlockInserts[0].bname, "HOUSE");
+  EXPECT_EQ(t.BlockInserts[0].name, "UNIT");
+  EXPECT_EQ(t.BlockInserts[0].base, (TAcadPoint{1000, 1000, 0}));
+
+  const DxfTables town = Read("block_town.dxf");
+  ASSERT_EQ(town.EntityInserts.size(), 4u);
+  const TInsertBlk& array = town.EntityInserts[1];
+  EXPECT_EQ(array.layer, "建物");
+  EXPECT_EQ(array.columns, 3);
+  EXPECT_EQ(array.rows, 2);
+  EXPECT_EQ(array.columnSpacing, 10000.0);
+  EXPECT_EQ(array.rowSpacing, 8000.0);
+  EXPECT_EQ(town.EntityInserts[0].columns, 1);  // a plain INSERT is one cell
+  EXPECT_EQ(town.EntityInserts[0].scale, (TAcadPoint{-2, 2, 1.5L}));
+  // The attribute is a text of the drawing, never a block's geometry.
+  ASSERT_EQ(town.EntityTexts.size(), 1u);
+  EXPECT_EQ(town.EntityTexts[0].str, "A棟");
+
+  const DxfTables tilted = Read("block_extrusion.dxf");
+  ASSERT_EQ(tilted.EntityInserts.size(), 1u);
+  EXPECT_EQ(tilted.EntityInserts[0].code210, (TAcadPoint{0, 0, -1}));
 }
 
 TEST(ReadDxf, FacesPointsAndViews) {
@@ -255,7 +283,7 @@ TEST(ReadDxf, IntegersTakePaddingButNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colour);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n" << c.colour << "\n0\nENDSEC\n";
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n" << c.colour << "\n0\nENDSEC\n0\nEOF\n";
     DxfTables t;
     const DxfReadResult r = ReadDxf(path, t);
     ASSERT_EQ(t.EntityLines.size(), 1u);
@@ -358,6 +386,117 @@ TEST(ReadDxf, ProgressRunsToFiftyAndReturnsToZero) {
   EXPECT_EQ(progress.maximum(), 50);
   EXPECT_GT(progress.steps, 25);
   EXPECT_EQ(progress.lastPosition(), 0);
+}
+
+// Names and texts of a drawing saved on a system of another code page: characters that
+// code page lacks are escapes, which used to stay literal, so that no layer matched.
+TEST(DecodeDxfEscapes, UnicodeAndJapaneseDoubleByteEscapes) {
+  struct Case { const char* name; const char* in; const char* want; };
+  const Case cases[] = {
+      {"code points", "\\U+5EFA\\U+7269", "建物"},
+      {"lower-case hex, as ezdxf writes", "\\U+5efa\\U+7269", "建物"},
+      {"Japanese double bytes", "\\M+18C9A\\M+195A8", "建物"},
+      {"mixed with plain text", "A-\\U+5EFA\\M+195A8 1", "A-建物 1"},
+      {"a surrogate pair is one character", "\\U+D83D\\U+DE00", "\U0001F600"},
+      {"MTEXT codes stay", "\\M+1966B\\P\\U+5357\\fArial;", "北\\P南\\fArial;"},
+      {"a written backslash is no escape", "\\\\U+5EFA", "\\\\U+5EFA"},
+      {"too few hex digits", "\\U+5EF", "\\U+5EF"},
+      {"no hex digit", "\\U+12G4", "\\U+12G4"},
+      {"lone high surrogate", "\\U+D800x", "\\U+D800x"},
+      {"lone low surrogate", "\\U+DC00", "\\U+DC00"},
+      {"U+0000", "a\\U+0000", "a\\U+0000"},
+      {"another code page (Big5) stays", "\\M+2A4A1", "\\M+2A4A1"},
+      {"single byte in a double-byte escape", "\\M+10041", "\\M+10041"},
+      {"bytes that are no CP932 character", "\\M+1FFFF", "\\M+1FFFF"},
+      {"backslash at the end", "abc\\", "abc\\"},
+      {"lower-case u is no escape", "\\u+5EFA", "\\u+5EFA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeDxfEscapes(c.in), c.want);
+  }
+  // Decoded after the code page: an escape in a Shift-JIS or a UTF-8 drawing alike.
+  EXPECT_EQ(DecodeDxfText("\x93\xfa\\U+5F71", "AC1015"), "日影");
+  EXPECT_EQ(DecodeDxfText("日\\M+18965", "AC1024"), "日影");
+}
+
+TEST(ReadDxf, EscapedNamesReadAsTheJapaneseDrawing) {
+  const DxfTables a = Read("escapes_ansi1252.dxf");
+  const DxfTables japanese = Read("japanese_ac1015.dxf");
+  ASSERT_EQ(a.EntityLines.size(), 1u);
+  EXPECT_EQ(a.EntityLines[0].layer, "建物");
+  EXPECT_EQ(a.EntityLines[0].color, 3);  // by layer: the layer record's name matched
+  EXPECT_EQ(a.EntityLines[0].ltype, "破線");
+  ASSERT_EQ(a.EntityTexts.size(), 1u);
+  EXPECT_EQ(a.EntityTexts[0].str, japanese.EntityTexts[0].str);
+  EXPECT_EQ(a.EntityTexts[0].layer, "測定点");
+  ASSERT_EQ(a.EntityInserts.size(), 1u);
+  EXPECT_EQ(a.EntityInserts[0].name, "家");
+  ASSERT_EQ(a.BlockLines.size(), 1u);
+  EXPECT_EQ(a.BlockLines[0].bname, "家");
+  const auto found = std::find_if(a.BlockTable.begin(), a.BlockTable.end(),
+                                  [](const TBlockBlk& b) { return b.name == "家"; });
+  EXPECT_NE(found, a.BlockTable.end());
+
+  const DxfTables m = Read("escapes_m1.dxf");
+  EXPECT_EQ(LayerNames(m), (std::vector<std::string>{"建物"}));
+  ASSERT_EQ(m.EntityLines.size(), 1u);
+  EXPECT_EQ(m.EntityLines[0].layer, "建物");
+  EXPECT_EQ(m.EntityLines[0].color, 3);
+  ASSERT_EQ(m.EntityTexts.size(), 2u);
+  EXPECT_EQ(m.EntityTexts[0].str, "日影 測定点 A1");
+  EXPECT_EQ(m.EntityTexts[1].str, "北\\P南\\M+2A4A1\\U+12G4");
+}
+
+// A file cut short used to be read to its physical end, its last record completed by
+// defaults: a vertex at y = 0 that the drawing never had.
+TEST(ReadDxf, AFileCutShortIsRefusedWithNothingKept) {
+  const std::string whole =
+      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nWALL\n70\n1\n"
+      "10\n0.0\n20\n0.0\n10\n11000.0\n20\n6000.0\n0\nENDSEC\n0\nEOF\n";
+  struct Case { const char* name; std::string bytes; bool cut; };
+  const Case cases[] = {
+      {"whole", whole, false},
+      {"whole, CR LF and no line end after EOF", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nEOF", false},
+      {"bytes after EOF", whole + "\x1a\nnot a pair", false},
+      {"no EOF pair", whole.substr(0, whole.find("0\nEOF")), true},
+      {"inside a vertex", whole.substr(0, whole.find("20\n6000.0")), true},
+      {"a group code without its value", whole.substr(0, whole.find("6000.0")), true},
+      {"in the middle of a value", whole.substr(0, whole.find("000.0\n0\nENDSEC")), true},
+  };
+  const auto dir = test::ScratchDir("reader_cut");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / "drawing.dxf").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    DxfTables t;
+    Messages report;
+    DxfReadOptions options;
+    options.report = &report;
+    const DxfReadResult r = ReadDxf(path, t, options);
+    EXPECT_EQ(r.ok(), !c.cut);
+    if (!c.cut) {
+      EXPECT_EQ(r.error, "");
+      EXPECT_TRUE(report.shown.empty());
+      continue;
+    }
+    EXPECT_EQ(r.error, "cut");
+    EXPECT_EQ(r.failure->commandLine,
+              "cannot read '" + path + "': the drawing ends before its end-of-file mark: it may "
+              "have been cut short");
+    ASSERT_EQ(report.shown.size(), 1u);
+    EXPECT_EQ(report.shown[0].first, kDxfCutShortText);
+    EXPECT_TRUE(t.EntityPolylines.empty());
+    EXPECT_TRUE(t.EntityVertices.empty());
+    EXPECT_EQ(LayerNames(t), (std::vector<std::string>{"0"}));
+  }
+  DxfReadResult r;
+  const DxfTables t = Read("cut_short.dxf", &r);
+  EXPECT_EQ(r.error, "cut");
+  EXPECT_TRUE(t.EntityVertices.empty());
+  // The same from bytes in memory (the window's acquisition reads its kept bytes).
+  DxfTables fromBytes;
+  EXPECT_FALSE(ReadDxfBytes(whole.substr(0, whole.find("0\nEOF")), "kept", fromBytes).ok());
 }
 
 }  // namespace
