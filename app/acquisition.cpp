@@ -93,6 +93,12 @@ AcquireOutcome AcquireBuildings(CadChannel& channel, const AcquisitionFiles& fil
       if (SaveFileAtomically(files.current, *bytes).ok()) {
         TakeBuildings(*bytes, read.version, tables, buildings);
         outcome = AcquireOutcome::Taken;
+        // Buildings drawn as block references are read as the CAD draws them; the person is
+        // told, so that a block is never taken (or left) without their knowing.
+        if (buildings.blockReferences > 0)
+          messages.message("ブロック参照 " + std::to_string(buildings.blockReferences) +
+                               " 個を展開して取得しました．",
+                           kApplicationTitle);
       } else {
         messages.message("取得した図形を保存できません．", kApplicationTitle);
       }

@@ -57,7 +57,10 @@ long ExportSelection(CadChannel& channel, const SelectionExport& target,
                       (single ? "O SINGLE P V 2000 16\r" : "O P \rV 2000 16\r"));
   channel.TypeCommand("FILEDIA 1 ");
   channel.Pause(pauseMs);
-  ReadDxf(target.exchange, target.tables, {.owner = &target.messages});
+  const DxfReadResult read = ReadDxf(target.exchange, target.tables, {.owner = &target.messages});
+  // An export cut short is no selection; the person is told, not left wondering why nothing
+  // was taken.
+  if (read.error == "cut") target.messages.message(kDxfCutShortText, kDxfReportCaption);
   return ExportedEntityCount(target.tables);
 }
 

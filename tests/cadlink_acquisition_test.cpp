@@ -149,10 +149,13 @@ TEST(Acquisition, ABuildingDrawnAsABlockReferenceIsTakenAndCounted) {
   ASSERT_EQ(s.buildings.BuildingLines.size(), 3u);  // the three LINEs of lines.dxf
   EXPECT_EQ(s.buildings.BuildingLines[0].st, (TAcadPoint{10, 20, 0}));
   EXPECT_EQ(s.buildings.BuildingLines[0].ed, (TAcadPoint{20010, 20, 0}));
-  EXPECT_TRUE(s.messages.shown.empty());
+  ASSERT_EQ(s.messages.shown.size(), 1u);  // the person is told the block was read
+  EXPECT_EQ(s.messages.shown[0].first, "ブロック参照 1 個を展開して取得しました．");
+  EXPECT_EQ(s.messages.shown[0].second, "Penumbrix");
 
   ASSERT_EQ(s.acquire({test::kWallA}), AcquireOutcome::Taken);
   EXPECT_EQ(s.buildings.blockReferences, 0);
+  EXPECT_EQ(s.messages.shown.size(), 1u);  // nothing said without a block
 }
 
 // An export that cannot be used is no acquisition: the person is told why, and the kept
