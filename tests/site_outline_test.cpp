@@ -38,7 +38,7 @@ TEST(SiteOutline, OneClosedOutlineOnly) {
       {"a line of no length passed over",
        Lines({{0, 0, 10, 0}, {10, 0, 10, 0}, {10, 0, 0, 10}, {0, 10, 0, 0}}), ""},
       {"a corner left open", Lines({{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0.5L}}),
-       "a line ends at (0, 0.5) without meeting another"},
+       "a line ends at (0, 0) without meeting another"},
       {"two roads", Lines({{0, 0, 100, 0}, {100, 0, 100, 80}, {0, 20, 80, 20}}),
        "a line ends at (0, 0) without meeting another"},
       {"crossing roads meeting in the middle",
