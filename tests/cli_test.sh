@@ -380,6 +380,7 @@ out="$scratch/layers"
 runs=(
   "time -o $out/r1.dxf --quiet --layer 建物 $layered"
   "equal -o $out/r2.dxf --quiet --eval 60 --hours 2.0 --hours 3.0 --layer 建物 $layered"
+  "equal -o $out/r6.dxf --quiet --eval 60 --hours 2.0,3.0 --layer 建物 $layered"
   "wall -o $out/r3.dxf --quiet --wall 0,25000,20000,25000 --layer 建物 $layered"
   "wall-equal -o $out/r4.dxf --quiet --wall-eval 60 --wall 0,25000,20000,25000 --layer 建物 $layered"
   "points --quiet --point 10000,-3000 --point 12000,-3000,B --layer 建物 $layered"
