@@ -16,4 +16,11 @@ namespace umbra {
 // turning thickness into walls, as start and end points. Flattens tables in place.
 std::vector<TLineEnt> SiteSegments(DxfTables& tables);
 
+// Why the site's segments are not one closed outline, or empty when they are: every end of a
+// segment meets the end of exactly one other (within kSiteCornerGap in plan), and the
+// segments make one ring of three sides or more. Open lines (roads, a fence), lines that
+// branch and outlines apart from each other are each named with a place, in drawing units.
+// Segments of no length are passed over.
+std::string SiteOutlineFault(const std::vector<TLineEnt>& site);
+
 }  // namespace umbra

@@ -16,13 +16,15 @@ struct BoundaryOptions {
   InputOptions input;
   std::string output;
   PictureOutputs pictures;
-  RunOptions run;  // only the settings file and true north, for the pictures
+  RunOptions run;  // only the settings file and true north
 };
 
 int RunBoundary(const BoundaryOptions& options) {
-  SettingsValues values;  // read for the pictures' true north only
-  if (options.pictures.any())
-    if (int status = RunValues(options.run, values)) return status;
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
+  SettingsValues values;  // read for the true north the result records and its pictures show
+  if (int status = RunValues(options.run, values)) return status;
   DxfTables tables;
   std::string version;
   if (int status = ReadInput(options.input, tables, &version)) return status;
@@ -57,10 +59,10 @@ void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands) {
       ->type_name("FILE");
   AddPictureOptions(*command, boundary->pictures);
   command->add_option("--settings", boundary->run.settings,
-                      "settings file whose true north the pictures take (default: the user's Umbrafell.ini)")
+                      "settings file whose true north the result records and the pictures show (default: the "
+                      "user's Umbrafell.ini)")
       ->type_name("FILE");
-  command->add_option("--north", boundary->run.north,
-                      "direction of true north for the pictures, degrees counter-clockwise from +X")
+  command->add_option("--north", boundary->run.north, kNorthHelp)
       ->type_name("DEG");
   commands.push_back({command, [boundary] { return RunBoundary(*boundary); }});
 }

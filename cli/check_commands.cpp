@@ -92,10 +92,18 @@ int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
   if (int status = ReadInput(input, tables)) return status;
   site = SiteSegments(tables);
   if (site.empty()) return Fail(kExitNothing, "no lines on the site layer '" + options.site + "'");
+  // The lines are measured from the site's outline: open lines (roads) or several outlines
+  // would give lines around no site.
+  if (const std::string fault = SiteOutlineFault(site); !fault.empty())
+    return Fail(kExitNothing, "the site layer '" + options.site + "' is not one closed outline: " +
+                                  fault + "; --site names the layer of the site's outline");
   return kExitOk;
 }
 
 int RunCheck(const CheckOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 {{"-o", options.output}, {"--pdf", options.pdf}}))
+    return status;
   const ZoneTableReading& table = BuiltInZoneTable();
   if (!table.table) return Fail(kExitBadInput, "the built-in zone table is broken: " + table.error);
   const RegulationReading regulation = ChooseRegulation(
@@ -150,13 +158,18 @@ int RunCheck(const CheckOptions& options) {
     if (int status = DrawReport(report, *north, pdf)) return status;
   }
 #endif
-  if (!options.output.empty())
-    if (int status = SaveResult(options.output, DrawCheckStudy(result, *reading.setup, *exported)))
-      return status;
-  if (!options.pdf.empty()) {
-    const FileResult saved = SaveFileAtomically(Utf8Path(options.pdf), pdf);
-    if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + options.pdf + "': " + saved.error);
+  // The study and the report are saved together or not at all.
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!options.output.empty()) {
+    DxfItems study;
+    if (const std::optional<double> north = FiniteNumber(values.makita))
+      study.push_back(NorthComment(*north));
+    const DxfItems drawn = DrawCheckStudy(result, *reading.setup, *exported);
+    study.insert(study.end(), drawn.begin(), drawn.end());
+    files.emplace_back(options.output, DxfFileBytes(study));
   }
+  if (!options.pdf.empty()) files.emplace_back(options.pdf, pdf);
+  if (int status = SaveRunFiles(files)) return status;
   for (const std::string& line : CheckTableLines(result, *reading.setup))
     std::printf("%s\n", line.c_str());
   return result.pass() ? kExitOk : kExitCheckFailed;

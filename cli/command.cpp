@@ -1,9 +1,15 @@
 // cli/command.cpp — input drawings, run options and result files of the command line.
 #include "cli/command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "app/exported_text.h"
 #include "app/marks.h"
@@ -70,12 +76,35 @@ std::string TerminalText(std::string_view text) {
   return out;
 }
 
+// "建物 (12), 敷地 (1), 道路 (4)": layers and their entity counts, cut after a screenful.
+std::string LayerList(const std::vector<LayerCount>& layers, bool unit) {
+  constexpr size_t kMostLayers = 8;
+  std::string text;
+  for (size_t i = 0; i < layers.size() && i < kMostLayers; ++i) {
+    if (i > 0) text += ", ";
+    text += TerminalText(layers[i].layer) + " (" + std::to_string(layers[i].entities);
+    if (unit) text += layers[i].entities == 1 ? " entity" : " entities";
+    text += ")";
+  }
+  if (layers.size() > kMostLayers) text += " …";
+  return text;
+}
+
+std::string DrawingLayers(const DxfTables& tables) {
+  const std::vector<LayerCount> layers = EntityLayers(tables);
+  if (layers.empty()) return "the drawing holds no entities";
+  return "the drawing's layers: " + LayerList(layers, false);
+}
+
 }  // namespace
 
 void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired) {
   auto* option = command.add_option("INPUT", input.path, "DXF drawing to read");
   if (inputRequired) option->required();
-  command.add_option("--layer", input.layers, "take only entities on this layer (repeatable)")
+  command.add_option("--layer", input.layers,
+                     "take only the entities on this layer, one layer each time it is given "
+                     "(without it, buildings are taken from the layers that hold entities with a "
+                     "height)")
       ->type_name("NAME");
   command.add_flag("--quiet", input.quiet, "no progress bar on stderr");
 }
@@ -97,6 +126,7 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
   if (!result.error.empty())  // what was read before the pair is the drawing
     Fail(kExitOk, "warning: '" + input.path + "': reading stopped at the pair at line " +
                       TerminalText(report.text()) + "; the drawing before it is used");
+  if (int status = CheckLayersPresent(input, tables)) return status;
   KeepEntitiesOnLayers(tables, input.layers);
   const DrawingCheck check = CheckDrawing(tables, input.path);
   if (check.failure)
@@ -108,10 +138,38 @@ int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version
   return kExitOk;
 }
 
+int CheckLayersPresent(const InputOptions& input, const DxfTables& tables) {
+  if (input.layers.empty()) return kExitOk;
+  const std::vector<LayerCount> layers = EntityLayers(tables);
+  for (const std::string& wanted : input.layers) {
+    const auto held = [&wanted](const LayerCount& layer) { return layer.layer == wanted; };
+    if (std::none_of(layers.begin(), layers.end(), held))
+      return Fail(kExitNothing, "no entity on layer " + TerminalText(wanted) + "; " + DrawingLayers(tables));
+  }
+  return kExitOk;
+}
+
+int TakeBuildingLayers(const InputOptions& input, DxfTables& tables) {
+  if (!input.layers.empty()) return kExitOk;
+  const std::vector<LayerCount> raised = LayersWithHeight(tables);
+  if (raised.empty())
+    return Fail(kExitNothing, "'" + input.path +
+                                  "' holds no entity with a height (a thickness, or lines above "
+                                  "the ground), so no building; --layer chooses the buildings' "
+                                  "layers; " + DrawingLayers(tables));
+  std::vector<std::string> names;
+  for (const LayerCount& layer : raised) names.push_back(layer.layer);
+  KeepEntitiesOnLayers(tables, names);
+  Fail(kExitOk, std::string("buildings from layer") + (raised.size() == 1 ? " " : "s ") +
+                    LayerList(raised, true) + "; --layer chooses");
+  return kExitOk;
+}
+
 int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings,
                   std::string* version) {
   DxfTables tables;
   if (int status = ReadInput(input, tables, version)) return status;
+  if (int status = TakeBuildingLayers(input, tables)) return status;
   FlattenEntities(tables, kChordsPerTurn, true);
   buildings = CopyBuildingLines(tables.EntityLines);
   if (buildings.empty()) return Fail(kExitNothing, "'" + input.path + "' holds no building edges");
@@ -122,7 +180,7 @@ void AddRunOptions(CLI::App& command, RunOptions& run, bool timeAndPlane) {
   command.add_option("--settings", run.settings, "settings file to read (default: the user's Umbrafell.ini)")
       ->type_name("FILE");
   command.add_option("--lat", run.latitude, "latitude, degrees[:minutes[:seconds]]")->type_name("D[:M[:S]]");
-  command.add_option("--north", run.north, "direction of true north, degrees counter-clockwise from +X")
+  command.add_option("--north", run.north, kNorthHelp)
       ->type_name("DEG");
   if (timeAndPlane) {
     command.add_option("--season", run.season, "day of the study")
@@ -176,6 +234,83 @@ int SaveResult(const std::string& path, const std::vector<std::string>& items) {
   if (InterruptRequested()) return Interrupted();
   const FileResult saved = SaveDxf(Utf8Path(path), items);
   if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
+  return kExitOk;
+}
+
+std::vector<ReadFile> RunReadFiles(const std::string& drawing, const std::string& settings) {
+  std::vector<ReadFile> reads = {{"the input drawing", drawing}, {"the settings file", settings}};
+  if (settings.empty()) {
+    const PathResult user = SettingsFilePath();
+    if (user.ok()) reads.back().path = PathText(user.path);
+  }
+  return reads;
+}
+
+namespace {
+
+// The folder a file is saved in.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Why path cannot be written, or empty.
+std::string UnwritableWhy(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = FolderOf(path);
+  if (!path.has_filename() || fs::is_directory(path, ec)) return "it is a folder";
+  if (!fs::exists(folder, ec)) return "the folder '" + PathText(folder) + "' does not exist";
+  if (!fs::is_directory(folder, ec)) return "'" + PathText(folder) + "' is not a folder";
+#ifndef _WIN32
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "the folder '" + PathText(folder) + "' may not be written";
+#endif
+  return {};
+}
+
+// The path as the file system would resolve it, for comparing two paths of files that may
+// not exist yet; the path itself when it cannot be resolved.
+std::filesystem::path Resolved(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
+
+}  // namespace
+
+int CheckRunFiles(const std::vector<ReadFile>& reads, const std::vector<WrittenFile>& writes) {
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const WrittenFile& write = writes[i];
+    if (write.path.empty()) continue;
+    const std::filesystem::path path = Utf8Path(write.path);
+    const std::string named = write.option + ": '" + write.path + "'";
+    for (const ReadFile& read : reads) {
+      std::error_code ec;
+      if (!read.path.empty() && std::filesystem::equivalent(path, Utf8Path(read.path), ec) && !ec)
+        return Fail(kExitBadInput, named + " is " + read.what + " ('" + read.path +
+                                       "'); the result would replace it: name another file");
+    }
+    if (const std::string why = UnwritableWhy(path); !why.empty())
+      return Fail(kExitBadInput, named + " cannot be written: " + why);
+    for (size_t j = 0; j < i; ++j)
+      if (!writes[j].path.empty() && Resolved(Utf8Path(writes[j].path)) == Resolved(path))
+        return Fail(kExitBadInput, named + " is also the file of " + writes[j].option + ": name another file");
+  }
+  return kExitOk;
+}
+
+int SaveRunFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+  if (files.empty()) return kExitOk;
+  // A computation that does not look for stop requests still writes nothing after Ctrl-C.
+  if (InterruptRequested()) return Interrupted();
+  std::vector<FileToSave> saved;
+  for (const auto& [path, bytes] : files) saved.push_back({Utf8Path(path), bytes});
+  size_t failed = 0;
+  const FileResult result = SaveFilesTogether(saved, failed);
+  if (!result.ok()) {
+    const std::string more = files.size() > 1 ? "; none of the run's files was written" : "";
+    return Fail(kExitBadInput, "cannot write '" + files[failed].first + "': " + result.error + more);
+  }
   return kExitOk;
 }
 

@@ -59,10 +59,26 @@ void AddInputOptions(CLI::App& command, InputOptions& input, bool inputRequired 
 // 0, or the exit status of a drawing that cannot be read (the reason printed).
 int ReadInput(const InputOptions& input, DxfTables& tables, std::string* version = nullptr);
 
+// Refuses a --layer that names no layer holding entities of the drawing, naming the layers
+// that do: a misspelt layer is never read as a drawing without buildings. 0 or exit 1.
+int CheckLayersPresent(const InputOptions& input, const DxfTables& tables);
+
+// Without --layer, the buildings are the entities of the layers that hold an entity with a
+// height (a thickness, or lines above the ground): a site outline, roads and marks drawn
+// flat are left out. Says on stderr which layers were taken; with --layer, or with marks
+// taken apart, nothing changes. 0, or exit 1 when no layer holds an entity with a height.
+int TakeBuildingLayers(const InputOptions& input, DxfTables& tables);
+
 // The building edges of the drawing, flattened and extruded as an acquisition makes them;
 // version, when given, receives the drawing's $ACADVER.
 int ReadBuildings(const InputOptions& input, std::vector<TLineEnt>& buildings,
                   std::string* version = nullptr);
+
+// How --north is given, in the words of a drawing.
+inline constexpr const char* kNorthHelp =
+    "true north, degrees counter-clockwise from the drawing's +X (its right): 90 when true north "
+    "is the drawing's up; true north turned 10° clockwise from the drawing's up: --north 80, "
+    "10° counter-clockwise: --north 100";
 
 // The options every computing command takes; each overrides its setting for this run only.
 struct RunOptions {
@@ -89,6 +105,29 @@ int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& ta
 
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);
+
+// A file a run reads ("the input drawing") and a file it writes with the option naming it.
+struct ReadFile {
+  std::string what;
+  std::string path;
+};
+struct WrittenFile {
+  std::string option;
+  std::string path;
+};
+
+// The input drawing and the settings files a run reads: the one named, else the user's.
+std::vector<ReadFile> RunReadFiles(const std::string& drawing, const std::string& settings);
+
+// Checked before anything is computed, so that a refused run writes nothing: every output's
+// folder exists, is a folder and may be written, no output is a folder, names a file the run
+// reads (the same file by any path: a link, a relative path) or the same file as another
+// output. Empty paths are outputs not asked for. 0 or exit 2, the reason printed.
+int CheckRunFiles(const std::vector<ReadFile>& reads, const std::vector<WrittenFile>& writes);
+
+// Saves the files of a run all or none (a later file that cannot be saved removes those
+// saved before it); nothing after Ctrl-C. 0 or an exit status, the reason printed.
+int SaveRunFiles(const std::vector<std::pair<std::string, std::string>>& files);
 
 void AddDxfCommands(CLI::App& app, std::vector<Command>& commands);      // edges, dxf-info
 void AddTimeCommands(CLI::App& app, std::vector<Command>& commands);     // sun, time

@@ -39,6 +39,9 @@ int CheckedHours(const std::vector<std::string>& hours, EqualTimeTexts& texts) {
 }
 
 int RunEqual(const EqualOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
   EqualTimeTexts texts = EqualTimeTextsFrom(values);

@@ -1,6 +1,7 @@
 // cli/main.cpp — the umbrafell command line: options in, the core's results out.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,18 @@
 namespace umbra::cli {
 namespace {
 
-int Main(int argc, char** argv) {
+// Every option that may be given several times takes one word each time it is given, so that
+// options and the input may come in any order ("--layer 建物 town.dxf" leaves town.dxf the
+// input). A vector option would otherwise take every word up to the next option.
+void OneValueEachTime(CLI::App& app) {
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    for (CLI::Option* option : command->get_options())
+      if (!option->get_positional() && option->get_expected_max() > 1) option->allow_extra_args(false);
+    OneValueEachTime(*command);
+  }
+}
+
+int Main(int argc, char** argv, std::string& command) {
   CLI::App app{"Penumbrix: sun-and-shadow studies of building permits, on DXF drawings",
                "umbrafell"};
   app.set_version_flag("--version", UMBRA_VERSION, "print the version and exit");
@@ -34,6 +46,7 @@ int Main(int argc, char** argv) {
   AddSkyCommands(app, commands);
   AddCheckCommands(app, commands);
   AddRenderCommands(app, commands);
+  OneValueEachTime(app);
 
   // The first word that is not an option names the command; a misspelt one is named back
   // rather than reported as a missing command.
@@ -43,6 +56,7 @@ int Main(int argc, char** argv) {
     const auto named = [&word](CLI::App* command) { return command->check_name(word); };
     if (app.get_subcommands(named).empty())
       return Fail(kExitBadInput, "unknown command '" + word + "' (see umbrafell --help)");
+    command = word;
     break;
   }
 
@@ -76,11 +90,23 @@ int Main(int argc, char** argv) {
 
 namespace {
 
+// The last catch: an exception no part of the program foresaw ends the run with one line that
+// names the command, never with a library's bare message or an abort.
 int Run(int argc, char** argv) {
+  std::string command;
+  const auto internal = [&command](const std::string& what) {
+    return umbra::cli::Fail(umbra::cli::kExitBadInput,
+                            (command.empty() ? std::string() : command + ": ") +
+                                "internal error: " + what);
+  };
   try {
-    return umbra::cli::Main(argc, argv);
+    return umbra::cli::Main(argc, argv, command);
+  } catch (const std::bad_alloc&) {
+    return internal("out of memory");
   } catch (const std::exception& e) {
-    return umbra::cli::Fail(umbra::cli::kExitBadInput, e.what());
+    return internal(e.what());
+  } catch (...) {
+    return internal("an unknown failure");
   }
 }
 

@@ -2,9 +2,12 @@
 // command. In a build without cairo and Pango every picture is refused with one line.
 #include "cli/pictures.h"
 
+#include <cmath>
+#include <fstream>
 #include <tuple>
 
 #include "dxf/files.h"
+#include "dxf/number_format.h"
 #include "dxf/reader.h"
 #include "shadow/input_field.h"
 
@@ -57,12 +60,6 @@ int Draw(const Scene& scene, const PageChoice& choice, const PageSetup& base,
   return kExitOk;
 }
 
-int SavePicture(const std::string& path, const std::string& bytes) {
-  const FileResult saved = SaveFileAtomically(Utf8Path(path), bytes);
-  if (!saved.ok()) return Fail(kExitBadInput, "cannot write '" + path + "': " + saved.error);
-  return kExitOk;
-}
-
 #endif
 
 }  // namespace
@@ -89,16 +86,39 @@ std::string ResultTitle(const std::string& output, const PictureOutputs& picture
   return {};
 }
 
+std::vector<WrittenFile> WrittenFiles(const std::string& output, const PictureOutputs& pictures) {
+  return {{"-o", output}, {"--svg", pictures.svg}, {"--png", pictures.png}, {"--pdf", pictures.pdf}};
+}
+
+std::string NorthInWords(double north) {
+  // Degrees clockwise from the drawing's up, in (-180, 180].
+  double turned = std::fmod(90.0 - north, 360.0);
+  if (turned > 180.0) turned -= 360.0;
+  if (turned <= -180.0) turned += 360.0;
+  if (turned == 0.0) return "真北 図面の上 (--north " + FormatGeneral(north) + ")";
+  return std::string("真北 図面の上から") + (turned > 0 ? "時計回りに " : "反時計回りに ") +
+         FormatGeneral(std::fabs(turned)) + "° (--north " + FormatGeneral(north) + ")";
+}
+
 int SaveResultAndPictures(const std::string& output, const DxfItems& items,
                           const PictureOutputs& pictures, const SettingsValues& values,
                           const PictureContext& context) {
-  std::vector<std::pair<const std::string*, std::string>> drawn;
+  // path and bytes of every file of the run, the result first.
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::optional<double> north = FiniteNumber(values.makita);
+  if (!output.empty()) {
+    DxfItems recorded;
+    if (north) recorded.push_back(NorthComment(*north));
+    recorded.insert(recorded.end(), items.begin(), items.end());
+    files.emplace_back(output, DxfFileBytes(recorded));
+  }
   if (pictures.any()) {
 #ifdef UMBRA_HAVE_RENDER
     PageSetup base;
     if (int status = TrueNorth(values, base.north)) return status;
     base.northArrow = context.beneath != nullptr;
     if (!context.title.empty()) base.title = {context.title};
+    if (base.northArrow) base.title.push_back(NorthInWords(base.north));
     DxfTables tables;
     const DxfReadResult read = ReadDxfBytes(DxfFileBytes(items), context.title, tables);
     if (!read.ok()) return Fail(*read.failure);
@@ -106,21 +126,15 @@ int SaveResultAndPictures(const std::string& output, const DxfItems& items,
     const Scene scene = SceneOf(tables, context.beneath ? *context.beneath : kNone);
     for (const std::string* path : {&pictures.svg, &pictures.png, &pictures.pdf}) {
       if (path->empty()) continue;
-      drawn.emplace_back(path, std::string());
-      if (int status = Draw(scene, {}, base, *path, drawn.back().second)) return status;
+      files.emplace_back(*path, std::string());
+      if (int status = Draw(scene, {}, base, *path, files.back().second)) return status;
     }
 #else
-    (void)values, (void)context;
+    (void)context;
     return Fail(kExitBadInput, kNoPictures);
 #endif
   }
-  if (!output.empty())
-    if (int status = SaveResult(output, items)) return status;
-#ifdef UMBRA_HAVE_RENDER
-  for (const auto& [path, bytes] : drawn)
-    if (int status = SavePicture(*path, bytes)) return status;
-#endif
-  return kExitOk;
+  return SaveRunFiles(files);
 }
 
 namespace {
@@ -136,8 +150,21 @@ struct RenderOptions {
   std::string scale;
 };
 
+// The true north a result file records at its start (NorthComment), or nothing.
+std::optional<double> NorthOfResult(const std::string& path) {
+  std::ifstream in(Utf8Path(path), std::ios::binary);
+  std::string start(256, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(in.gcount()));
+  return RecordedNorth(start);
+}
+
 int RunRender(const RenderOptions& options) {
 #ifdef UMBRA_HAVE_RENDER
+  std::vector<ReadFile> reads = RunReadFiles(options.under, options.settings);
+  reads.front().what = "the drawing beneath (--under)";
+  reads.push_back({"the result to draw", options.result.path});
+  if (int status = CheckRunFiles(reads, {{"-o", options.output}})) return status;
   PageChoice choice;
   if (options.size > 0) choice.size = options.size;
   if (!options.scale.empty()) {
@@ -150,11 +177,15 @@ int RunRender(const RenderOptions& options) {
   RunOptions run;
   run.settings = options.settings;
   run.north = options.north;
+  // The north the result was drawn with, unless --north turns it.
+  if (run.north.empty())
+    if (const std::optional<double> recorded = NorthOfResult(options.result.path))
+      run.north = FormatGeneral(*recorded);
   SettingsValues values;
   if (int status = RunValues(run, values)) return status;
   PageSetup base;
   if (int status = TrueNorth(values, base.north)) return status;
-  base.title = {PathText(Utf8Path(options.result.path).filename())};
+  base.title = {PathText(Utf8Path(options.result.path).filename()), NorthInWords(base.north)};
 
   DxfTables tables;
   if (int status = ReadInput(options.result, tables)) return status;
@@ -170,7 +201,7 @@ int RunRender(const RenderOptions& options) {
     return Fail(kExitNothing, "'" + options.result.path + "' holds nothing to draw; no picture written");
   std::string bytes;
   if (int status = Draw(scene, choice, base, options.output, bytes)) return status;
-  return SavePicture(options.output, bytes);
+  return SaveRunFiles({{options.output, bytes}});
 #else
   (void)options;
   return Fail(kExitBadInput, kNoPictures);
@@ -199,7 +230,8 @@ void AddRenderCommands(CLI::App& app, std::vector<Command>& commands) {
       ->type_name("PX");
   command->add_option("--scale", render->scale, "draw at this scale, drawing units being millimetres")
       ->type_name("1:N");
-  command->add_option("--north", render->north, "direction of true north, degrees counter-clockwise from +X")
+  command->add_option("--north", render->north, std::string(kNorthHelp) +
+                                                      " (default: the north the result was drawn with)")
       ->type_name("DEG");
   command->add_option("--settings", render->settings, "settings file whose true north is taken (default: the user's Umbrafell.ini)")
       ->type_name("FILE");

@@ -26,10 +26,30 @@ struct PointsOptions {
   PictureOutputs pictures;
 };
 
+// The points' height: --plane, the measurement plane of every command, or --height, its older
+// name here; both may be given only when they agree. 0 or an exit status.
+int PointsHeight(const PointsOptions& options, SettingsValues& values) {
+  const std::string& plane = options.run.plane;
+  const std::string& height = options.height;
+  if (!plane.empty() && !height.empty()) {
+    const std::optional<double> a = FiniteOption(plane), b = FiniteOption(height);
+    const bool same = a && b ? *a == *b : Trim(plane) == Trim(height);
+    if (!same)
+      return Fail(kExitBadInput, "--plane " + plane + " and --height " + height +
+                                     " give the points two heights; give one of them");
+  }
+  if (!plane.empty()) values.tokuteiTakasa = plane;
+  else if (!height.empty()) values.tokuteiTakasa = height;
+  return kExitOk;
+}
+
 int RunPoints(const PointsOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
-  if (!options.height.empty()) values.tokuteiTakasa = options.height;
+  if (int status = PointsHeight(options, values)) return status;
   if (options.evaluation == "10") values.toujiKankaku = 0;
   if (options.evaluation == "30") values.toujiKankaku = 1;
   if (options.evaluation == "60") values.toujiKankaku = 2;
@@ -51,12 +71,14 @@ int RunPoints(const PointsOptions& options) {
   InputOptions drawing = options.input;
   if (!options.marks.empty()) drawing.layers.clear();
   if (int status = ReadInput(drawing, tables, &version)) return status;
+  if (int status = CheckLayersPresent(options.input, tables)) return status;
   TextGrid grid = NewPointsGrid();
   if (!options.marks.empty()) {
     if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
     AppendGivenPoints(grid, picked, names);
   }
+  if (int status = TakeBuildingLayers(options.input, tables)) return status;
   FlattenEntities(tables, kChordsPerTurn, true);
   const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);
   if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
@@ -102,7 +124,8 @@ void AddPointsCommands(CLI::App& app, std::vector<Command>& commands) {
                     ->type_name("LAYER");
   point->excludes(marks);
   marks->excludes(point);
-  pointsApp->add_option("--height", points->height, "measurement plane height of the points, metres")
+  pointsApp->add_option("--height", points->height,
+                         "measurement plane height of the points, metres (the same as --plane)")
       ->type_name("M");
   pointsApp->add_option("--eval", points->evaluation, "evaluation step, seconds")
       ->check(CLI::IsMember({"10", "30", "60"}));

@@ -46,6 +46,9 @@ int WriteBatch(const SkyOptions& options, const SettingsValues& values, int type
 }
 
 int RunSky(const SkyOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
   // The sky pages have their own plane height; --plane stands for it here.
@@ -72,12 +75,14 @@ int RunSky(const SkyOptions& options) {
   InputOptions drawing = options.input;
   if (!options.marks.empty()) drawing.layers.clear();
   if (int status = ReadInput(drawing, tables, &version)) return status;
+  if (int status = CheckLayersPresent(options.input, tables)) return status;
   SkyGrid grid = NewSkyGrid();
   if (!options.marks.empty()) {
     if (int status = TakeMarks(options.input, options.marks, tables, grid)) return status;
   } else {
     AppendGivenSkyPoints(grid, given, values.tenkuTakasa);
   }
+  if (int status = TakeBuildingLayers(options.input, tables)) return status;
   FlattenEntities(tables, kChordsPerTurn, true);
   const std::vector<TLineEnt> buildings = CopyBuildingLines(tables.EntityLines);
   if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");

@@ -58,6 +58,9 @@ struct TimeOptions {
 };
 
 int RunTime(const TimeOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
   TimeShadowTexts texts = TimeShadowTextsFrom(values);

@@ -63,6 +63,9 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
 }
 
 int RunWall(const WallOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   WallRun run;
   if (int status = ReadWallRun(options.input, options.run, options.wall, run)) return status;
   WallShadowSetup setup = WallShadowSetupFrom(run.values, run.time);
@@ -107,6 +110,9 @@ struct WallEqualOptions {
 };
 
 int RunWallEqual(const WallEqualOptions& options) {
+  if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
+                                 WrittenFiles(options.output, options.pictures)))
+    return status;
   WallRun run;
   if (int status = ReadWallRun(options.input, options.run, options.wall, run, true)) return status;
   WallEqualTimeSetup setup = WallEqualTimeSetupFrom(run.values, run.time);

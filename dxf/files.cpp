@@ -136,6 +136,56 @@ FileResult SaveFileAtomically(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
+FileResult SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t& failed) {
+  std::vector<fs::path> written;  // the new file of each path, in order
+  const auto removeWritten = [&written] {
+    for (const fs::path& temporary : written) RemoveFile(temporary);
+  };
+  for (failed = 0; failed < files.size(); ++failed) {
+    const fs::path& path = files[failed].path;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!path.has_filename()) {
+      removeWritten();
+      return {"no file name in " + PathText(path)};
+    }
+    fs::path temporary;
+    const int fd = CreateTemporary(folder, path, temporary);
+    if (fd < 0) {
+      const int error = errno;
+      removeWritten();
+      return {FailureText("cannot create a file in", folder, error)};
+    }
+    int error = WriteAll(fd, files[failed].bytes);
+    if (error == 0 && SyncFile(fd) != 0) error = errno;
+    if (CloseFile(fd) != 0 && error == 0) error = errno;
+    written.push_back(temporary);
+    if (error != 0) {
+      removeWritten();
+      return {FailureText("cannot save", path, error)};
+    }
+  }
+  // A folder standing where a file goes is the one failure of a rename to be foreseen: found
+  // before anything is renamed, every path keeps what it held.
+  for (failed = 0; failed < files.size(); ++failed) {
+    std::error_code ec;
+    if (fs::is_directory(files[failed].path, ec)) {
+      removeWritten();
+      return {FailureText("cannot save", files[failed].path, EISDIR)};
+    }
+  }
+  for (failed = 0; failed < files.size(); ++failed) {
+    const int error = ReplaceFile(written[failed], files[failed].path);
+    if (error != 0) {
+      for (std::size_t i = 0; i < failed; ++i) RemoveFile(files[i].path);
+      for (std::size_t i = failed; i < written.size(); ++i) RemoveFile(written[i]);
+      return {FailureText("cannot save", files[failed].path, error)};
+    }
+  }
+  for (const FileToSave& file : files)
+    SyncFolder(file.path.has_parent_path() ? file.path.parent_path() : fs::path("."));
+  return {};
+}
+
 FileResult SaveDxf(const fs::path& path, const DxfItems& items) {
   return SaveFileAtomically(path, DxfFileBytes(items));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dxf/writer.h"
 
@@ -18,6 +19,19 @@ struct FileResult {
 // Writes bytes to a new file beside path, flushes it to the disk and renames it over path.
 // On failure path keeps its previous content (or stays absent) and the new file is removed.
 FileResult SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// One file of a run that writes several.
+struct FileToSave {
+  std::filesystem::path path;
+  std::string bytes;
+};
+
+// Saves the files of one run all or none: each is written whole beside its path and flushed
+// first, and only when every one is written are they renamed over their paths. When one cannot
+// be written, the others' new files are removed and every path keeps its previous content
+// (or stays absent); when a rename fails, the files already renamed are removed. On failure,
+// failed is the index of the file that could not be saved.
+FileResult SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t& failed);
 
 // Saves a result file (DxfFileBytes of items) atomically.
 FileResult SaveDxf(const std::filesystem::path& path, const DxfItems& items);

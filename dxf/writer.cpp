@@ -2,6 +2,7 @@
 #include "dxf/writer.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -257,6 +258,28 @@ std::string DxfFileBytes(const DxfItems& items) {
     text += "\r\n";
   }
   return Utf8ToCp932(text);
+}
+
+namespace {
+constexpr std::string_view kNorthWord = "north ";
+}  // namespace
+
+std::string NorthComment(double north) {
+  return Pair(999, std::string(kNorthWord) + FormatGeneral(north));
+}
+
+std::optional<double> RecordedNorth(std::string_view start) {
+  // The first two lines: the group code 999 and the comment.
+  std::string_view lines[2];
+  for (std::string_view& line : lines) {
+    const size_t end = start.find('\n');
+    line = Trim(start.substr(0, end));
+    start = end == std::string_view::npos ? std::string_view() : start.substr(end + 1);
+  }
+  if (lines[0] != "999" || !lines[1].starts_with(kNorthWord)) return std::nullopt;
+  const std::optional<long double> north = ParseReal(Trim(lines[1].substr(kNorthWord.size())));
+  if (!north || !std::isfinite(static_cast<double>(*north))) return std::nullopt;
+  return static_cast<double>(*north);
 }
 
 }  // namespace umbra

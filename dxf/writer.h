@@ -14,6 +14,7 @@
 #pragma once
 
 #include <optional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,5 +143,15 @@ DxfVertex VertexAt(std::string_view layer, const TAcadPoint& p, bool withZ = fal
 // The bytes of the file: items joined by CR LF, a CR LF after the last, in CP932 without a
 // byte-order mark. No items give an empty text.
 std::string DxfFileBytes(const DxfItems& items);
+
+// The comment a result file of the command line starts with: the true north it was drawn
+// with, degrees counter-clockwise from +X ("999" / "north 80"), so that a picture of the file
+// drawn later turns its north arrow the same way. Every reader of DXF, the host CAD's
+// insertion among them, passes over a comment.
+std::string NorthComment(double north);
+
+// The true north recorded by NorthComment at the start of a file's text (its first lines), or
+// nothing when the file does not start with one.
+std::optional<double> RecordedNorth(std::string_view start);
 
 }  // namespace umbra

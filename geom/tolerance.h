@@ -9,6 +9,9 @@ namespace umbra {
 // equal to it still counts).
 inline constexpr long double kSamePoint = 0.00001L;
 // A plan point lies on a segment when the detour through it is shorter than this.
+// Two ends of a site's lines meet when they lie this near in plan (drawing units): the
+// corners of an outline drawn with snaps coincide to the last digits of the file.
+inline constexpr long double kSiteCornerGap = 1e-3L;
 inline constexpr long double kOnSegment = 1e-5L;
 // |dx| or |dy| below this makes a direction exactly axis-parallel.
 inline constexpr long double kAxisParallel = 1e-5L;

@@ -1,8 +1,10 @@
 // regulation/zone_table.cpp — reading the zone table and choosing a zone's regulation.
 #include "regulation/zone_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "dxf/number_format.h"
 #include "geom/text.h"
@@ -175,12 +177,85 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
+// A Japanese name as it is compared: Arabic numerals (half or full width) read as the kanji
+// numerals of the Act's names ("第1種" is "第一種", "1低層" is "一低層"), brackets of either
+// width alike, blanks of either width left out.
+std::string JapaneseFolded(std::string_view text) {
+  static const std::pair<std::string_view, std::string_view> kSame[] = {
+      {"1", "一"}, {"2", "二"}, {"3", "三"}, {"１", "一"}, {"２", "二"}, {"３", "三"},
+      {"（", "("}, {"）", ")"}, {" ", ""}, {"　", ""}};
+  const std::string folded = Folded(text);
+  std::string out;
+  for (size_t i = 0; i < folded.size();) {
+    bool replaced = false;
+    for (const auto& [from, to] : kSame) {
+      if (std::string_view(folded).substr(i, from.size()) == from) {
+        out += to;
+        i += from.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += folded[i++];
+  }
+  return out;
+}
+
 template <class Zone>
 bool IsNamed(const Zone& zone, const std::string& wanted) {
-  if (Folded(zone.key) == wanted) return true;
+  if (Folded(zone.key) == Folded(wanted)) return true;
+  const std::string japanese = JapaneseFolded(wanted);
   for (const std::string& name : zone.names)
-    if (name == wanted) return true;
+    if (JapaneseFolded(name) == japanese) return true;
   return false;
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    characters.push_back(text.substr(i, n));
+    i += n;
+  }
+  return characters;
+}
+
+// The edit distance of two texts, in characters: insertions, deletions and replacements.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  const std::vector<std::string_view> x = Characters(a), y = Characters(b);
+  std::vector<size_t> row(y.size() + 1);
+  for (size_t j = 0; j <= y.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= x.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= y.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+// The zone whose key or name lies nearest to wanted, as "第一種住居地域 (res-1)"; the first in
+// the table's order among names as near.
+std::string NearestZone(const ZoneTable& table, const std::string& wanted) {
+  std::string nearest;
+  size_t best = std::string::npos;
+  const auto consider = [&](const auto& zone) {
+    size_t distance = EditDistance(Folded(wanted), Folded(zone.key));
+    for (const std::string& name : zone.names)
+      distance = std::min(distance, EditDistance(JapaneseFolded(wanted), JapaneseFolded(name)));
+    if (distance < best) {
+      best = distance;
+      nearest = zone.names.front() + " (" + zone.key + ")";
+    }
+  };
+  for (const RegulatedZone& zone : table.zones) consider(zone);
+  for (const UnlistedZone& zone : table.unlisted) consider(zone);
+  return nearest;
 }
 
 Failure BadChoice(const std::string& message, const std::string& line) {
@@ -229,7 +304,7 @@ std::string OptionLabelJapanese(int option) {
 }
 
 RegulationReading ChooseRegulation(const ZoneTable& table, const RegulationChoice& choice) {
-  const std::string wanted = Folded(choice.zone);
+  const std::string& wanted = choice.zone;
   for (const UnlistedZone& zone : table.unlisted) {
     if (!IsNamed(zone, wanted)) continue;
     return Refused(zone.names.front() + " には日影規制の制限がありません．日影が及ぶ区域の用途地域を指定してください．",
@@ -240,10 +315,14 @@ RegulationReading ChooseRegulation(const ZoneTable& table, const RegulationChoic
   const RegulatedZone* zone = nullptr;
   for (const RegulatedZone& z : table.zones)
     if (IsNamed(z, wanted)) zone = &z;
-  if (zone == nullptr)
-    return Refused("用途地域「" + choice.zone + "」は日影規制の表にありません．",
+  if (zone == nullptr) {
+    const std::string nearest = Trim(choice.zone).empty() ? "" : NearestZone(table, choice.zone);
+    return Refused("用途地域「" + choice.zone + "」は日影規制の表にありません．" +
+                       (nearest.empty() ? "" : "近いもの: " + nearest + "．"),
                    "--zone: '" + choice.zone + "' names no zone of the regulation (" +
-                       ZoneKeys(table) + ", or the zone's Japanese name)");
+                       ZoneKeys(table) + ", or the zone's Japanese name)" +
+                       (nearest.empty() ? "" : "; the nearest: " + nearest));
+  }
   const std::string named = zone->names.front() + " (" + zone->key + ")";
 
   Regulation regulation;

@@ -19,11 +19,16 @@ expect() {
   fi
 }
 
+# A result file is the core's bytes after the comment that records its true north.
+same_result() {
+  [ "$(head -n 1 "$1")" = $'999\r' ] && [[ "$(sed -n 2p "$1")" == "north "* ]] &&
+    tail -n +3 "$1" | cmp -s - "$2"
+}
 expect 0 "" "$umbrafell" --version
 expect 2 "subcommand is required" "$umbrafell"
 expect 2 "no such file" "$umbrafell" edges "$scratch/missing.dxf"
 expect 2 "it is a folder" "$umbrafell" dxf-info "$scratch"
-expect 1 "no building edges" "$umbrafell" edges "$town" --layer NOSUCHLAYER
+expect 1 "no entity on layer NOSUCHLAYER; the drawing's layers: 建物 (4)" "$umbrafell" edges "$town" --layer NOSUCHLAYER
 expect 2 "interval: must be greater than 0" "$umbrafell" time "$town" -o "$scratch/a.dxf" --step 0
 expect 2 "start time: is after the end time" "$umbrafell" time "$town" -o "$scratch/a.dxf" --start 12 --end 9
 expect 2 "true north: 'up' is not a number" "$umbrafell" sun --north up
@@ -77,7 +82,7 @@ else
   echo "FAIL: time wrote no file that ezdxf reads"; failed=$((failed + 1))
 fi
 # The same run as the golden file: options and defaults reach the computation unchanged.
-if cmp -s "$scratch/b.dxf" "$source/tests/golden/time_shadow_town.dxf"; then
+if same_result "$scratch/b.dxf" "$source/tests/golden/time_shadow_town.dxf"; then
   passed=$((passed + 1))
 else
   echo "FAIL: time differs from tests/golden/time_shadow_town.dxf"; failed=$((failed + 1))
@@ -123,12 +128,12 @@ yard="$source/tests/fixtures/wall_shadow_yard.dxf"
 expect 2 "--wall: the wall line has zero length" "$umbrafell" wall "$yard" --wall 5,5,5,5 -o "$scratch/w.dxf"
 expect 2 "--wall: 'x' is not a number" "$umbrafell" wall "$yard" --wall 0,0,x,0 -o "$scratch/w.dxf"
 expect 2 "--wall takes" "$umbrafell" wall "$yard" --wall 0,0,1 -o "$scratch/w.dxf"
-expect 1 "no building edges" "$umbrafell" wall "$yard" --layer NOSUCHLAYER --wall 0,0,9,0 -o "$scratch/w.dxf"
+expect 1 "no entity on layer NOSUCHLAYER" "$umbrafell" wall "$yard" --layer NOSUCHLAYER --wall 0,0,9,0 -o "$scratch/w.dxf"
 [ -e "$scratch/w.dxf" ] && { echo "FAIL: a refused wall run wrote a file"; failed=$((failed + 1)); }
 # Picked east to west, with the golden file's inputs: the same bytes.
 expect 0 "" "$umbrafell" wall "$yard" --wall=12000,20000,10000,0,20000,10000 -o "$scratch/w.dxf" \
   --start 8 --end 16 --step 0.5 --plane 0 --text-height 300 --quiet
-if cmp -s "$scratch/w.dxf" "$source/tests/golden/wall_shadow_yard.dxf"; then
+if same_result "$scratch/w.dxf" "$source/tests/golden/wall_shadow_yard.dxf"; then
   passed=$((passed + 1))
 else
   echo "FAIL: wall differs from tests/golden/wall_shadow_yard.dxf"; failed=$((failed + 1))
@@ -145,14 +150,14 @@ lines1=$(grep -c $'^LINE\r$' "$scratch/w1.dxf") lines2=$(grep -c $'^LINE\r$' "$s
 # of them writes a file.
 expect 0 "" "$umbrafell" wall-equal "$yard" --wall=12000,20000,10000,0,20000,10000 -o "$scratch/q.dxf" \
   --start 8 --end 16 --text-height 300 --wall-eval 60 --quiet
-if cmp -s "$scratch/q.dxf" "$source/tests/golden/wall_equal_yard.dxf"; then
+if same_result "$scratch/q.dxf" "$source/tests/golden/wall_equal_yard.dxf"; then
   passed=$((passed + 1))
 else
   echo "FAIL: wall-equal differs from tests/golden/wall_equal_yard.dxf"; failed=$((failed + 1))
 fi
 expect 1 "壁面等時間は作成できません．" "$umbrafell" wall-equal "$yard" --wall 5,5,5,5 -o "$scratch/q1.dxf"
 expect 1 "壁面等時間は作成できません．" "$umbrafell" wall-equal "$yard" --wall 12000,-5000,0,-5000 -o "$scratch/q1.dxf"
-expect 1 "no building edges" "$umbrafell" wall-equal "$yard" --layer NOSUCHLAYER --wall 0,20000,12000,20000 -o "$scratch/q1.dxf"
+expect 1 "no entity on layer NOSUCHLAYER" "$umbrafell" wall-equal "$yard" --layer NOSUCHLAYER --wall 0,20000,12000,20000 -o "$scratch/q1.dxf"
 expect 2 "--wall-eval" "$umbrafell" wall-equal "$yard" --wall 0,20000,12000,20000 --wall-eval 20 -o "$scratch/q1.dxf"
 expect 2 "--wall takes" "$umbrafell" wall-equal "$yard" --wall 0,20000 -o "$scratch/q1.dxf"
 [ -e "$scratch/q1.dxf" ] && { echo "FAIL: a wall-equal run that drew nothing wrote a file"; failed=$((failed + 1)); }
@@ -180,7 +185,7 @@ marks="$source/tests/fixtures/points_marks.dxf"
 expect 2 "--point or --marks is required" "$umbrafell" points "$marks" -o "$scratch/p.dxf"
 expect 2 "--point: 'x,1' is not X,Y or X,Y,NAME" "$umbrafell" points "$marks" --point x,1 -o "$scratch/p.dxf"
 expect 2 "--point excludes --marks" "$umbrafell" points "$marks" --point 1,1 --marks 特定点 -o "$scratch/p.dxf"
-expect 1 "no building edges" "$umbrafell" points "$marks" --layer NOSUCHLAYER --point 1,1 -o "$scratch/p.dxf"
+expect 1 "no entity on layer NOSUCHLAYER" "$umbrafell" points "$marks" --layer NOSUCHLAYER --point 1,1 -o "$scratch/p.dxf"
 expect 1 "no CIRCLE on layer 'NOSUCHLAYER'" "$umbrafell" points "$marks" --marks NOSUCHLAYER -o "$scratch/p.dxf"
 expect 1 "no building edges" "$umbrafell" points "$marks" --layer 特定点 --marks 特定点 -o "$scratch/p.dxf"
 [ -e "$scratch/p.dxf" ] && { echo "FAIL: a refused points run wrote a file"; failed=$((failed + 1)); }
@@ -190,7 +195,7 @@ grid=$("$umbrafell" points "$marks" --marks 特定点 --eval 30 --text-height 25
 [ "$(printf '%s\n' "$grid" | sed -n 2p | cut -f4,5,6,7)" = $'北1\t06:24\'30"\t08:48\'00"\t15:12\'30"' ] &&
   [ "$(printf '%s\n' "$grid" | wc -l)" -eq 5 ] && passed=$((passed + 1)) ||
   { echo "FAIL: points --marks printed '$grid'"; failed=$((failed + 1)); }
-if cmp -s "$scratch/p.dxf" "$source/tests/golden/points_texts.dxf"; then
+if same_result "$scratch/p.dxf" "$source/tests/golden/points_texts.dxf"; then
   passed=$((passed + 1))
 else
   echo "FAIL: points differs from tests/golden/points_texts.dxf"; failed=$((failed + 1))
@@ -211,14 +216,14 @@ expect 0 "" "$umbrafell" boundary "$site" --layer 敷地 -o "$scratch/k1.dxf" --
 expect 0 "" "$umbrafell" boundary "$source/tests/fixtures/boundary_l_site.dxf" -o "$scratch/k2.dxf" --quiet
 for pair in "k1 boundary_site" "k2 boundary_l_site"; do
   set -- $pair
-  if cmp -s "$scratch/$1.dxf" "$source/tests/golden/$2.dxf"; then
+  if same_result "$scratch/$1.dxf" "$source/tests/golden/$2.dxf"; then
     passed=$((passed + 1))
   else
     echo "FAIL: boundary differs from tests/golden/$2.dxf"; failed=$((failed + 1))
   fi
 done
 expect 1 "do not close" "$umbrafell" boundary "$source/tests/fixtures/boundary_open_site.dxf" -o "$scratch/k3.dxf"
-expect 1 "fewer than three lines" "$umbrafell" boundary "$site" --layer NOSUCHLAYER -o "$scratch/k3.dxf"
+expect 1 "no entity on layer NOSUCHLAYER" "$umbrafell" boundary "$site" --layer NOSUCHLAYER -o "$scratch/k3.dxf"
 [ -e "$scratch/k3.dxf" ] && { echo "FAIL: a boundary run that drew nothing wrote a file"; failed=$((failed + 1)); }
 
 # sky: measurement points from the example's marks, the buildings on the other layers; a
@@ -247,7 +252,7 @@ grid=$("$umbrafell" sky "$example" --marks 測定点 --quiet -o "$scratch/s.dxf"
 layered=$("$umbrafell" sky "$example" --layer 建物 --marks 測定点 --quiet 2>/dev/null)
 [ "$layered" = "$grid" ] && passed=$((passed + 1)) ||
   { echo "FAIL: sky --layer 建物 --marks printed '$layered'"; failed=$((failed + 1)); }
-expect 1 "holds no building edges" "$umbrafell" sky "$example" --layer NOSUCHLAYER --marks 測定点 --quiet
+expect 1 "no entity on layer NOSUCHLAYER" "$umbrafell" sky "$example" --layer NOSUCHLAYER --marks 測定点 --quiet
 mkdir -p "$scratch/sky" && cp "$scratch/s.dxf" "$scratch/sky/"
 if /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/sky" >/dev/null; then
   passed=$((passed + 1))
@@ -304,8 +309,8 @@ expect 2 "--plane: 第一種中高層住居専用地域 (mid-high-1) measures at
 expect 2 "--season" "$umbrafell" "${checked[@]}" --zone res-1 --season summer -o "$scratch/k.dxf"
 expect 2 "--site is required" "$umbrafell" check "$tower" --layer 建物 --zone res-1 -o "$scratch/k.dxf"
 expect 2 "--layer is required" "$umbrafell" check "$tower" --site 敷地 --zone res-1 -o "$scratch/k.dxf"
-expect 1 "no lines on the site layer 'NOSUCHLAYER'" "$umbrafell" check "$tower" --layer 建物 --site NOSUCHLAYER --zone res-1 -o "$scratch/k.dxf"
-expect 1 "do not close" "$umbrafell" check "$source/tests/fixtures/boundary_open_site.dxf" --layer 0 --site 0 --zone res-1 -o "$scratch/k.dxf"
+expect 1 "no entity on layer NOSUCHLAYER; the drawing's layers: " "$umbrafell" check "$tower" --layer 建物 --site NOSUCHLAYER --zone res-1 -o "$scratch/k.dxf"
+expect 1 "the site layer '0' is not one closed outline: a line ends at" "$umbrafell" check "$source/tests/fixtures/boundary_open_site.dxf" --layer 0 --site 0 --zone res-1 -o "$scratch/k.dxf"
 [ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check wrote a file"; failed=$((failed + 1)); }
 
 # Every command that copies the drawing's line types decodes its names as the drawing's
@@ -357,6 +362,135 @@ err=$("$umbrafell" edges "$fixtures/lines.dxf" 2>&1 >/dev/null)
   { echo "FAIL: a drawing without block references printed: $err"; failed=$((failed + 1)); }
 expect 2 "a block reference on layer '建物' (block '家') has extrusion (0, 0, -1); only (0, 0, 1) is read" \
   "$umbrafell" edges "$fixtures/block_extrusion.dxf"
+
+# Layers as an architect draws them: the tower on 建物, a wireframe shed on 架台, the site,
+# roads, marks and two plots drawn flat on layers of their own.
+layered="$source/tests/fixtures/site_layers.dxf"
+mkdir -p "$scratch/layers"
+# Without --layer the buildings are the layers whose entities have a height, named on
+# stderr; the flat site, roads and marks cast no shadow into the diagram.
+expect 0 "buildings from layers 架台 (8 entities), 建物 (1 entity); --layer chooses" \
+  "$umbrafell" time "$layered" -o "$scratch/layers/default.dxf" --quiet
+expect 0 "" "$umbrafell" time "$layered" --layer 建物 --layer 架台 -o "$scratch/layers/chosen.dxf" --quiet
+expect 0 "" "$umbrafell" time "$layered" --layer 建物 --layer 架台 --layer 敷地 --layer 測定点 \
+  -o "$scratch/layers/flat.dxf" --quiet
+if cmp -s "$scratch/layers/default.dxf" "$scratch/layers/chosen.dxf" &&
+   ! cmp -s "$scratch/layers/default.dxf" "$scratch/layers/flat.dxf"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: time without --layer did not take the layers with a height alone"; failed=$((failed + 1))
+fi
+expect 0 "buildings from layers 架台 (8 entities), 建物 (1 entity); --layer chooses" \
+  "$umbrafell" points "$layered" --point 10000,-3000 --plane 0 --quiet
+expect 0 "buildings from layers 架台 (8 entities), 建物 (1 entity)" \
+  "$umbrafell" sky "$layered" --marks 測定点 --quiet
+expect 1 "holds no entity with a height (a thickness, or lines above the ground), so no building" \
+  "$umbrafell" time "$source/tests/fixtures/boundary_open_site.dxf" -o "$scratch/layers/none.dxf"
+# A layer that holds nothing is named with the layers that do, the largest first.
+expect 1 "no entity on layer 建築; the drawing's layers: 架台 (8), 測定点 (4), 道路 (4), 区画 (2), 建物 (1), 敷地 (1)" \
+  "$umbrafell" time "$layered" --layer 建築 -o "$scratch/layers/none.dxf"
+expect 1 "no entity on layer 建築;" "$umbrafell" time "$layered" --layer 建物 --layer 建築 -o "$scratch/layers/none.dxf"
+expect 1 "no entity on layer 建築;" "$umbrafell" points "$layered" --layer 建築 --marks 測定点
+# The site is one closed outline: open roads and plots apart are refused with one line.
+sited=(check "$layered" --layer 建物 --lat 35:40 --quiet --option 2)
+expect 1 "the site layer '道路' is not one closed outline: a line ends at (-6000, -1000) without meeting another" \
+  "$umbrafell" "${sited[@]}" --zone res-1 --site 道路 -o "$scratch/layers/none.dxf"
+expect 1 "the site layer '区画' is not one closed outline: it holds 2 outlines apart from each other" \
+  "$umbrafell" "${sited[@]}" --zone res-1 --site 区画 -o "$scratch/layers/none.dxf"
+expect 0 "" "$umbrafell" "${sited[@]}" --zone res-1 --site 敷地
+# Zone names as they are written: numerals for the kanji, short forms; else the nearest.
+expect 0 "" "$umbrafell" "${sited[@]}" --site 敷地 --zone 第1種住居地域
+expect 0 "" "$umbrafell" "${sited[@]}" --site 敷地 --zone 1住居
+expect 2 "the nearest: 第一種住居地域 (res-1)" "$umbrafell" "${sited[@]}" --site 敷地 --zone 第一種住居
+[ -e "$scratch/layers/none.dxf" ] && { echo "FAIL: a refused run wrote a file"; failed=$((failed + 1)); }
+
+# Every repeatable option takes one word each time it is given: the input may follow it.
+out="$scratch/layers"
+runs=(
+  "time -o $out/r1.dxf --quiet --layer 建物 $layered"
+  "equal -o $out/r2.dxf --quiet --eval 60 --hours 2.0 --hours 3.0 --layer 建物 $layered"
+  "equal -o $out/r6.dxf --quiet --eval 60 --hours 2.0,3.0 --layer 建物 $layered"
+  "wall -o $out/r3.dxf --quiet --wall 0,25000,20000,25000 --layer 建物 $layered"
+  "wall-equal -o $out/r4.dxf --quiet --wall-eval 60 --wall 0,25000,20000,25000 --layer 建物 $layered"
+  "points --quiet --point 10000,-3000 --point 12000,-3000,B --layer 建物 $layered"
+  "sky --quiet --point 10000,-8000 --point 12000,-8000,B --layer 建物 $layered"
+  "boundary -o $out/r5.dxf --quiet --layer 敷地 $layered"
+  "edges --layer 建物 --layer 架台 $layered"
+  "dxf-info --layer 道路 $layered"
+  "check --quiet --site 敷地 --zone res-1 --option 2 --layer 建物 $layered"
+)
+for run in "${runs[@]}"; do
+  read -r -a words <<< "$run"  # the paths hold no blanks
+  expect 0 "" "$umbrafell" "${words[@]}"
+done
+expect 2 "12" "$umbrafell" sun --at 9 12
+lines=$("$umbrafell" sun --at 9 --at 12 | wc -l)
+[ "$lines" -eq 3 ] && passed=$((passed + 1)) || { echo "FAIL: sun --at 9 --at 12 printed $lines lines"; failed=$((failed + 1)); }
+
+# points: --plane is the points' height as in every command; --height says the same.
+at=("$umbrafell" points "$source/tests/fixtures/points_marks.dxf" --layer 建物 --point 20000,20000 --quiet)
+plane=$("${at[@]}" --plane 4) height=$("${at[@]}" --height 4) ground=$("${at[@]}")
+[ "$plane" = "$height" ] && [ "$plane" != "$ground" ] && passed=$((passed + 1)) ||
+  { echo "FAIL: points --plane 4 printed '$plane', --height 4 '$height'"; failed=$((failed + 1)); }
+expect 0 "" "${at[@]}" --plane 4 --height 4.0
+expect 2 "--plane 4 and --height 1.5 give the points two heights; give one of them" "${at[@]}" --plane 4 --height 1.5
+
+# A run whose outputs cannot all be written writes none, and never over what it reads.
+files="$scratch/files"
+mkdir -p "$files/folder.dxf" && cp "$town" "$files/town.dxf" && : > "$files/plain"
+ln -sf town.dxf "$files/link.dxf"
+printf '[Common]\n' > "$files/my.ini"
+timed=("$umbrafell" time "$files/town.dxf" --quiet)
+expect 2 "-o: '$files/missing/a.dxf' cannot be written: the folder '$files/missing' does not exist" \
+  "${timed[@]}" -o "$files/missing/a.dxf"
+expect 2 "-o: '$files/plain/a.dxf' cannot be written: '$files/plain' is not a folder" "${timed[@]}" -o "$files/plain/a.dxf"
+expect 2 "-o: '$files/folder.dxf' cannot be written: it is a folder" "${timed[@]}" -o "$files/folder.dxf"
+expect 2 "-o: '$files/town.dxf' is the input drawing ('$files/town.dxf'); the result would replace it" \
+  "${timed[@]}" -o "$files/town.dxf"
+expect 2 "is the input drawing" "${timed[@]}" -o "$files/link.dxf"
+expect 2 "is the input drawing" "$umbrafell" time "$files/link.dxf" --quiet -o "$files/town.dxf"
+expect 2 "is the input drawing" env -C "$files/folder.dxf" "$(realpath "$umbrafell")" time ../town.dxf --quiet -o ./../../files/town.dxf
+expect 2 "-o: '$files/my.ini' is the settings file" "${timed[@]}" --settings "$files/my.ini" -o "$files/my.ini"
+expect 2 "is the input drawing" "$umbrafell" boundary "$files/town.dxf" -o "$files/link.dxf"
+expect 2 "is the input drawing" "$umbrafell" equal "$files/town.dxf" -o "$files/town.dxf"
+expect 2 "is the input drawing" "$umbrafell" wall "$files/town.dxf" --wall 0,0,1,1 -o "$files/town.dxf"
+expect 2 "is the input drawing" "$umbrafell" wall-equal "$files/town.dxf" --wall 0,0,1,1 -o "$files/town.dxf"
+expect 2 "is the input drawing" "$umbrafell" points "$files/town.dxf" --point 0,0 -o "$files/town.dxf"
+expect 2 "is the input drawing" "$umbrafell" sky "$files/town.dxf" --point 0,0 -o "$files/town.dxf"
+expect 2 "is the input drawing" "$umbrafell" check "$files/town.dxf" --layer 建物 --site 建物 --zone res-1 -o "$files/town.dxf"
+cmp -s "$files/town.dxf" "$town" && [ "$(cat "$files/my.ini")" = "[Common]" ] && passed=$((passed + 1)) ||
+  { echo "FAIL: a result was written over an input"; failed=$((failed + 1)); }
+check_run=("$umbrafell" check "$tower" --layer 建物 --site 敷地 --zone res-1 --quiet -o "$files/study.dxf")
+expect 2 "--pdf: '$files/missing/s.pdf' cannot be written: the folder '$files/missing' does not exist" \
+  "${check_run[@]}" --pdf "$files/missing/s.pdf"
+expect 2 "--pdf: '$files/folder.dxf' cannot be written: it is a folder" "${check_run[@]}" --pdf "$files/folder.dxf"
+expect 2 "--pdf: '$files/./study.dxf' is also the file of -o" "${check_run[@]}" --pdf "$files/./study.dxf"
+left=$(ls -A "$files" | grep -v -x -e town.dxf -e plain -e link.dxf -e my.ini -e folder.dxf)
+[ -z "$left" ] && [ -z "$(ls -A "$files/folder.dxf")" ] && passed=$((passed + 1)) ||
+  { echo "FAIL: a refused run left files: $left"; failed=$((failed + 1)); }
+
+# A result records the true north it was drawn with in a comment every reader passes over.
+mkdir -p "$scratch/north"
+expect 0 "" "$umbrafell" time "$town" -o "$scratch/north/n.dxf" --north 80 --quiet
+[ "$(head -n 2 "$scratch/north/n.dxf")" = $'999\r\nnorth 80\r' ] && passed=$((passed + 1)) ||
+  { echo "FAIL: time --north 80 recorded '$(head -n 2 "$scratch/north/n.dxf")'"; failed=$((failed + 1)); }
+# The reader passes over the comment: the result reads as the core's bytes alone.
+[ "$("$umbrafell" dxf-info "$scratch/b.dxf")" = "$("$umbrafell" dxf-info "$source/tests/golden/time_shadow_town.dxf")" ] &&
+  passed=$((passed + 1)) || { echo "FAIL: the north's comment changed the reading of a result"; failed=$((failed + 1)); }
+if /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/north" >/dev/null &&
+   [ "$("$umbrafell" edges "$scratch/north/n.dxf" --no-extrude | wc -l)" -gt 0 ]; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: a result with its north recorded does not read back"; failed=$((failed + 1))
+fi
+
+# A failure no part of the program foresaw ends with one line naming the command, never with
+# a library's bare message: here memory runs out (a build whose checker cannot start under
+# the limit proves nothing and skips it).
+if (ulimit -v 120000 && "$umbrafell" --version >/dev/null 2>&1); then
+  expect 2 "umbrafell: edges: internal error: out of memory" \
+    bash -c 'ulimit -v 120000 && exec "$0" edges "$1" --chords 100000' "$umbrafell" "$source/tests/fixtures/points_marks.dxf"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

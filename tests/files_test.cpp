@@ -99,6 +99,45 @@ TEST_F(FilesTest, WriteCutShortKeepsTheOldFile) {
   EXPECT_EQ(Names(folder_), std::set<std::string>{"Umbrafell.dxf"});
 }
 
+// The files of one run are saved all or none: when any of them cannot be saved, every path
+// keeps what it held (or stays absent) and no new file is left behind, whichever file fails.
+TEST_F(FilesTest, FilesOfOneRunAllOrNone) {
+  struct Case {
+    const char* name;
+    fs::path failing;
+    std::size_t at;  // where the failing file stands among the run's files
+  };
+  fs::create_directories(folder_ / "dir.png" / "inside");
+  const Case kCases[] = {
+      {"folder missing, second", folder_ / "missing" / "b.png", 1},
+      {"folder missing, first", folder_ / "missing" / "b.png", 0},
+      {"a folder in the way, second", folder_ / "dir.png", 1},
+      {"a folder in the way, last", folder_ / "dir.png", 2},
+      {"a file where the folder should be", folder_ / "a.dxf" / "b.png", 1},
+  };
+  WriteBytes(folder_ / "a.dxf", "old");
+  const std::set<std::string> before = Names(folder_);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FileToSave> files = {{folder_ / "a.dxf", "new"}, {folder_ / "c.svg", "new"}};
+    files.insert(files.begin() + static_cast<std::ptrdiff_t>(c.at), {c.failing, "new"});
+    std::size_t failed = 99;
+    const FileResult saved = SaveFilesTogether(files, failed);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(failed, c.at);
+    EXPECT_EQ(Names(folder_), before);
+    EXPECT_EQ(ReadBytes(folder_ / "a.dxf"), "old");
+    EXPECT_TRUE(fs::is_directory(folder_ / "dir.png" / "inside"));
+  }
+  std::size_t failed = 99;
+  const FileResult saved =
+      SaveFilesTogether({{folder_ / "a.dxf", "new a"}, {folder_ / "c.svg", "new c"}}, failed);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(ReadBytes(folder_ / "a.dxf"), "new a");
+  EXPECT_EQ(ReadBytes(folder_ / "c.svg"), "new c");
+  EXPECT_EQ(Names(folder_), (std::set<std::string>{"a.dxf", "c.svg", "dir.png"}));
+}
+
 TEST(ResolveProgramFiles, FollowsThePlatformAndTheEnvironment) {
   struct Case {
     const char* name;

@@ -20,6 +20,11 @@ expect() {
     passed=$((passed + 1))
   fi
 }
+# A result file is the core's bytes after the comment that records its true north.
+same_result() {
+  [ "$(head -n 1 "$1")" = $'999\r' ] && [[ "$(sed -n 2p "$1")" == "north "* ]] &&
+    tail -n +3 "$1" | cmp -s - "$2"
+}
 check() {  # check "what" -- test command...
   local what=$1; shift
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $what"; failed=$((failed + 1)); fi
@@ -30,6 +35,7 @@ is_pdf() { [ "$(head -c 5 "$1")" = "%PDF-" ]; }
 is_svg() { head -c 300 "$1" | grep -q '<svg'; }
 pdf_has() { pdftotext -raw -enc UTF-8 "$1" - | grep -qF "$2"; }
 absent() { ! ls "$@" >/dev/null 2>&1; }
+differ() { ! cmp -s "$1" "$2"; }
 
 # render: the format by the extension, in any case.
 result="$golden/time_shadow_town.dxf"
@@ -57,7 +63,7 @@ check "a refused render wrote a picture" absent "$scratch"/r.jpg "$scratch"/r "$
 # Every drawing command writes its pictures in the same run.
 expect 0 "" "$umbrafell" time "$town" -o "$scratch/t.dxf" --step 0.5 --plane 0 --text-height 300 --quiet \
   --svg "$scratch/t.svg" --png "$scratch/t.png" --pdf "$scratch/t.pdf"
-check "time wrote its DXF as without pictures" cmp -s "$scratch/t.dxf" "$golden/time_shadow_town.dxf"
+check "time wrote its DXF as without pictures" same_result "$scratch/t.dxf" "$golden/time_shadow_town.dxf"
 check "time wrote an SVG" is_svg "$scratch/t.svg"
 check "time wrote a PNG" is_png "$scratch/t.png"
 check "time's PDF holds its labels" pdf_has "$scratch/t.pdf" "08:30"
@@ -105,6 +111,40 @@ expect 2 "interval: must be greater than 0" "$umbrafell" time "$town" -o "$scrat
 expect 2 "true north 'up' is not a number" "$umbrafell" boundary "$fixtures/boundary_site.dxf" \
   -o "$scratch/n.dxf" --png "$scratch/n.png" --north up
 check "a refused picture run wrote a file" absent "$scratch"/n.*
+
+# Every output of a run is checked before it computes and drawn before the first is saved: a
+# picture that cannot be written leaves the result file unwritten too, and a second picture.
+mkdir -p "$scratch/out/dir.svg" && : > "$scratch/out/plain"
+timed=("$umbrafell" time "$town" --quiet -o "$scratch/out/o.dxf")
+expect 2 "--png: '$scratch/out/missing/x.png' cannot be written: the folder '$scratch/out/missing' does not exist" \
+  "${timed[@]}" --png "$scratch/out/missing/x.png"
+expect 2 "--svg: '$scratch/out/dir.svg' cannot be written: it is a folder" \
+  "${timed[@]}" --png "$scratch/out/o.png" --svg "$scratch/out/dir.svg"
+expect 2 "--pdf: '$scratch/out/plain/x.pdf' cannot be written: '$scratch/out/plain' is not a folder" \
+  "${timed[@]}" --png "$scratch/out/o.png" --pdf "$scratch/out/plain/x.pdf"
+expect 2 "--pdf: '$scratch/out/missing/x.pdf'" "$umbrafell" check "$fixtures/check_tower.dxf" --layer 建物 \
+  --site 敷地 --zone res-1 --quiet -o "$scratch/out/o.dxf" --pdf "$scratch/out/missing/x.pdf"
+expect 2 "cannot be written: the folder" "$umbrafell" render "$result" -o "$scratch/out/missing/x.png"
+check "a run with an output it cannot write wrote another" absent "$scratch"/out/o.*
+# render never writes over the result it draws nor the drawing beneath.
+cp "$result" "$scratch/out/result.svg" && cp "$town" "$scratch/out/under.svg"
+expect 2 "-o: '$scratch/out/result.svg' is the result to draw" \
+  "$umbrafell" render "$scratch/out/result.svg" -o "$scratch/out/result.svg"
+expect 2 "-o: '$scratch/out/under.svg' is the drawing beneath (--under)" \
+  "$umbrafell" render "$result" --under "$scratch/out/under.svg" -o "$scratch/out/under.svg"
+check "render wrote over its input" cmp -s "$scratch/out/under.svg" "$town"
+
+# render turns the north arrow as the result was drawn, unless --north turns it again; the
+# title block says it as a drawing does.
+expect 0 "" "$umbrafell" time "$town" --quiet -o "$scratch/out/n80.dxf" --north 80 --svg "$scratch/out/n80.svg"
+expect 0 "" "$umbrafell" render "$scratch/out/n80.dxf" --under "$town" -o "$scratch/out/recorded.svg"
+expect 0 "" "$umbrafell" render "$scratch/out/n80.dxf" --under "$town" -o "$scratch/out/given.svg" --north 80
+expect 0 "" "$umbrafell" render "$scratch/out/n80.dxf" --under "$town" -o "$scratch/out/turned.svg" --north 100
+check "render did not take the north the result records" cmp -s "$scratch/out/recorded.svg" "$scratch/out/given.svg"
+check "render --north did not turn the arrow" differ "$scratch/out/recorded.svg" "$scratch/out/turned.svg"
+check "the run's picture and render's differ" cmp -s "$scratch/out/n80.svg" "$scratch/out/recorded.svg"
+expect 0 "" "$umbrafell" render "$scratch/out/n80.dxf" -o "$scratch/out/n80.pdf"
+check "the title block does not say the north in words" pdf_has "$scratch/out/n80.pdf" "真北 図面の上から時計回りに 10° (--north 80)"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -61,6 +61,11 @@ TEST(ZoneTable, ChoosesZoneOptionAndPlane) {
       {"no zone, ロ", {"unzoned-b", 2, "4", false}, "unzoned-b", 4, 8, 16, 4, 2.5},
       {"Hokkaido", {"mid-high-1", 1, "", true}, "mid-high-1", 4, 9, 15, 2, 1.5},
       {"Hokkaido, residential", {"準工業地域", 2, "", true}, "quasi-ind", 4, 9, 15, 4, 2.5},
+      {"Arabic numeral for the kanji", {"第1種低層住居専用地域", {}, "", false}, "low-rise-1", 1.5, 8, 16, 3, 2},
+      {"full-width numeral", {"第２種中高層住居専用地域", 1, "", false}, "mid-high-2", 4, 8, 16, 3, 2},
+      {"short form with a numeral", {"2住居", 1, "", false}, "res-2", 4, 8, 16, 4, 2.5},
+      {"short form with the kanji", {"一住居", 1, "", false}, "res-1", 4, 8, 16, 4, 2.5},
+      {"half-width brackets, a blank", {"用途地域の指定のない区域 (ロ)", 1, "", false}, "unzoned-b", 4, 8, 16, 3, 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +90,10 @@ TEST(ZoneTable, RefusesZoneOptionOrPlaneTheTableDoesNotHold) {
   const Case kCases[] = {
       {{"low-rise-9", {}, "", false}, "--zone: 'low-rise-9' names no zone of the regulation (low-rise-1, "},
       {{"", {}, "", false}, "--zone: '' names no zone"},
+      {{"第一種低層住居", {}, "", false}, "--zone: '第一種低層住居' names no zone of the regulation (low-rise-1, low-rise-2, rural-res, mid-high-1, mid-high-2, res-1, res-2, quasi-res, nbhd-commercial, quasi-ind, unzoned-a, unzoned-b, or the zone's Japanese name); the nearest: 第一種低層住居専用地域 (low-rise-1)"},
+      {{"midhigh-2", {}, "", false}, "--zone: 'midhigh-2' names no zone of the regulation (low-rise-1, low-rise-2, rural-res, mid-high-1, mid-high-2, res-1, res-2, quasi-res, nbhd-commercial, quasi-ind, unzoned-a, unzoned-b, or the zone's Japanese name); the nearest: 第二種中高層住居専用地域 (mid-high-2)"},
+      {{"第4種住居地域", {}, "", false}, "--zone: '第4種住居地域' names no zone of the regulation (low-rise-1, low-rise-2, rural-res, mid-high-1, mid-high-2, res-1, res-2, quasi-res, nbhd-commercial, quasi-ind, unzoned-a, unzoned-b, or the zone's Japanese name); the nearest: 第一種住居地域 (res-1)"},
+      {{"商業地区", {}, "", false}, "--zone: '商業地区' names no zone of the regulation (low-rise-1, low-rise-2, rural-res, mid-high-1, mid-high-2, res-1, res-2, quasi-res, nbhd-commercial, quasi-ind, unzoned-a, unzoned-b, or the zone's Japanese name); the nearest: 商業地域 (commercial)"},
       {{"商業地域", {}, "", false}, "--zone: 商業地域 (commercial) has no shadow limits of its own"},
       {{"res-1", 3, "", false}, "--option: 第一種住居地域 (res-1) has options 1 to 2, not 3"},
       {{"mid-high-1", 0, "", false}, "--option: 第一種中高層住居専用地域 (mid-high-1) has options 1 to 3, not 0"},

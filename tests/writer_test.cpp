@@ -406,6 +406,30 @@ TEST(DxfFileBytes, StoresJapaneseTextAsCp932WithCrLf) {
 }
 
 // Constants of the templates are written "0.0"; computed values in the general format.
+// A result records its true north in a comment at its start; only that comment, read back,
+// gives a north.
+TEST(NorthComment, ReadsBackOnlyFromTheStartOfAResult) {
+  EXPECT_EQ(DxfFileBytes({NorthComment(80.0), "  0\r\nEOF"}), "999\r\nnorth 80\r\n  0\r\nEOF\r\n");
+  struct Case {
+    std::string start;
+    std::optional<double> north;
+  };
+  const Case kCases[] = {
+      {DxfFileBytes({NorthComment(80.0), "  0\r\nSECTION"}), 80.0},
+      {DxfFileBytes({NorthComment(-12.5)}), -12.5},
+      {"999\nnorth 100\n  0\nSECTION\n", 100.0},
+      {"  0\r\nSECTION\r\n999\r\nnorth 80\r\n", std::nullopt},  // not at the start
+      {"999\r\nmade by hand\r\n", std::nullopt},
+      {"999\r\nnorth up\r\n", std::nullopt},
+      {"999\r\nnorth inf\r\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.start);
+    EXPECT_EQ(RecordedNorth(c.start), c.north);
+  }
+}
+
 TEST(AddLine, WritesConstantZeroAsTemplatesDo) {
   DxfItems constant;
   AddLine(constant, {.layer = "0", .x1 = "0.0", .y1 = "5", .x2 = "0.0", .y2 = "10"});
