@@ -65,11 +65,14 @@ void SetLine(cairo_t* cr, const Rgb& color, double width, bool dashed, double un
   cairo_set_dash(cr, dashes, dashed ? 2 : 0, 0);
 }
 
+// How far a text that stands on no stroke may move up or down, in its text heights.
+constexpr double kLeeway = 4.0;
+
 // Texts raised to the legible size can come to overprint each other where the file's own
 // sizes left them apart. Such texts are moved apart as the diagrams place their labels: a
 // text written on a stroke (a time label on its outline, a duration on its contour) slides
-// along that stroke, by its corners; the others stay. Texts that overprint
-// nothing keep their places.
+// along that stroke, by its corners; any other up or down a few text heights (kLeeway).
+// Texts that overprint nothing keep their places.
 void MoveApart(std::vector<SceneText>& texts, const std::vector<SceneStroke>& strokes) {
   std::vector<LabelRequest> requests;
   for (const SceneText& t : texts) {
@@ -95,6 +98,12 @@ void MoveApart(std::vector<SceneText>& texts, const std::vector<SceneStroke>& st
         r.closed = stroke.closed;
         break;
       }
+    }
+    // A text on no stroke (a worst point's label beside its mark) may move up or down its
+    // own short stretch instead.
+    if (!between && oneLine && r.line.empty()) {
+      const TAcadPoint up = MakePoint(-std::sin(t.rotation), std::cos(t.rotation)) * (kLeeway * t.height);
+      r.line = {r.at - up, r.at + up};
     }
     requests.push_back(std::move(r));
   }

@@ -115,6 +115,16 @@ TEST(PicturePdf, TextsReadBack) {
   }
 }
 
+// Two labels on no stroke written at one point, as a worst point's label might stand over
+// another's: a square to give the picture its extent.
+Scene TwoLabelsAtOnePoint() {
+  Scene scene;
+  scene.strokes.push_back({.vertices = {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, .closed = true});
+  for (const char* text : {"10:00", "11:00"})
+    scene.texts.push_back({.text = text, .x = 5000, .y = 5000, .height = 10, .widthFactor = 0.8});
+  return scene;
+}
+
 // The diagrams' labels, raised to the legible size, do not overprint one another: each word
 // box pdftotext finds for a time or duration label meets no other's (boxes that only touch
 // are apart).
@@ -122,10 +132,16 @@ TEST(PicturePdf, LabelsDoNotOverprint) {
   const std::filesystem::path folder = test::ScratchDir("pictures_labels");
   const std::regex label(R"(\d\d:\d\d|\d+\.\dHr)");
   const std::regex word(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
-  for (const Picture* p : {&kPictures[0], &kPictures[1]}) {
-    SCOPED_TRACE(p->name);
-    const Scene scene = SceneOfFile(p->result, p->beneath);
-    const std::filesystem::path pdf = WriteAt(*p, folder, scene, ".pdf");
+  const Picture marks{"two_labels", "", nullptr, 90};
+  struct Case { const Picture& picture; Scene scene; size_t labels; };
+  const Case kCases[] = {
+      {kPictures[0], SceneOfFile(kPictures[0].result, kPictures[0].beneath), 40},
+      {kPictures[1], SceneOfFile(kPictures[1].result, kPictures[1].beneath), 30},
+      {marks, TwoLabelsAtOnePoint(), 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.picture.name);
+    const std::filesystem::path pdf = WriteAt(c.picture, folder, c.scene, ".pdf");
     const std::string command = "pdftotext -bbox '" + pdf.string() + "' -";
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
@@ -137,7 +153,7 @@ TEST(PicturePdf, LabelsDoNotOverprint) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
       if (std::regex_match((*it)[5].str(), label))
         boxes.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-    EXPECT_GT(boxes.size(), 20u);
+    EXPECT_GE(boxes.size(), c.labels);
     constexpr double kTouch = 0.01;  // points
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j) {
