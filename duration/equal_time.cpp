@@ -443,7 +443,7 @@ TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, dou
 }
 
 void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
-                  DxfItems& items) {
+                  DxfItems& items, HeldLabels* labels) {
   const int k = DurationColour(item);
   AddPolyline(items, {.layer = style.layer,
                       .color = k,
@@ -470,12 +470,15 @@ void WriteContour(const std::vector<TAcadPoint>& contour, int item, const Contou
       bestY = q.y;
     }
   }
-  AddText(items, {.layer = style.layer,
-                  .color = k,
-                  .x = FormatGeneral(contour[best].x),
-                  .y = FormatGeneral(contour[best].y),
-                  .height = style.textHeight,
-                  .text = DurationCaption(item)});
+  const DxfText label{.layer = style.layer,
+                      .color = k,
+                      .x = FormatGeneral(contour[best].x),
+                      .y = FormatGeneral(contour[best].y),
+                      .height = style.textHeight,
+                      .text = DurationCaption(item)};
+  // Held, the label slides along its own contour when its place is taken.
+  if (labels) labels->hold(items, label, contour[best], contour, true);
+  else AddText(items, label);
 }
 
 void SmoothContour(std::vector<TAcadPoint>& contour, int M) {
@@ -562,7 +565,7 @@ bool CountFinePass(const std::vector<TLineEnt>& buildings, const EqualTimeSetup&
 // The contour stage: the checked durations, longest first, traced and written into items.
 void DrawDurations(const EqualTimeSetup& setup, ShadowCounts& counts, RunHooks& hooks,
                    MessageSink* messages, std::chrono::steady_clock::time_point started,
-                   DxfItems& items, EqualTimeResult& result) {
+                   DxfItems& items, HeldLabels& labels, EqualTimeResult& result) {
   const ContourStyle style = ContourStyleOf(setup);
   const double stepMinutes = setup.stepMinutes();
   hooks.setMaximum(kDurationItemCount);
@@ -580,7 +583,7 @@ void DrawDurations(const EqualTimeSetup& setup, ShadowCounts& counts, RunHooks& 
     const double A = DurationThreshold(DurationHours(item), stepMinutes, setup.start, setup.end);
     const TracedContours traced = TraceContours(counts, result.mesh, A, item, style, hooks);
     for (const std::vector<TAcadPoint>& contour : traced.contours)
-      WriteContour(contour, item, style, items);
+      WriteContour(contour, item, style, items, &labels);
     result.contours += static_cast<int>(traced.contours.size());
     if (traced.abandoned) {
       result.failures.push_back(*traced.abandoned);
@@ -612,14 +615,20 @@ EqualTimeResult DrawToujikan5A(const std::vector<TLineEnt>& buildings, const Equ
 
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  DrawDurations(setup, counts, hooks, messages, started, items, result);
+  HeldLabels labels;
+  DrawDurations(setup, counts, hooks, messages, started, items, labels, result);
   if (result.stopped || result.contours == 0) return result;
   hooks.status("所要時間 : " + Elapsed(started));
-  AddText(items, {.layer = setup.layer,
-                  .x = FormatGeneral(result.mesh.X0),
-                  .y = FormatGeneral(result.mesh.Y0),
-                  .height = setup.textHeight,
-                  .text = FormatFixed(result.mesh.c, 1) + " mm/mesh"});
+  // The mesh's label stays at its corner; the contours' labels keep clear of it.
+  const TAcadPoint corner = MakePoint(result.mesh.X0, result.mesh.Y0);
+  labels.hold(items,
+              {.layer = setup.layer,
+               .x = FormatGeneral(result.mesh.X0),
+               .y = FormatGeneral(result.mesh.Y0),
+               .height = setup.textHeight,
+               .text = FormatFixed(result.mesh.c, 1) + " mm/mesh"},
+              corner);
+  labels.writeInto(items);
   EndDxf(items);
   result.items = std::move(items);
   return result;

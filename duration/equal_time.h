@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "duration/shadow_counts.h"
+#include "dxf/held_labels.h"
 #include "dxf/window_defaults.h"
 #include "dxf/writer.h"
 #include "geom/failure.h"
@@ -163,8 +164,10 @@ TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, dou
 
 // A contour of duration item on the ground: a closed polyline at the plane height in the
 // duration's colour, labelled with the duration at its point furthest toward true north.
+// With labels, the label is held there (free to slide along the contour when the labels
+// are placed apart) instead of being written at once.
 void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
-                  DxfItems& items);
+                  DxfItems& items, HeldLabels* labels = nullptr);
 
 // SmoothContour: keeps the points that turn the line furthest to the right within the next M
 // points, then drops the points lying on the line through their two predecessors.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dxf/held_labels.h"
 #include "dxf/number_format.h"
 #include "geom/plan_box.h"
 #include "geom/text.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr double kReportTimeInterval = 1.0;
 // Lines of the caption under the drawing, in text heights apart.
 constexpr double kCaptionSpacing = 1.8;
+// A worst point's label may move up or down beside its mark by this many text heights, to
+// keep clear of the other labels (the other line's worst point is often near).
+constexpr long double kWorstLabelReach = 4.0L;
 // Colours of the report's plan: buildings grey, the site white.
 constexpr int kBuildingColour = 8;
 constexpr int kSiteColour = 7;
@@ -94,9 +98,11 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
   for (const BoundaryLine& line : result.lines) AddBoundaryLine(items, line, kBoundaryLayer);
   const ContourStyle style = ContourStyleOf(setup.equal);
   const int contourItems[2] = {setup.firstItem, setup.secondItem};
+  // Every label of the study is placed apart from the others before it is written.
+  HeldLabels labels;
   for (size_t j = 0; j < result.contours.size(); ++j)
     for (const std::vector<TAcadPoint>& contour : result.contours[j])
-      WriteContour(contour, contourItems[j], style, items);
+      WriteContour(contour, contourItems[j], style, items, &labels);
 
   const std::string& height = setup.equal.textHeight;
   const long double h = ParseReal(height).value_or(300.0L);
@@ -109,15 +115,23 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
                       .x = FormatGeneral(p.x),
                       .y = FormatGeneral(p.y),
                       .radius = FormatGeneral(h)});
-    AddText(items, {.layer = kCheckLayer,
-                    .color = colour,
-                    .x = FormatGeneral(p.x + 1.5L * h),
-                    .y = FormatGeneral(p.y + 0.5L * h),
-                    .height = height,
-                    .text = WorstPointLabel(verdict, result.stepSeconds)});
+    const TAcadPoint at = MakePoint(p.x + 1.5L * h, p.y + 0.5L * h);
+    labels.hold(items,
+                {.layer = kCheckLayer,
+                 .color = colour,
+                 .x = FormatGeneral(at.x),
+                 .y = FormatGeneral(at.y),
+                 .height = height,
+                 .text = WorstPointLabel(verdict, result.stepSeconds)},
+                at,
+                {MakePoint(at.x, at.y - kWorstLabelReach * h),
+                 MakePoint(at.x, at.y + kWorstLabelReach * h)});
   }
 
-  if (!caption) return;
+  if (!caption) {
+    labels.writeInto(items);
+    return;
+  }
   const Regulation& r = setup.regulation;
   const std::string lines[] = {
       "日影規制 " + RegulationText(r) + " " + DayText(r),
@@ -127,13 +141,16 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
   const TAcadPoint corner = LowerLeft(result);
   long double y = corner.y - kCaptionSpacing * h;
   for (const std::string& text : lines) {
-    AddText(items, {.layer = kCheckLayer,
-                    .x = FormatGeneral(corner.x),
-                    .y = FormatGeneral(y),
-                    .height = height,
-                    .text = text});
+    labels.hold(items,
+                {.layer = kCheckLayer,
+                 .x = FormatGeneral(corner.x),
+                 .y = FormatGeneral(y),
+                 .height = height,
+                 .text = text},
+                MakePoint(corner.x, y));
     y -= kCaptionSpacing * h;
   }
+  labels.writeInto(items);
 }
 
 DxfItems DrawCheckStudy(const CheckResult& result, const CheckSetup& setup,

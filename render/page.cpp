@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dxf/number_format.h"
+#include "geom/label_layout.h"
 #include "geom/tolerance.h"
 #include "render/page_scale.h"
 #include "render/text_shaper.h"
@@ -62,6 +63,55 @@ void SetLine(cairo_t* cr, const Rgb& color, double width, bool dashed, double un
   cairo_set_line_width(cr, width);
   const double dashes[] = {kDash * unit, kGap * unit};
   cairo_set_dash(cr, dashes, dashed ? 2 : 0, 0);
+}
+
+// How far a text that stands on no stroke may move up or down, in its text heights.
+constexpr double kLeeway = 4.0;
+
+// Texts raised to the legible size can come to overprint each other where the file's own
+// sizes left them apart. Such texts are moved apart as the diagrams place their labels: a
+// text written on a stroke (a time label on its outline, a duration on its contour) slides
+// along that stroke, by its corners; any other up or down a few text heights (kLeeway).
+// Texts that overprint nothing keep their places.
+void MoveApart(std::vector<SceneText>& texts, const std::vector<SceneStroke>& strokes) {
+  std::vector<LabelRequest> requests;
+  for (const SceneText& t : texts) {
+    const bool between = t.align == TextAlign::kAligned || t.align == TextAlign::kFit;
+    LabelRequest r;
+    r.label = {.text = t.text,
+               .height = t.height,
+               .widthFactor = t.widthFactor,
+               .rotation = t.rotation,
+               .horizontal = between ? 0 : static_cast<int>(t.align),
+               .vertical = between ? 0 : static_cast<int>(t.base)};
+    r.at = MakePoint(t.x, t.y);
+    const bool oneLine = t.text.find('\n') == std::string::npos;
+    for (const SceneStroke& stroke : strokes) {
+      if (between || !oneLine || !r.line.empty()) break;
+      const size_t n = stroke.vertices.size();
+      for (size_t i = 0; i < n && (i + 1 < n || stroke.closed); ++i) {
+        const PathVertex& v = stroke.vertices[i];
+        const PathVertex& w = stroke.vertices[(i + 1) % n];
+        if (PlanDistanceToSegment(r.at, MakePoint(v.x, v.y), MakePoint(w.x, w.y)) > kOnSegment)
+          continue;
+        for (const PathVertex& c : stroke.vertices) r.line.push_back(MakePoint(c.x, c.y));
+        r.closed = stroke.closed;
+        break;
+      }
+    }
+    // A text on no stroke (a worst point's label beside its mark) may move up or down its
+    // own short stretch instead.
+    if (!between && oneLine && r.line.empty()) {
+      const TAcadPoint up = MakePoint(-std::sin(t.rotation), std::cos(t.rotation)) * (kLeeway * t.height);
+      r.line = {r.at - up, r.at + up};
+    }
+    requests.push_back(std::move(r));
+  }
+  const std::vector<TAcadPoint> places = PlaceLabels(requests);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    texts[i].x = static_cast<double>(places[i].x);
+    texts[i].y = static_cast<double>(places[i].y);
+  }
 }
 
 // The stroke's path in the current user space (world coordinates).
@@ -136,7 +186,10 @@ class PagePainter {
       SetLine(cr_, OnPaper(stroke.color), kResultLine * u_, stroke.dashed, u_);
       cairo_stroke(cr_);
     }
-    for (size_t i = 0; i < laid.size(); ++i) drawText(shown(scene.texts[i], n), laid[i], s);
+    std::vector<SceneText> texts;
+    for (const SceneText& t : scene.texts) texts.push_back(shown(t, n));
+    MoveApart(texts, scene.strokes);
+    for (size_t i = 0; i < laid.size(); ++i) drawText(texts[i], laid[i], s);
     cairo_restore(cr_);
     return n;
   }

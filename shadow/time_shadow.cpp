@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "dxf/held_labels.h"
 #include "dxf/number_format.h"
 #include "geom/outline_loop.h"
 #include "geom/text.h"
@@ -115,8 +116,13 @@ void TimeShadowFigure(const std::vector<TLineEnt>& buildings, double planeHeight
 
 namespace {
 
+// The outline as a closed polyline; its time label, due after it, is held so that the
+// labels of the whole diagram are placed apart before they are written. A label stands on
+// the outline's northernmost vertex and, when that place is taken, slides along the outline,
+// toward the far end of the shadow when both ways are equally near.
 void WriteOutline(const std::vector<TLineEnt>& outline, const TAcadPoint& labelAt, double t,
-                  double azimuth, const TimeShadowSetup& setup, DxfItems& items) {
+                  double azimuth, double direction, const TimeShadowSetup& setup,
+                  DxfItems& items, HeldLabels& labels) {
   const std::string elevation = FormatGeneral(setup.planeHeight);
   DxfPolyline polyline;
   polyline.layer = setup.layer;
@@ -124,9 +130,9 @@ void WriteOutline(const std::vector<TLineEnt>& outline, const TAcadPoint& labelA
   polyline.elevation = elevation;
   polyline.closed = true;
   AddPolyline(items, polyline);
-  AddVertex(items, VertexAt(setup.layer, outline.front().st));
-  for (size_t i = 0; i + 1 < outline.size(); ++i)
-    AddVertex(items, VertexAt(setup.layer, outline[i].ed));
+  std::vector<TAcadPoint> vertices{outline.front().st};
+  for (size_t i = 0; i + 1 < outline.size(); ++i) vertices.push_back(outline[i].ed);
+  for (const TAcadPoint& v : vertices) AddVertex(items, VertexAt(setup.layer, v));
   AddSeqend(items);
 
   DxfText label;
@@ -137,7 +143,8 @@ void WriteOutline(const std::vector<TLineEnt>& outline, const TAcadPoint& labelA
   label.height = setup.textHeight;
   label.text = FormatHm(t);
   if (!setup.timeOnly) label.text += " " + FormatFixed(azimuth * kRadToDeg, 2) + "%%d";
-  AddText(items, label);
+  labels.hold(items, label, labelAt, std::move(vertices), true,
+              MakePoint(std::cos(direction), std::sin(direction)));
 }
 
 // A time whose walk did not close after written outlines of it were traced.
@@ -165,6 +172,7 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
   hooks.setPosition(0);
 
   OutlineModel model;
+  HeldLabels labels;
   for (double t : times) {
     hooks.step();
     if (hooks.stopRequested()) {
@@ -180,8 +188,8 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
     if (result.stopped) break;
     const OutlineLoopEnd end =
         TraceOutlines(model, std::move(figure), [&](const std::vector<TLineEnt>& outline) {
-          WriteOutline(outline, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, setup,
-                       result.items);
+          WriteOutline(outline, model.ExtremeVertex(setup.trueNorth), t, sun.azimuth, direction,
+                       setup, result.items, labels);
           ++result.outlines;
           return true;
         });
@@ -195,6 +203,7 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
   if (result.stopped) {
     result.items.clear();
   } else {
+    labels.writeInto(result.items);
     EndDxf(result.items);
   }
   hooks.setPosition(0);

@@ -2,8 +2,12 @@
 // PNGs, and the text of their PDFs as pdftotext reads it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "dxf/reader.h"
 #include "fixture_buildings.h"
@@ -108,6 +112,57 @@ TEST(PicturePdf, TextsReadBack) {
     const Scene scene = SceneOfFile(c.picture.result, c.picture.beneath);
     const std::string text = PdfText(WriteAt(c.picture, folder, scene, ".pdf"));
     for (const std::string& want : c.texts) EXPECT_NE(text.find(want), std::string::npos) << want << " in:\n" << text;
+  }
+}
+
+// Two labels on no stroke written at one point, as a worst point's label might stand over
+// another's: a square to give the picture its extent.
+Scene TwoLabelsAtOnePoint() {
+  Scene scene;
+  scene.strokes.push_back({.vertices = {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, .closed = true});
+  for (const char* text : {"10:00", "11:00"})
+    scene.texts.push_back({.text = text, .x = 5000, .y = 5000, .height = 10, .widthFactor = 0.8});
+  return scene;
+}
+
+// The diagrams' labels, raised to the legible size, do not overprint one another: each word
+// box pdftotext finds for a time or duration label meets no other's (boxes that only touch
+// are apart).
+TEST(PicturePdf, LabelsDoNotOverprint) {
+  const std::filesystem::path folder = test::ScratchDir("pictures_labels");
+  const std::regex label(R"(\d\d:\d\d|\d+\.\dHr)");
+  const std::regex word(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+  const Picture marks{"two_labels", "", nullptr, 90};
+  struct Case { const Picture& picture; Scene scene; size_t labels; };
+  const Case kCases[] = {
+      {kPictures[0], SceneOfFile(kPictures[0].result, kPictures[0].beneath), 40},
+      {kPictures[1], SceneOfFile(kPictures[1].result, kPictures[1].beneath), 30},
+      {marks, TwoLabelsAtOnePoint(), 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.picture.name);
+    const std::filesystem::path pdf = WriteAt(c.picture, folder, c.scene, ".pdf");
+    const std::string command = "pdftotext -bbox '" + pdf.string() + "' -";
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+    struct Box { double x0, y0, x1, y1; std::string text; };
+    std::vector<Box> boxes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+      if (std::regex_match((*it)[5].str(), label))
+        boxes.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    EXPECT_GE(boxes.size(), c.labels);
+    constexpr double kTouch = 0.01;  // points
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& a = boxes[i];
+        const Box& b = boxes[j];
+        const bool overlap = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kTouch &&
+                             std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kTouch;
+        EXPECT_FALSE(overlap) << a.text << " over " << b.text;
+      }
   }
 }
 

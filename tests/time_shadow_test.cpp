@@ -154,8 +154,14 @@ TEST(DrawKageLine, APlaneAboveTheRoofsLeavesTheFootprints) {
   Recorded hooks;
   const TimeShadowResult r = DrawKageLine(box, RunSetup("9", "15", "3", "12.0"), hooks);
   EXPECT_EQ(r.outlines, 3);
-  for (const std::string& y : Values(r.items, " 20"))
-    EXPECT_TRUE(y == "0.0" || y == "0" || y == "10000") << y;
+  // Every vertex, and every label (the three hours' labels share the footprint, each moved
+  // along it clear of the others), lies on the footprint's sides.
+  const auto xs = Values(r.items, " 10"), ys = Values(r.items, " 20");
+  ASSERT_EQ(xs.size(), ys.size());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    const double x = std::stod(xs[i]), y = std::stod(ys[i]);
+    EXPECT_TRUE(x == 0 || x == 10000 || y == 0 || y == 10000) << xs[i] << ", " << ys[i];
+  }
   EXPECT_EQ(Values(r.items, " 30").front(), "12000");  // the polyline at the plane's height
 }
 
