@@ -205,7 +205,8 @@ TEST(LowWalls, LeaveEveryOutlineCountAndPointTimeAsTheyAre) {
       const PointShadowDay& g = got.points.points[p];
       const PointShadowDay& w = want.points.points[p];
       EXPECT_EQ(g.shadedSamples, w.shadedSamples);
-      ASSERT_EQ(g.stretches.size(), w.stretches.size());
+      EXPECT_EQ(g.stretches.size(), w.stretches.size());
+      if (g.stretches.size() != w.stretches.size()) continue;
       for (size_t s = 0; s < g.stretches.size(); ++s) {
         EXPECT_EQ(g.stretches[s].entry, w.stretches[s].entry);
         EXPECT_EQ(g.stretches[s].exit, w.stretches[s].exit);
@@ -214,8 +215,9 @@ TEST(LowWalls, LeaveEveryOutlineCountAndPointTimeAsTheyAre) {
   }
 }
 
-// The pocket itself: the gap south of the house is lit at 9:04 whether or not the garden
-// wall stands there, and the full outline loop and the fast tester say so alike.
+// The pocket itself: the gap south-west of the house is lit at 9:04 whether or not a ring
+// of garden walls closes the yard round it, and the full outline loop and the fast tester
+// say so alike.
 TEST(LowWalls, TheGapBesideAGardenWallIsLit) {
   PointsTexts texts;
   texts.height = "4.0";
@@ -224,7 +226,10 @@ TEST(LowWalls, TheGapBesideAGardenWallIsLit) {
   for (const bool wall : {false, true}) {
     SCOPED_TRACE(wall ? "with the wall" : "without it");
     const std::vector<TLineEnt> buildings =
-        Scene(wall ? std::vector<ThickLine>{{10000, 1500, 0, 45000, 1500, 0, 1200}}
+        Scene(wall ? std::vector<ThickLine>{{21000, 1000, 0, 39000, 1000, 0, 1200},
+                                            {39000, 1000, 0, 39000, 12000, 0, 1200},
+                                            {39000, 12000, 0, 21000, 12000, 0, 1200},
+                                            {21000, 12000, 0, 21000, 1000, 0, 1200}}
                    : std::vector<ThickLine>{});
     const long double t = 9.0L + 4.0L / 60.0L;
     std::vector<char> full, fast;
