@@ -174,6 +174,10 @@ void PrintRoadPointSummary(const SummaryReporter& reporter,
               f.shadedOff);
   std::printf("  ratio on line / reference %8.2f   10 mm off / reference %8.2f\n",
               on / reference, off / reference);
+  const double wall = reporter.millisecondsPerRun(kRoadPointOnWall);
+  if (wall > 0.0)
+    std::printf("  (on a building's wall line  %8.3f s, %ld samples in shadow, ratio %.2f: traced "
+                "at every instant)\n", wall / 1e3, f.shadedWall, wall / reference);
 }
 
 std::uint64_t TargetBytes() {

@@ -100,6 +100,7 @@ struct RoadDay {
   std::vector<TLineEnt> buildingsOnly;  // the same town without its zero-height drawing
   PointsSetup setup;
   TAcadPoint onLine, offLine;
+  TAcadPoint onWall;  // on the base line of a building's wall, which casts
 };
 
 RoadDay MakeRoadDay() {
@@ -128,15 +129,28 @@ RoadDay MakeRoadDay() {
   }
   if (!std::isfinite(best)) throw std::logic_error("the town has no street edge");
   day.offLine = {day.onLine.x, day.onLine.y + 10, 0};
+  // The middle of the first wall of the building nearest the middle of the town.
+  best = std::numeric_limits<long double>::infinity();
+  for (const std::vector<TLineEnt>& footprint : day.town.footprints) {
+    const TLineEnt& e = footprint.front();
+    const TAcadPoint mid{(e.st.x + e.ed.x) / 2, (e.st.y + e.ed.y) / 2, 0};
+    const long double d = std::hypot(mid.x - mx, mid.y - my);
+    if (d < best) {
+      best = d;
+      day.onWall = mid;
+    }
+  }
   return day;
 }
 
-enum class RoadRun { kBuildingsOnly, kOnLine, kOffLine };
+enum class RoadRun { kBuildingsOnly, kOnLine, kOffLine, kOnWall };
 
 void RunRoadPoint(benchmark::State& state, RoadRun run, RoadPointFigures& figures) {
   const RoadDay day = MakeRoadDay();
   const std::vector<TLineEnt>& edges = run == RoadRun::kBuildingsOnly ? day.buildingsOnly : day.town.edges;
-  const TAcadPoint point = run == RoadRun::kOffLine ? day.offLine : day.onLine;
+  const TAcadPoint point = run == RoadRun::kOffLine ? day.offLine
+                           : run == RoadRun::kOnWall ? day.onWall
+                                                     : day.onLine;
   PointsDay result;
   for (auto _ : state) {
     RunHooks quiet;
@@ -152,6 +166,7 @@ void RunRoadPoint(benchmark::State& state, RoadRun run, RoadPointFigures& figure
   if (run == RoadRun::kBuildingsOnly) figures.shadedReference = shaded;
   if (run == RoadRun::kOnLine) figures.shadedOn = shaded;
   if (run == RoadRun::kOffLine) figures.shadedOff = shaded;
+  if (run == RoadRun::kOnWall) figures.shadedWall = shaded;
 }
 
 }  // namespace
@@ -159,7 +174,8 @@ void RunRoadPoint(benchmark::State& state, RoadRun run, RoadPointFigures& figure
 void RegisterRoadPointBenchmarks(RoadPointFigures& figures) {
   const std::pair<const char*, RoadRun> runs[] = {{kRoadPointReference, RoadRun::kBuildingsOnly},
                                                   {kRoadPointOffLine, RoadRun::kOffLine},
-                                                  {kRoadPointOnLine, RoadRun::kOnLine}};
+                                                  {kRoadPointOnLine, RoadRun::kOnLine},
+                                                  {kRoadPointOnWall, RoadRun::kOnWall}};
   for (const auto& [name, run] : runs) {
     benchmark::RegisterBenchmark(name, [&figures, run = run](benchmark::State& state) {
       RunRoadPoint(state, run, figures);

@@ -25,11 +25,14 @@ void RegisterPointsBenchmarks(PointsFigures& figures);
 inline constexpr const char* kRoadPointReference = "points_day_30s_town_122/one_point_buildings_only";
 inline constexpr const char* kRoadPointOnLine = "points_day_30s_town_122_clutter/one_point_on_line";
 inline constexpr const char* kRoadPointOffLine = "points_day_30s_town_122_clutter/one_point_10mm_off";
+// For comparison: a point on the base line of a building's wall, which casts: it lies on the
+// figure, so its instants are decided on the traced outlines of the shadows round it.
+inline constexpr const char* kRoadPointOnWall = "points_day_30s_town_122_clutter/one_point_on_a_wall";
 
 struct RoadPointFigures {
   bool ran = false;
   long long edges = 0, buildingEdges = 0, buildings = 0, instants = 0;
-  long shadedReference = -1, shadedOn = -1, shadedOff = -1;  // samples in shadow
+  long shadedReference = -1, shadedOn = -1, shadedOff = -1, shadedWall = -1;  // in shadow
 };
 
 // 122 buildings and zero-height clutter, some 31,500 edges; winter solstice, 8:00 to 16:00
