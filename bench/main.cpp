@@ -151,6 +151,35 @@ void PrintPointsSummary(const SummaryReporter& reporter, const umbra::bench::Poi
   }
 }
 
+// One point on a street's edge line and 10 mm off it, against the same point on the
+// buildings alone: both ratios should be near 1, and the point on the line take at most 2 s.
+void PrintRoadPointSummary(const SummaryReporter& reporter,
+                           const umbra::bench::RoadPointFigures& f) {
+  using namespace umbra::bench;
+  std::printf("\nSummary: one specific point over a day at 30-second steps (%lld instants) on a "
+              "town of %lld buildings (%lld edges) with zero-height clutter (%lld edges in all)\n",
+              f.instants, f.buildings, f.buildingEdges, f.edges);
+  const double reference = reporter.millisecondsPerRun(kRoadPointReference);
+  const double on = reporter.millisecondsPerRun(kRoadPointOnLine);
+  const double off = reporter.millisecondsPerRun(kRoadPointOffLine);
+  if (!f.ran || reference <= 0.0 || on <= 0.0 || off <= 0.0) {
+    std::printf("  n/a\n");
+    return;
+  }
+  std::printf("  buildings only (reference)  %8.3f s   (%ld samples in shadow)\n", reference / 1e3,
+              f.shadedReference);
+  std::printf("  on a street edge line       %8.3f s   (%ld samples in shadow)%s\n", on / 1e3,
+              f.shadedOn, on <= 2000.0 ? "" : "  ABOVE 2 s");
+  std::printf("  10 mm off the line          %8.3f s   (%ld samples in shadow)\n", off / 1e3,
+              f.shadedOff);
+  std::printf("  ratio on line / reference %8.2f   10 mm off / reference %8.2f\n",
+              on / reference, off / reference);
+  const double wall = reporter.millisecondsPerRun(kRoadPointOnWall);
+  if (wall > 0.0)
+    std::printf("  (on a building's wall line  %8.3f s, %ld samples in shadow, ratio %.2f: traced "
+                "at every instant)\n", wall / 1e3, f.shadedWall, wall / reference);
+}
+
 std::uint64_t TargetBytes() {
   double megabytes = 50.0;
   if (const char* text = std::getenv("UMBRA_BENCH_MB")) {
@@ -186,11 +215,14 @@ int main(int argc, char** argv) {
     umbra::bench::RegisterOutlineBenchmarks(outlines);
     umbra::bench::PointsFigures points;
     umbra::bench::RegisterPointsBenchmarks(points);
+    umbra::bench::RoadPointFigures roadPoint;
+    umbra::bench::RegisterRoadPointBenchmarks(roadPoint);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
     PrintOutlineSummary(reporter, outlines);
     PrintPointsSummary(reporter, points);
+    PrintRoadPointSummary(reporter, roadPoint);
     // Timed by itself rather than through the library: one full fine pass per case.
     if (const char* skip = std::getenv("UMBRA_BENCH_NO_DURATION"); !skip || std::string(skip) == "0")
       umbra::bench::RunDurationBenchmarks();

@@ -37,8 +37,10 @@ int RunSun(const SunOptions& options) {
     times.push_back(*t);
   }
   std::printf("time\tvalid\tazimuth\tfactor\tdirection\n");
+  std::vector<double> sunDown;
   for (double t : times) {
     const SunPositionResult position = SunPosition(*sun.setup, t);
+    if (position.sunDown) sunDown.push_back(t);
     long double direction = ShadowDirection(*sun.setup, position.azimuth) * kRadToDeg;
     direction = std::fmod(direction, 360.0L);
     if (direction < 0) direction += 360.0L;
@@ -46,6 +48,7 @@ int RunSun(const SunOptions& options) {
                 FormatFixed(position.azimuth * kRadToDeg, 6).c_str(),
                 FormatFixed(position.factor, 6).c_str(), FormatFixed(direction, 6).c_str());
   }
+  if (!sunDown.empty()) Fail(kExitOk, "warning: " + SunDownWarning(sunDown));
   return kExitOk;
 }
 
@@ -77,6 +80,7 @@ int RunTime(const TimeOptions& options) {
     result = DrawKageLine(buildings, *reading.setup, progress);
   }
   if (result.stopped) return Interrupted();
+  if (!result.sunDown.empty()) Fail(kExitOk, "warning: " + SunDownWarning(result.sunDown));
   // Each failed step in the window's words and in plain words, once the bar is gone.
   for (const TimeStepFailure& failure : result.failures)
     Fail(0, failure.message + " (" + failure.commandLine + ")");

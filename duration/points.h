@@ -61,7 +61,8 @@ bool ShadowOutlineAt(const std::vector<TLineEnt>& buildings, double planeHeight,
 
 // Which points lie inside or on an outer outline of the buildings' shadow at time t:
 // shaded[i] is 1 for points[i] in shadow. Every outer outline of the instant counts, not
-// only the one that holds the lowest-left vertex.
+// only the one that holds the lowest-left vertex. The shadow is that of the edges' parts
+// above the plane (CastingPart); while the sun is down no point is in shadow.
 //
 // The straightforward way: the outline loop over the whole shadow figure, every point
 // against every outline. Returns the number of traces that failed with more than three
@@ -76,7 +77,9 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
 // the figure is lit, and a point in free ground the figure encloses is in shadow, both found
 // on bands cut along the shadows; only the points left between them (within a tenth of a
 // unit of the figure, or in gaps narrower than that) are tested against the outlines of the
-// shadows around them, traced as the full loop traces them. Keeps its tables between calls;
+// shadows around them, traced as the full loop traces them. What casts nothing (an edge at
+// or under the plane) is left out from the start, so that a point lying on a line drawn at
+// the plane's height costs what any other point costs. Keeps its tables between calls;
 // one per thread.
 class PointsShadowTester {
  public:

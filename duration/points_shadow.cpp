@@ -11,6 +11,7 @@
 #include "geom/plan_box.h"
 #include "geom/point.h"
 #include "geom/point_in_outline.h"
+#include "shadow/casting.h"
 #include "shadow/time_shadow.h"
 
 namespace umbra {
@@ -20,12 +21,14 @@ namespace {
 struct Aim {
   double factor;
   double direction;
+  bool sunDown;  // nothing is cast: every point is lit
 };
 
 Aim SunAt(const SunSetup& sun, long double t) {
   // Out-of-window instants are used as the sun model gives them, as the diagrams do.
   const SunPositionResult position = SunPosition(sun, static_cast<double>(t));
-  return {position.factor, static_cast<double>(ShadowDirection(sun, position.azimuth))};
+  return {position.factor, static_cast<double>(ShadowDirection(sun, position.azimuth)),
+          position.sunDown};
 }
 
 }  // namespace
@@ -34,10 +37,12 @@ bool ShadowOutlineAt(const std::vector<TLineEnt>& buildings, double planeHeight,
                      const SunSetup& sun, long double t, OutlineModel& model) {
   if (buildings.empty()) return false;
   const Aim aim = SunAt(sun, t);
+  if (aim.sunDown) return false;
   RunHooks quiet;
   bool stopped = false;
   std::vector<TLineEnt> figure;
   TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, figure, stopped);
+  if (figure.empty()) return false;  // nothing stands above the plane
   model.Prepare(std::move(figure));
   return model.TraceNext();
 }
@@ -61,10 +66,12 @@ int ShadedPointsByFullLoop(const std::vector<TLineEnt>& buildings, double planeH
   shaded.assign(points.size(), 0);
   if (buildings.empty()) return 0;
   const Aim aim = SunAt(sun, t);
+  if (aim.sunDown) return 0;
   RunHooks quiet;
   bool stopped = false;
   std::vector<TLineEnt> figure;
   TimeShadowFigure(buildings, planeHeight, aim.factor, aim.direction, quiet, figure, stopped);
+  if (figure.empty()) return 0;  // nothing stands above the plane
   const TAcadPoint& first = points.empty() ? figure.front().st : points.front();
   PlanBox<long double> reach{first.x, first.y, first.x, first.y};
   for (const TLineEnt& s : figure) {
@@ -455,7 +462,10 @@ struct Instant {
 }  // namespace
 
 struct PointsShadowTester::State {
-  const std::vector<TLineEnt>& buildings;
+  // The parts of the edges that cast (CastingEdges), in table order: what stands at or under
+  // the plane is in no group, no quadrilateral and no traced figure, so that a point lying
+  // on a line drawn at the plane's height is decided as any other point is.
+  std::vector<TLineEnt> buildings;
   double planeHeight;
   SunSetup sun;
   // Edges joined through shared footprint corners (the walls of one building), each group's
@@ -477,7 +487,7 @@ struct PointsShadowTester::State {
   std::vector<TLineEnt> clusterEdges;
 
   State(const std::vector<TLineEnt>& b, double h, const SunSetup& s)
-      : buildings(b), planeHeight(h), sun(s) {}
+      : buildings(CastingEdges(b, h)), planeHeight(h), sun(s) {}
 
   // The shadow points of every edge and the boxes of the groups at the instant.
   void castShadows(const Aim& aim);
@@ -504,7 +514,8 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
                                        const SunSetup& sun)
     : state_(std::make_unique<State>(buildings, planeHeight, sun)) {
   State& s = *state_;
-  const size_t n = buildings.size();
+  const std::vector<TLineEnt>& casting = s.buildings;
+  const size_t n = casting.size();
   std::vector<size_t> parent(n);
   std::iota(parent.begin(), parent.end(), 0);
   // Any grouping is sound (a group's box holds its edges); joining the walls of a building
@@ -520,7 +531,7 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
   };
   std::unordered_map<PlanKey, size_t, PlanHash> firstAt;
   for (size_t i = 0; i < n; ++i) {
-    for (const TAcadPoint* p : {&buildings[i].st, &buildings[i].ed}) {
+    for (const TAcadPoint* p : {&casting[i].st, &casting[i].ed}) {
       const auto [it, fresh] = firstAt.try_emplace(PlanKey{p->x, p->y}, i);
       if (!fresh) Join(parent, i, it->second);
     }
@@ -538,7 +549,7 @@ PointsShadowTester::PointsShadowTester(const std::vector<TLineEnt>& buildings, d
     std::unordered_map<PlanKey, int, PlanHash> degree;
     std::vector<std::pair<TAcadPoint, TAcadPoint>>& segments = s.footprints[k];
     for (size_t i : s.groups[k]) {
-      const TLineEnt& e = buildings[i];
+      const TLineEnt& e = casting[i];
       if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;  // a vertical edge
       TAcadPoint a{e.st.x, e.st.y, 0}, b{e.ed.x, e.ed.y, 0};
       if (std::tie(b.x, b.y) < std::tie(a.x, a.y)) std::swap(a, b);
@@ -736,6 +747,7 @@ int PointsShadowTester::shaded(long double t, const std::vector<TAcadPoint>& poi
   if (points.empty() || s.buildings.empty()) return 0;
   Instant at;
   at.aim = SunAt(s.sun, t);
+  if (at.aim.sunDown) return 0;
   s.castShadows(at.aim);
   s.cluster(at);
   // Points well inside a wall's shadow quadrilateral, and points well inside a building's

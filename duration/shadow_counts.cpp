@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geom/two_threads.h"
+#include "shadow/casting.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
@@ -102,7 +103,7 @@ bool RasterizeShadows(const std::vector<TLineEnt>& buildings, const DurationMesh
                       double planeHeight, const SunSetup& sun, double t,
                       std::vector<CellSpan>& spans, CellBox& box) {
   if (buildings.empty() || !(mesh.c > 0.0)) return false;
-  const SunPositionResult position = SunPosition(sun, t);  // valid flag not consulted
+  const SunPositionResult position = SunPosition(sun, t);  // out-of-window times as given
   const double direction = static_cast<double>(ShadowDirection(sun, position.azimuth));
   long double xmin = buildings.front().st.x, xmax = xmin;
   long double ymin = buildings.front().st.y, ymax = ymin;
@@ -112,9 +113,16 @@ bool RasterizeShadows(const std::vector<TLineEnt>& buildings, const DurationMesh
     ymin = std::min(ymin, p.y);
     ymax = std::max(ymax, p.y);
   };
-  for (const TLineEnt& edge : buildings) {
-    // An end at or below the plane casts nothing, and then neither does its edge.
-    if (!(edge.st.z > planeHeight && edge.ed.z > planeHeight)) continue;
+  for (const TLineEnt& whole : buildings) {
+    if (position.sunDown) break;  // no sun, no shadow
+    // Only the part above the plane casts; an edge at or under it casts nothing.
+    const std::optional<TLineEnt> part = CastingPart(whole, planeHeight);
+    if (!part) continue;
+    const TLineEnt& edge = *part;
+    // A vertical edge's shadow is a segment from its foot: under a roof edge it is a side of
+    // that edge's quadrilateral, and standing alone it bounds no area, as in the time
+    // diagram, whose outlines drop it.
+    if (edge.st.x == edge.ed.x && edge.st.y == edge.ed.y) continue;
     const TAcadPoint st2 = ShadowPoint(edge.st, planeHeight, position.factor, direction);
     const TAcadPoint ed2 = ShadowPoint(edge.ed, planeHeight, position.factor, direction);
     widen(edge.st);

@@ -7,8 +7,12 @@
 // point (x, y) falls on its cell point: column RoundHalfAway((x - X0) / c), row
 // N - RoundHalfAway((y - Y0) / c).
 //
-// Which cells a shadow covers. Each building edge whose two ends both stand above the
-// measurement plane casts the quadrilateral st, ed, shadow(ed), shadow(st). Its four corners
+// Which cells a shadow covers. The part of each building edge that stands above the
+// measurement plane (CastingPart: the whole edge when both ends stand above, from where it
+// crosses the plane when one end does, nothing when neither does) casts the quadrilateral
+// st, ed, shadow(ed), shadow(st); a vertical edge, whose shadow is a side of the
+// quadrilateral of the roof edge above it or, standing alone, bounds no area, and an
+// instant whose sun is down cast nothing. Its four corners
 // become cell points, and in cell units cell (col, row) is the closed unit square
 // [col - 1/2, col + 1/2] x [row - 1/2, row + 1/2]. The edge shadows the cells whose square
 // meets the closed convex hull of the four cell points: the filled quadrilateral together
@@ -94,7 +98,8 @@ struct CellBox {
   std::int64_t colMin = 0, colMax = 0, rowTop = 0, rowBottom = 0;
 };
 
-// RasterizeShadows: the shadows of every edge above the plane at time t, as spans appended
+// RasterizeShadows: the shadows of every edge's part above the plane at time t (none while
+// the sun is down), as spans appended
 // to spans, and the cell box of the plan points of the drawn edges (starting from the first
 // edge's st whether or not it is drawn), clamped to the mesh at the low column, the high
 // column, the top row and the bottom row. False, with nothing appended and the box

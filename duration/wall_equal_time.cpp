@@ -34,7 +34,8 @@ bool RasterizeWallShadows(const std::vector<TLineEnt>& buildings, const WallLine
                           const DurationMesh& mesh, const SunSetup& sun, double t,
                           std::vector<CellSpan>& spans, CellBox& box) {
   if (buildings.empty() || !(mesh.c > 0.0)) return false;
-  const SunPositionResult position = SunPosition(sun, t);  // valid flag not consulted
+  const SunPositionResult position = SunPosition(sun, t);  // out-of-window times as given
+  if (position.sunDown) return true;  // no sun, nothing on the wall
   const double direction = static_cast<double>(ShadowDirection(sun, position.azimuth));
   const double factor = position.factor;
   const double length = wall.length(), wallAngle = wall.angle();

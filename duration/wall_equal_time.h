@@ -58,7 +58,8 @@ struct WallEqualTimeSetup {
 // stands); an end on the ground has no shadow and so no line, and its edge is not drawn, as
 // on the ground plane. Cells follow the ground rule: a cell is in shadow when its square
 // meets the trapezoid's cell points' hull. False, with nothing appended and the box
-// unchanged, when there are no edges or the cell size is not positive.
+// unchanged, when there are no edges or the cell size is not positive; nothing appended and
+// the box unchanged while the sun is down.
 bool RasterizeWallShadows(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                           const DurationMesh& mesh, const SunSetup& sun, double t,
                           std::vector<CellSpan>& spans, CellBox& box);

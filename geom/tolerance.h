@@ -27,6 +27,14 @@ inline constexpr long double kRayThroughEnd = 1e-5L;
 inline constexpr long double kSameRay = 1e-9L;
 // NearLine: largest offset of a point from the line that still counts as on it.
 inline constexpr long double kCollinear = 0.01L;
+// The sine of the sun's altitude at or below which the sun is on the horizon and casts
+// nothing. The sun constants are 64-bit reals: at the pole at the equinox, or on the polar
+// circle at noon of the winter solstice, their rounding alone leaves a sine of about 1e-17
+// either side of zero, which would throw shadows 1e17 times as long as the building is high.
+inline constexpr long double kSunOnHorizon = 1e-12L;
+// A latitude whose cosine is below this is the pole: the sun's azimuth is found there
+// without dividing by that cosine (a latitude of 90 degrees less 2e-7 degrees still has it).
+inline constexpr long double kPoleCosine = 1e-9L;
 // Vertical edges of extruded walls are shared when their ends agree this closely.
 inline constexpr long double kSameEdgeEnd = 1e-12L;
 // The sky map: a vertex closer to the horizon circle than this share of its radius lies on

@@ -82,8 +82,20 @@ inline std::vector<std::uint32_t> ReferenceCounts(const std::vector<TLineEnt>& b
     std::fill(picture.begin(), picture.end(), 0);
     const SunPositionResult position = SunPosition(sun, t);
     const double direction = static_cast<double>(ShadowDirection(sun, position.azimuth));
-    for (const TLineEnt& e : buildings) {
-      if (!(e.st.z > planeHeight && e.ed.z > planeHeight)) continue;
+    if (position.sunDown) continue;  // the instant is sampled and shades nothing
+    for (const TLineEnt& whole : buildings) {
+      // Only what stands above the plane casts: an end at or under it is moved up the edge
+      // to where the edge crosses the plane, and an edge wholly at or under it is skipped.
+      const bool stUp = whole.st.z > planeHeight, edUp = whole.ed.z > planeHeight;
+      if (!stUp && !edUp) continue;
+      TLineEnt e = whole;
+      auto raise = [&](TAcadPoint& low, const TAcadPoint& high) {
+        const long double f = (planeHeight - low.z) / (high.z - low.z);
+        low = {low.x + (high.x - low.x) * f, low.y + (high.y - low.y) * f, planeHeight};
+      };
+      if (!stUp) raise(e.st, whole.ed);
+      if (!edUp) raise(e.ed, whole.st);
+      if (e.st.x == e.ed.x && e.st.y == e.ed.y) continue;  // vertical: a side of a roof's shadow
       const TAcadPoint s2 = ShadowPoint(e.st, planeHeight, position.factor, direction);
       const TAcadPoint e2 = ShadowPoint(e.ed, planeHeight, position.factor, direction);
       const CellPoint q[4] = {cell(e.st.x, e.st.y), cell(e.ed.x, e.ed.y), cell(e2.x, e2.y),

@@ -151,7 +151,14 @@ std::vector<PlanRing> ShadowPieces(const std::vector<std::vector<TLineEnt>>& foo
     PlanRing snapped = Snapped(ring, snap);
     if (!snapped.empty()) pieces.push_back(std::move(snapped));  // walls seen edge-on cast none
   };
-  for (const auto& baseEdges : footprints) add(FootprintRing(baseEdges));
+  // A footprint is shadow only under a building that stands above the plane: a lower one
+  // casts nothing there, and its plan is open ground.
+  for (const auto& baseEdges : footprints) {
+    bool above = false;
+    for (const TLineEnt& e : baseEdges)
+      above = above || e.st.z + e.atumi > at.planeHeight || e.ed.z + e.atumi > at.planeHeight;
+    if (above) add(FootprintRing(baseEdges));
+  }
   for (const TLineEnt& e : buildings) {
     TAcadPoint shadowSt = ShadowPoint(e.st, at.planeHeight, at.factor, at.direction);
     TAcadPoint shadowEd = ShadowPoint(e.ed, at.planeHeight, at.factor, at.direction);

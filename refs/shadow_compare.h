@@ -41,7 +41,8 @@ long double OutlineArea(const std::vector<TLineEnt>& outline);
 // edge. Throws std::logic_error when they do not close.
 PlanRing FootprintRing(const std::vector<TLineEnt>& baseEdges);
 
-// The same instant as plan polygons whose union is the shadow: each footprint's ring, then
+// The same instant as plan polygons whose union is the shadow: each footprint's ring (of a
+// building whose base edges' thickness takes it above the plane), then
 // for every building edge the quadrilateral footprint(st), footprint(ed), shadow(ed),
 // shadow(st) when it has an area. Points that meet to rounding only (chord ends of curved
 // walls) are made one, as the outline model's point tolerance makes them. A courtyard's

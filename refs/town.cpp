@@ -11,6 +11,8 @@
 namespace umbra::refs {
 namespace {
 
+constexpr long double kTwoPiL = 6.283185307179586476925286766559L;
+
 // mt19937's output is fixed by the C++ standard; the library's distributions are not, so the
 // draws are made here to give the same town with every standard library.
 class Draw {
@@ -98,6 +100,64 @@ void AddPolyline(DxfTables& t, const Ring& ring, double height) {
   }
 }
 
+TLineEnt Flat(long double x1, long double y1, long double x2, long double y2) {
+  TLineEnt e;
+  e.st = {std::round(x1), std::round(y1), 0};
+  e.ed = {std::round(x2), std::round(y2), 0};
+  return e;
+}
+
+// The zero-height drawing round the buildings, plot by plot, until the town holds
+// options.totalEdges edges: street edges 300 mm either side of each plot line, then per plot
+// two dimension lines with their extension lines, a tree and hatching in the yard strip.
+void AddClutter(Town& town, const TownOptions& options, int perRow, int rows) {
+  Draw draw(options.seed ^ 0x5a17c0deU);  // the buildings' draws stay as they were
+  const long double pitch = options.pitch;
+  const size_t total = static_cast<size_t>(options.totalEdges);
+  auto add = [&](const TLineEnt& e) {
+    if (town.edges.size() >= total) return false;
+    town.edges.push_back(e);
+    return true;
+  };
+  for (int k = 1; k < rows; ++k)
+    for (int i = 0; i < perRow; ++i)
+      for (long double side : {-300.0L, 300.0L}) {
+        const TLineEnt e = Flat(i * pitch, k * pitch + side, (i + 1) * pitch, k * pitch + side);
+        if (add(e)) town.streetEdges.push_back(e);
+      }
+  for (int k = 1; k < perRow; ++k)
+    for (int j = 0; j < rows; ++j)
+      for (long double side : {-300.0L, 300.0L}) {
+        const TLineEnt e = Flat(k * pitch + side, j * pitch, k * pitch + side, (j + 1) * pitch);
+        if (add(e)) town.streetEdges.push_back(e);
+      }
+  const int plots = perRow * rows;
+  for (int round = 0; town.edges.size() < total; ++round) {
+    for (int b = 0; b < plots && town.edges.size() < total; ++b) {
+      const long double x0 = (b % perRow) * pitch, y0 = (b / perRow) * pitch;
+      if (round == 0) {  // a dimension line along the plot's foot and one up its side
+        add(Flat(x0 + 600, y0 + 500, x0 + pitch - 600, y0 + 500));
+        add(Flat(x0 + 600, y0 + 350, x0 + 600, y0 + 800));
+        add(Flat(x0 + pitch - 600, y0 + 350, x0 + pitch - 600, y0 + 800));
+        add(Flat(x0 + 500, y0 + 600, x0 + 500, y0 + pitch - 600));
+      }
+      // A tree: a circle of 24 chords somewhere in the plot.
+      const long double cx = x0 + draw.uniform(2000, pitch - 2000);
+      const long double cy = y0 + draw.uniform(2000, pitch - 2000);
+      const long double r = draw.uniform(800, 1800);
+      for (int c = 0; c < 24; ++c) {
+        const long double a0 = kTwoPiL * c / 24, a1 = kTwoPiL * (c + 1) / 24;
+        add(Flat(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
+                 cy + r * std::sin(a1)));
+      }
+      // Hatching: short 45-degree strokes 200 mm apart in a strip of the yard.
+      const long double hx = x0 + draw.uniform(1000, pitch - 6000);
+      const long double hy = y0 + draw.uniform(1000, pitch - 3000);
+      for (int h = 0; h < 20; ++h) add(Flat(hx + 200 * h, hy, hx + 200 * h + 2000, hy + 2000));
+    }
+  }
+}
+
 }  // namespace
 
 Town MakeTown(const TownOptions& options) {
@@ -177,6 +237,10 @@ Town MakeTown(const TownOptions& options) {
       ++next;
     }
     town.footprints.push_back(std::move(base));
+  }
+  if (options.totalEdges > 0) {
+    const int rows = (options.buildings + perRow - 1) / perRow;
+    AddClutter(town, options, perRow, std::max(rows, 1));
   }
   return town;
 }

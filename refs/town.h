@@ -16,6 +16,11 @@ struct TownOptions {
   // Distance between neighbouring plots, millimetres. At 45 m the winter-morning shadows of
   // the taller buildings reach their neighbours and those of the lower ones do not.
   long double pitch = 45000.0L;
+  // Zero-height edges laid over the town after its buildings, as a drawing read without a
+  // layer filter brings them: the two edges of every street, dimension lines beside the
+  // buildings, hatching in the yards and trees (circles of chords), added until the town
+  // holds this many edges in all. 0 draws none.
+  int totalEdges = 0;
 };
 
 // How many buildings of each kind the town holds.
@@ -33,6 +38,8 @@ struct Town {
   // of a side bowed clockwise run from its end back to its start.
   std::vector<std::vector<TLineEnt>> footprints;
   TownCounts counts;
+  // The street edges among the zero-height edges, the first of them laid along y = pitch.
+  std::vector<TLineEnt> streetEdges;
 };
 
 // Buildings on a jittered grid of plots, one per plot, row by row. Corners lie on whole

@@ -38,6 +38,7 @@ inline std::vector<std::uint32_t> ReferenceWallCounts(const std::vector<TLineEnt
     const double t = start + static_cast<double>(k) * stepMinutes / 60.0;
     std::fill(picture.begin(), picture.end(), 0);
     const SunPositionResult position = SunPosition(sun, t);
+    if (position.sunDown) continue;  // the instant is sampled and shades nothing
     const long double direction = ShadowDirection(sun, position.azimuth);
     const long double dx = std::cos(direction), dy = std::sin(direction);
     const long double factor = position.factor;

@@ -10,6 +10,7 @@
 
 #include "geom/text.h"
 #include "geom/tolerance.h"
+#include "shadow/time_text.h"
 
 namespace umbra {
 namespace {
@@ -154,6 +155,12 @@ SunPositionResult SunPosition(const SunSetup& sun, double t) {
   const long double sinDelta = sun.sinDeclination, cosDelta = sun.cosDeclination;
   const long double hourAngle = (static_cast<long double>(t) - 12.0L) * kHourAngle;
   const long double s = cosPhi * cosDelta * std::cos(hourAngle) + sinPhi * sinDelta;
+  // s is the sine of the sun's altitude: at or below zero the sun is not up and lights
+  // nothing; the factor 1 / tan(altitude) would be negative or unbounded.
+  if (!(s > kSunOnHorizon)) {
+    result.sunDown = true;
+    return result;
+  }
   const long double cosAltitudeSquared = 1.0L - s * s;
   // The sun straight overhead (or a hair beyond it through the rounding of the constants):
   // the altitude's cosine is zero, the azimuth has no direction and there is no shadow.
@@ -166,7 +173,12 @@ SunPositionResult SunPosition(const SunSetup& sun, double t) {
   const long double c = std::sqrt(cosAltitudeSquared);
 
   const long double sinA = cosDelta * std::sin(hourAngle) / c;
-  const long double cosA = (s * sinPhi - sinDelta) / (c * cosPhi);
+  // At the pole cos(phi) is the rounding of cos(pi/2), some 1e-17, and s sin(phi) - sin(delta)
+  // is rounding too: their quotient is noise. The same cosine written without the division
+  // by cos(phi) holds there (the sun's azimuth is its hour angle).
+  const long double cosA = std::fabs(cosPhi) > kPoleCosine
+                               ? (s * sinPhi - sinDelta) / (c * cosPhi)
+                               : (sinPhi * cosDelta * std::cos(hourAngle) - cosPhi * sinDelta) / c;
   if (sinA == 0.0L && cosA == 0.0L) return result;
 
   const long double absSin = std::fabs(sinA), absCos = std::fabs(cosA);
@@ -180,6 +192,27 @@ SunPositionResult SunPosition(const SunSetup& sun, double t) {
   result.azimuth = static_cast<double>(a);
   result.factor = static_cast<double>(1.0L / (s / c));
   return result;
+}
+
+namespace {
+
+std::string JoinedTimes(const std::vector<double>& times) {
+  std::string list;
+  for (double t : times) list += (list.empty() ? "" : ", ") + FormatHm(t);
+  return list;
+}
+
+}  // namespace
+
+std::string SunDownWarning(const std::vector<double>& times) {
+  if (times.empty()) return {};
+  return "the sun is at or below the horizon at " + JoinedTimes(times) +
+         ": no shadow is cast then";
+}
+
+std::string SunDownMessage(const std::vector<double>& times) {
+  if (times.empty()) return {};
+  return "太陽が地平線より下の時刻 " + JoinedTimes(times) + " には日影ができません．";
 }
 
 long double ShadowDirection(const SunSetup& sun, double azimuth) {

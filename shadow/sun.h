@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geom/point.h"
 
@@ -111,16 +112,27 @@ double MakeNorthOffset(double trueNorthDegrees);
 
 // The sun at one instant.
 struct SunPositionResult {
-  bool valid = false;    // false outside 8 h to 16 h and when the azimuth is undefined
+  bool valid = false;    // false outside 8 h to 16 h, with the sun down, and when the
+                         // azimuth is undefined
+  bool sunDown = false;  // the sun at or below the horizon: the instant casts nothing
   double azimuth = 0.0;  // radians from due south, positive toward west, in [-pi, pi]
   double factor = 1.0;   // shadow length per unit of height: cos(altitude) / sin(altitude)
 };
 
 // The sun position at time t (hours). Outside the window, and when the azimuth has neither
 // a sine nor a cosine, the result is invalid with azimuth 0 and factor 1; callers use the
-// outputs as they are. With the sun exactly overhead the result is valid with azimuth 0
-// and factor 0 (no shadow).
+// outputs as they are. With the sun at or below the horizon (far north in winter, at 8:00
+// and 16:00) the result is invalid and sunDown, with azimuth 0 and factor 1: no shadow is
+// cast at that instant, and every caller leaves it out (a factor taken from a sun below
+// the horizon is negative and would throw shadows toward the sun). With the sun exactly
+// overhead the result is valid with azimuth 0 and factor 0 (no shadow).
 SunPositionResult SunPosition(const SunSetup& sun, double t);
+
+// The one line that names the instants (decimal hours) at which the sun is down and that
+// therefore cast no shadow; empty when there are none.
+std::string SunDownWarning(const std::vector<double>& times);
+// The same for the window's message box.
+std::string SunDownMessage(const std::vector<double>& times);
 
 // The direction shadows fall in for a sun azimuth, in radians counter-clockwise from the
 // drawing's +X axis: 4.5 pi - (azimuth + NorthOffset). It is not reduced to [0, 2 pi).

@@ -11,6 +11,7 @@
 #include "geom/text.h"
 #include "shadow/input_field.h"
 #include "geom/tolerance.h"
+#include "shadow/casting.h"
 #include "shadow/time_text.h"
 
 namespace umbra {
@@ -97,8 +98,11 @@ void TimeShadowFigure(const std::vector<TLineEnt>& buildings, double planeHeight
                       double direction, RunHooks& hooks, std::vector<TLineEnt>& work,
                       bool& stopped) {
   work.clear();
-  for (const TLineEnt& e : buildings) work.push_back(Piece(Footprint(e.st), Footprint(e.ed)));
-  for (const TLineEnt& e : buildings) {
+  // Only what stands above the plane casts: a low wall's footprint would otherwise bridge
+  // the shadows on either side of it and close a pocket the sun reaches.
+  const std::vector<TLineEnt> casting = CastingEdges(buildings, planeHeight);
+  for (const TLineEnt& e : casting) work.push_back(Piece(Footprint(e.st), Footprint(e.ed)));
+  for (const TLineEnt& e : casting) {
     if (hooks.stopRequested()) {
       work.clear();
       stopped = true;
@@ -181,6 +185,10 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
     }
     hooks.pump();
     const SunPositionResult sun = SunPosition(setup.sun, t);  // out-of-window times draw as given
+    if (sun.sunDown) {  // no sun, no shadow
+      result.sunDown.push_back(t);
+      continue;
+    }
     const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
     std::vector<TLineEnt> figure;
     TimeShadowFigure(buildings, setup.planeHeight, sun.factor, direction, hooks, figure,
@@ -199,6 +207,8 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
       result.failures.push_back(std::move(failure));
     }
   }
+  if (!result.stopped && !result.sunDown.empty() && messages)
+    messages->message(SunDownMessage(result.sunDown), kApplicationTitle);
   hooks.setPosition(static_cast<int>((setup.end - setup.start) / setup.interval) + 1);
   if (result.stopped) {
     result.items.clear();
@@ -212,18 +222,22 @@ TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const Time
 
 std::optional<PlanBox<double>> GetKageHani(const std::vector<TLineEnt>& buildings,
                                           const TimeShadowSetup& setup) {
-  if (buildings.empty()) return std::nullopt;
-  const double x0 = static_cast<double>(buildings.front().st.x);
-  const double y0 = static_cast<double>(buildings.front().st.y);
+  // What casts nothing on the plane neither widens the extent: the equal-time mesh is laid
+  // over this rectangle, and a low wall must not move it.
+  const std::vector<TLineEnt> casting = CastingEdges(buildings, setup.planeHeight);
+  if (casting.empty()) return std::nullopt;
+  const double x0 = static_cast<double>(casting.front().st.x);
+  const double y0 = static_cast<double>(casting.front().st.y);
   PlanBox<double> e{x0, y0, x0, y0};
   auto widen = [&](const TAcadPoint& p) { e.add(p); };
   for (double t : TimeSteps(setup.start, setup.end, 1.0)) {  // whole hours, not the interval
     const SunPositionResult sun = SunPosition(setup.sun, t);
     const double direction = static_cast<double>(ShadowDirection(setup.sun, sun.azimuth));
-    for (const TLineEnt& edge : buildings) {
+    for (const TLineEnt& edge : casting) {
       for (const TAcadPoint* p : {&edge.st, &edge.ed}) {
         widen(*p);
-        if (p->z > setup.planeHeight) widen(ShadowPoint(*p, setup.planeHeight, sun.factor, direction));
+        if (!sun.sunDown && p->z > setup.planeHeight)
+          widen(ShadowPoint(*p, setup.planeHeight, sun.factor, direction));
       }
     }
   }

@@ -64,27 +64,31 @@ struct TimeStepFailure {
 struct TimeShadowResult {
   DxfItems items;
   std::vector<TimeStepFailure> failures;  // in the order their messages were shown
+  std::vector<double> sunDown;  // the times left out because the sun was not up
   int outlines = 0;
   bool stopped = false;
 };
 
 // DrawKageLine: for each time from start to end by the interval, the shadow figure of every
 // building edge, its outer outlines as closed polylines on the time layer, each labelled at
-// its northernmost vertex. Progress: one step per time step; a stop request ends the run
-// with nothing to save. Failure messages go to messages (caption: the application title)
-// as they happen and are also returned.
+// its northernmost vertex. A time whose sun is at or below the horizon draws nothing and is
+// listed in sunDown, named in one message at the end of the run. Progress: one step per
+// time step; a stop request ends the run with nothing to save. Failure messages go to
+// messages (caption: the application title) as they happen and are also returned.
 TimeShadowResult DrawKageLine(const std::vector<TLineEnt>& buildings, const TimeShadowSetup& setup,
                               RunHooks& hooks, MessageSink* messages = nullptr);
 
-// GetKageHani: the rectangle holding every footprint and every shadow point of the day,
-// evaluated from start to end in whole hours. Empty when there are no buildings.
+// GetKageHani: the rectangle holding every footprint and every shadow point of the day of
+// the edges' parts above the plane (CastingPart), evaluated from start to end in whole
+// hours. Empty when nothing stands above the plane.
 std::optional<PlanBox<double>> GetKageHani(const std::vector<TLineEnt>& buildings,
                                       const TimeShadowSetup& setup);
 
-// The shadow figure of one instant, all at z = 0: the footprints of the edges in table order,
-// then per edge its shadow edge and the connectors from its two shadow points back to its
-// footprint (the quadrilateral that its vertical wall face sweeps). A stop request empties
-// it and sets stopped.
+// The shadow figure of one instant, all at z = 0, of the parts of the edges above the plane
+// (CastingPart: an edge at or under the plane gives nothing): their footprints in table
+// order, then per part its shadow edge and the connectors from its two shadow points back
+// to its footprint (the quadrilateral that its vertical wall face sweeps). A stop request
+// empties it and sets stopped.
 void TimeShadowFigure(const std::vector<TLineEnt>& buildings, double planeHeight, double factor,
                       double direction, RunHooks& hooks, std::vector<TLineEnt>& figure,
                       bool& stopped);

@@ -161,6 +161,7 @@ struct WallSunAt {
   double direction = 0.0;  // shadow direction, [0, 2 pi)
   double factor = 1.0;     // shadow length per unit of height
   double tanAltitude = 1.0;
+  bool sunDown = false;  // the sun at or below the horizon: nothing is cast
 };
 
 WallSunAt SunAt(const SunSetup& wallSun, double t) {
@@ -169,6 +170,7 @@ WallSunAt SunAt(const SunSetup& wallSun, double t) {
   at.direction = BelowTwoPi(ShadowDirection(wallSun, position.azimuth));
   at.factor = position.factor;
   at.tanAltitude = std::tan(std::atan(1.0 / position.factor));
+  at.sunDown = position.sunDown;
   return at;
 }
 
@@ -243,6 +245,7 @@ std::vector<TLineEnt> Quadrilaterals(const std::vector<TLineEnt>& buildings, con
 std::vector<TLineEnt> FigureAt(const std::vector<TLineEnt>& buildings, const WallLine& wall,
                                const SunSetup& wallSun, double t, bool chk) {
   const WallSunAt sun = SunAt(wallSun, t);
+  if (sun.sunDown) return {};
   const std::vector<TLineEnt> casting = EdgesOnSunSide(buildings, wall, sun.direction);
   if (chk && !ShadowReachesWall(casting, wall, sun)) return {};
   std::vector<TLineEnt> figure = Quadrilaterals(casting, wall, sun);

@@ -492,5 +492,23 @@ if (ulimit -v 120000 && "$umbrafell" --version >/dev/null 2>&1); then
     bash -c 'ulimit -v 120000 && exec "$0" edges "$1" --chords 100000' "$umbrafell" "$source/tests/fixtures/points_marks.dxf"
 fi
 
+# Far north in winter the sun is down at the first and last steps: `sun` marks them not
+# valid and names them once, `time` draws the other steps and names the same times once.
+sun_rows=$("$umbrafell" sun --lat 60 --season winter 2>"$scratch/sun60.err")
+sun_status=$?
+[ "$sun_status" -eq 0 ] &&
+  [ "$(printf '%s\n' "$sun_rows" | awk -F'\t' '$1 == 8 || $1 == 9 || $1 == 15 || $1 == 16 { print $2 }' | sort -u)" = "0" ] &&
+  [ "$(printf '%s\n' "$sun_rows" | awk -F'\t' '$1 == 12 { print $2 }')" = "1" ] &&
+  [ "$(grep -c 'horizon' "$scratch/sun60.err")" -eq 1 ] &&
+  grep -q "08:00, 09:00, 15:00, 16:00" "$scratch/sun60.err" &&
+  passed=$((passed + 1)) ||
+  { echo "FAIL: sun --lat 60 --season winter -> status $sun_status, rows: $sun_rows, stderr: $(cat "$scratch/sun60.err")"; failed=$((failed + 1)); }
+expect 0 "warning: the sun is at or below the horizon at 08:00, 09:00, 15:00, 16:00" \
+  "$umbrafell" time "$town" -o "$scratch/far.dxf" --lat 60 --season winter --quiet
+[ "$("$umbrafell" time "$town" -o "$scratch/far.dxf" --lat 60 --season winter --quiet 2>&1 | grep -c horizon)" -eq 1 ] &&
+  passed=$((passed + 1)) || { echo "FAIL: time at 60 degrees named the sunless times more than once"; failed=$((failed + 1)); }
+expect 1 "horizon" "$umbrafell" time "$town" -o "$scratch/dark.dxf" --lat 60 --season winter --start 8 --end 9 --quiet
+[ -e "$scratch/dark.dxf" ] && { echo "FAIL: a time run with no sun wrote a file"; failed=$((failed + 1)); }
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -148,7 +148,8 @@ TEST(AccumulateShadowCounts, WhatCastsNothing) {
     double plane, start, end;
     DurationMesh mesh;
   } cases[] = {
-      {"one end at the plane", {Edge(0, 0, 4000, 10000, 0, 20000)}, 4000, 8, 16, mesh},
+      {"a sloped edge rising to the plane", {Edge(0, 0, 0, 10000, 0, 4000)}, 4000, 8, 16, mesh},
+      {"a vertical edge standing alone", {Edge(0, 0, 0, 0, 0, 20000)}, 4000, 8, 16, mesh},
       {"building below the plane", Box(0, 0, 10000, 10000, 3000), 4000, 8, 16, mesh},
       {"start after end", Box(0, 0, 10000, 10000, 30000), 0, 16, 8, mesh},
       {"no edges", {}, 0, 8, 16, mesh},
@@ -166,6 +167,32 @@ TEST(AccumulateShadowCounts, WhatCastsNothing) {
     for (int r = 0; r < kMaxMeshCells; ++r)
       for (int col = 0; col < kMaxMeshCells; ++col) total += counts->at(r, col);
     EXPECT_EQ(total, 0);
+  }
+}
+
+TEST(AccumulateShadowCounts, AnEdgeCrossingThePlaneCastsItsPartAbove) {
+  // The part under the plane is a low wall and casts nothing: an edge rising from the ground
+  // to 20 m counts as the edge from where it passes 4 m, whether it starts at the ground,
+  // at the plane or at the crossing itself.
+  const DurationMesh mesh{100, 1000.0, -50000.0, -50000.0};
+  auto counts = std::make_unique<ShadowCounts>();
+  auto want = std::make_unique<ShadowCounts>();
+  Recorded hooks;
+  ASSERT_EQ(AccumulateShadowCounts({Edge(2000, 0, 4000, 10000, 0, 20000)}, mesh, 10.0, 8, 16, 4000,
+                                   Sun(), *want, hooks),
+            AccumulateOutcome::kDone);
+  long total = 0;
+  for (int r = 0; r < 100; ++r)
+    for (int col = 0; col < 100; ++col) total += want->at(r, col);
+  EXPECT_GT(total, 0);
+  for (const TLineEnt& e : {Edge(0, 0, 0, 10000, 0, 20000), Edge(10000, 0, 20000, 0, 0, 0)}) {
+    counts->Clear();
+    ASSERT_EQ(AccumulateShadowCounts({e}, mesh, 10.0, 8, 16, 4000, Sun(), *counts, hooks),
+              AccumulateOutcome::kDone);
+    int differing = 0;
+    for (int r = 0; r < 100; ++r)
+      for (int col = 0; col < 100; ++col) differing += counts->at(r, col) != want->at(r, col);
+    EXPECT_EQ(differing, 0);
   }
 }
 

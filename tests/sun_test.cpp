@@ -160,6 +160,63 @@ TEST(SunPosition, SunOverheadCastsNoShadow) {
   }
 }
 
+TEST(SunPosition, TheSunAtOrBelowTheHorizonIsNoValidSun) {
+  // Far north in winter the 8:00 and 16:00 sun is down; at the pole it never rises in
+  // winter and runs along the horizon at the equinox; on the polar circle at the winter
+  // solstice it touches the horizon at noon. Latitudes up to 90 degrees stay accepted.
+  struct Case { const char* name; const char* degrees; const char* minutes; int season; double t; bool down; };
+  const Case cases[] = {
+      {"60 degrees, winter, 8:00", "60", "0", 0, 8.0, true},
+      {"60 degrees, winter, 9:00", "60", "0", 0, 9.0, true},
+      {"60 degrees, winter, 9:30 (after sunrise)", "60", "0", 0, 9.5, false},
+      {"60 degrees, winter, noon", "60", "0", 0, 12.0, false},
+      {"60 degrees, winter, 15:00", "60", "0", 0, 15.0, true},
+      {"60 degrees, winter, 16:00", "60", "0", 0, 16.0, true},
+      {"60 degrees, equinox, 8:00", "60", "0", 1, 8.0, false},
+      {"the pole, winter, noon", "90", "0", 0, 12.0, true},
+      {"the pole, equinox, noon", "90", "0", 1, 12.0, true},
+      {"the pole, equinox, 8:00", "90", "0", 1, 8.0, true},
+      {"the polar circle, winter, noon", "66", "33", 0, 12.0, true},
+      {"Naha, winter, 8:00", "26", "12", 0, 8.0, false},
+      {"Wakkanai, winter, 8:00", "45", "25", 0, 8.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SunPositionResult sun = SunPosition(At(c.degrees, c.minutes, c.season), c.t);
+    EXPECT_EQ(sun.sunDown, c.down);
+    if (c.down) {
+      EXPECT_FALSE(sun.valid);
+      EXPECT_EQ(sun.azimuth, 0.0);
+      EXPECT_EQ(sun.factor, 1.0);
+    } else {
+      EXPECT_TRUE(sun.valid);
+      EXPECT_GT(sun.factor, 0.0);  // shadows fall away from the sun
+      EXPECT_TRUE(std::isfinite(sun.factor));
+    }
+  }
+  // Out of the window is invalid but no sunset.
+  EXPECT_FALSE(SunPosition(At("36", "0", 0), 7.0).sunDown);
+  // At the pole in summer the sun circles at 23.45 degrees: its azimuth is its hour angle,
+  // as it is a hair away from the pole.
+  for (const double t : {8.0, 9.0, 10.5, 12.0, 13.0, 15.5}) {
+    SCOPED_TRACE(t);
+    const SunPositionResult pole = SunPosition(At("90", "0", 2), t);
+    ASSERT_TRUE(pole.valid);
+    EXPECT_NEAR(pole.azimuth / kDeg, (t - 12.0) * 15.0, 1e-9);
+    EXPECT_NEAR(pole.factor, 1.0 / std::tan(kSolsticeDeclination), 1e-9);
+    const SunPositionResult near = SunPosition(At("89", "59", 2), t);
+    EXPECT_NEAR(near.azimuth / kDeg, (t - 12.0) * 15.0, 0.02);
+  }
+}
+
+TEST(SunDownWarning, NamesEveryTimeOnce) {
+  EXPECT_EQ(SunDownWarning({}), "");
+  EXPECT_EQ(SunDownMessage({}), "");
+  EXPECT_EQ(SunDownWarning({8.0, 9.0, 16.0}),
+            "the sun is at or below the horizon at 08:00, 09:00, 16:00: no shadow is cast then");
+  EXPECT_EQ(SunDownMessage({8.5}), "太陽が地平線より下の時刻 08:30 には日影ができません．");
+}
+
 TEST(PrepareSun, SunConstantsAndInputsOfTheTimePage) {
   SunInput input;
   input.latitudeDegrees = "35";

@@ -149,20 +149,24 @@ TEST(DrawKageLine, ABoxAtNoonCastsItsShadowNorth) {
   EXPECT_TRUE(r.failures.empty());
 }
 
-TEST(DrawKageLine, APlaneAboveTheRoofsLeavesTheFootprints) {
+TEST(DrawKageLine, ABuildingNoHigherThanThePlaneDrawsNothing) {
+  // A roof at or under the plane casts no shadow on it, and its footprint is no outline of
+  // the plane either; a roof a hair above it casts a sliver round the footprint.
   const auto box = Buildings({Rect(0, 0, 10000, 10000)}, 10000);
   Recorded hooks;
-  const TimeShadowResult r = DrawKageLine(box, RunSetup("9", "15", "3", "12.0"), hooks);
-  EXPECT_EQ(r.outlines, 3);
-  // Every vertex, and every label (the three hours' labels share the footprint, each moved
-  // along it clear of the others), lies on the footprint's sides.
-  const auto xs = Values(r.items, " 10"), ys = Values(r.items, " 20");
-  ASSERT_EQ(xs.size(), ys.size());
-  for (size_t i = 0; i < xs.size(); ++i) {
-    const double x = std::stod(xs[i]), y = std::stod(ys[i]);
-    EXPECT_TRUE(x == 0 || x == 10000 || y == 0 || y == 10000) << xs[i] << ", " << ys[i];
+  for (const char* plane : {"12.0", "10.0"}) {
+    SCOPED_TRACE(plane);
+    const TimeShadowResult r = DrawKageLine(box, RunSetup("9", "15", "3", plane), hooks);
+    EXPECT_EQ(r.outlines, 0);
+    EXPECT_TRUE(r.failures.empty());
   }
-  EXPECT_EQ(Values(r.items, " 30").front(), "12000");  // the polyline at the plane's height
+  const TimeShadowResult r = DrawKageLine(box, RunSetup("9", "15", "3", "9.999"), hooks);
+  EXPECT_EQ(r.outlines, 3);
+  for (const std::string& y : Values(r.items, " 20")) {
+    const double v = std::stod(y);
+    EXPECT_TRUE(v > -1 && v < 10010) << y;
+  }
+  EXPECT_EQ(Values(r.items, " 30").front(), "9999");  // the polyline at the plane's height
 }
 
 TEST(DrawKageLine, HalfHoursAreDashedAndLabelsMayCarryTheAzimuth) {
