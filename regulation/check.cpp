@@ -73,7 +73,10 @@ void ReadLineCells(const ShadowCounts& counts, const DurationMesh& mesh, const B
 //   and is over the limit as the mesh says;
 // - every other cell, the band along the contour, is over the limit when the exact duration
 //   of its centre reaches it (duration/exact_day.h), whatever its count.
-// The exact durations of centres are kept between the two lines.
+// A line whose own largest duration reaches its limit fails whatever lies beyond it: its
+// area is the mesh's (every cell counted at or over the threshold), as the contours draw
+// it, and no centre is evaluated for it. The exact durations of centres are kept between
+// the two lines.
 void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
                const std::vector<BoundaryLine>& lines, long slack, ExactShadowDay& day,
                std::array<LineVerdict, 2>& verdicts) {
@@ -106,8 +109,11 @@ void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
         LineVerdict& verdict = verdicts[j];
         if (!Reaches(values[col], verdict.threshold - slack)) continue;
         if (InsideBoundaryLine(lines[j], centre)) continue;
-        const bool over = Reaches(leastAround(row, col), verdict.threshold + slack) ||
-                          hoursAt(row, col, centre, verdict) >= verdict.limit - kReachesLimit;
+        const bool over =
+            verdict.reachedOnLine()
+                ? Reaches(values[col], verdict.threshold)
+                : Reaches(leastAround(row, col), verdict.threshold + slack) ||
+                      hoursAt(row, col, centre, verdict) >= verdict.limit - kReachesLimit;
         if (over) ++verdict.cellsOver;
       }
     }

@@ -7,7 +7,7 @@
 // the zone's hours, and reads the durations in two ways:
 //
 // - on the lines: the exact durations of points of the line, their entry and exit instants
-//   solved (duration/exact_day.h), read every 50 mm at most and refined round the largest
+//   solved (duration/exact_day.h), read every 100 mm at most and refined to 1 mm round the largest
 //   (regulation/line_reading.h); the mesh only proposes which points are worth reading, so
 //   the reading and its place do not depend on the evaluation step or the mesh;
 // - beyond the lines: every cell whose centre lies outside a line and where the limit is

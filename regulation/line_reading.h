@@ -25,9 +25,10 @@
 
 namespace umbra {
 
-// Points of a line are read this far apart at most (drawing units) before the largest is
-// refined: the worst place is found to within it.
-inline constexpr long double kLineReadingSpacing = 50.0L;
+// Points of a line are read this far apart at most (drawing units) before the highest peaks
+// are refined between their neighbours to kLineRefinement: a peak narrower than this that
+// rises between two points lower than their neighbours is the one thing the reading may miss.
+inline constexpr long double kLineReadingSpacing = 100.0L;
 // The refinement stops when the place is known to within this (drawing units).
 inline constexpr long double kLineRefinement = 1.0L;
 // Durations within this of the largest (hours: half a second) are the same reading; the worst
@@ -44,8 +45,8 @@ inline constexpr long double kReachesLimit = 1e-7L;
 
 // The counts a sampled reading may fall short of a point's exact duration by, when the most
 // stretches of shadow seen at a point are stretches: one per stretch and one for the window's
-// ends, taken twice over for points not yet seen, and never fewer than 4.
-inline long StretchSlack(int stretches) { return std::max(4L, 2L * (stretches + 1)); }
+// ends, two more for points not yet seen with more stretches, and never fewer than 4.
+inline long StretchSlack(int stretches) { return std::max(4L, stretches + 3L); }
 
 struct ExactLineReading {
   long double hours = 0;            // the largest duration on the line
