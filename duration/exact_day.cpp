@@ -26,7 +26,13 @@ Wave operator-(const Wave& u, const Wave& w) { return {u.a - w.a, u.b - w.b, u.c
 // point that stays where it stands.
 struct Moving {
   long double x0, y0, h0, x1, y1, h1;
+  long double minX = 0, minY = 0, maxX = 0, maxY = 0;  // where it passes in the window
 };
+
+// Samples of the shadow of a unit height over the window, for the box it keeps within; the
+// curve bows off its chords by far less than the room added.
+constexpr int kShadowCurveSamples = 4096;
+constexpr long double kShadowCurveRoom = 1e-4L;
 
 }  // namespace
 
@@ -67,21 +73,56 @@ ExactShadowDay::ExactShadowDay(const std::vector<TLineEnt>& buildings, double pl
   t.h0 = (static_cast<long double>(start) - 12) * kHourAngle;
   t.h1 = (static_cast<long double>(end) - 12) * kHourAngle;
 
+  // The box the shadow of a unit height keeps within over the window; none with the sun down
+  // in it (shadows then run off without bound).
+  long double vMinX = INFINITY, vMinY = INFINITY, vMaxX = -INFINITY, vMaxY = -INFINITY;
+  bool bounded = true;
+  for (int k = 0; k <= kShadowCurveSamples && bounded; ++k) {
+    const long double h = t.h0 + (t.h1 - t.h0) * k / kShadowCurveSamples;
+    const long double cosH = std::cos(h), sinH = std::sin(h), s = t.S.at(cosH, sinH);
+    if (!(s > 0)) {
+      bounded = false;
+      break;
+    }
+    const long double vx = t.Qx.at(cosH, sinH) / s, vy = t.Qy.at(cosH, sinH) / s;
+    vMinX = std::min(vMinX, vx), vMaxX = std::max(vMaxX, vx);
+    vMinY = std::min(vMinY, vy), vMaxY = std::max(vMaxY, vy);
+  }
+  const long double room = kShadowCurveRoom * std::max({std::fabs(vMinX), std::fabs(vMaxX), std::fabs(vMinY), std::fabs(vMaxY), 1.0L});
+  vMinX -= room, vMinY -= room, vMaxX += room, vMaxY += room;
+
   const long double plane = planeHeight;
+  const auto passes = [&](Moving m) {
+    if (!bounded) {
+      m.minX = m.minY = -INFINITY;
+      m.maxX = m.maxY = INFINITY;
+      return m;
+    }
+    m.minX = std::min(m.x0 + m.h0 * vMinX, m.x1 + m.h1 * vMinX) - kShadowSegmentReach;
+    m.maxX = std::max(m.x0 + m.h0 * vMaxX, m.x1 + m.h1 * vMaxX) + kShadowSegmentReach;
+    m.minY = std::min(m.y0 + m.h0 * vMinY, m.y1 + m.h1 * vMinY) - kShadowSegmentReach;
+    m.maxY = std::max(m.y0 + m.h0 * vMaxY, m.y1 + m.h1 * vMaxY) + kShadowSegmentReach;
+    // A point of height 0 stays where it stands.
+    m.minX = std::min({m.minX, m.x0 - kShadowSegmentReach, m.x1 - kShadowSegmentReach});
+    m.maxX = std::max({m.maxX, m.x0 + kShadowSegmentReach, m.x1 + kShadowSegmentReach});
+    m.minY = std::min({m.minY, m.y0 - kShadowSegmentReach, m.y1 - kShadowSegmentReach});
+    m.maxY = std::max({m.maxY, m.y0 + kShadowSegmentReach, m.y1 + kShadowSegmentReach});
+    return m;
+  };
   for (const TLineEnt& e : buildings) {
     const long double ha = e.st.z - plane, hb = e.ed.z - plane;
     const long double a = std::max(ha, 0.0L), b = std::max(hb, 0.0L);
     if (a == 0 && b == 0) continue;  // it casts nothing that moves
-    t.moving.push_back({e.st.x, e.st.y, a, e.ed.x, e.ed.y, b});  // the shadow edge
-    t.moving.push_back({e.st.x, e.st.y, 0, e.st.x, e.st.y, a});  // the connectors
-    t.moving.push_back({e.ed.x, e.ed.y, 0, e.ed.x, e.ed.y, b});
+    t.moving.push_back(passes({e.st.x, e.st.y, a, e.ed.x, e.ed.y, b}));  // the shadow edge
+    t.moving.push_back(passes({e.st.x, e.st.y, 0, e.st.x, e.st.y, a}));  // the connectors
+    t.moving.push_back(passes({e.ed.x, e.ed.y, 0, e.ed.x, e.ed.y, b}));
     if ((ha > 0) != (hb > 0)) {
       // Only a part stands above the plane: the shadow of that part alone, from where the
       // edge passes through the plane, is kept as well.
       const long double u = ha / (ha - hb);
       const long double cx = e.st.x + (e.ed.x - e.st.x) * u, cy = e.st.y + (e.ed.y - e.st.y) * u;
-      if (ha > 0) t.moving.push_back({e.st.x, e.st.y, a, cx, cy, 0});
-      else t.moving.push_back({cx, cy, 0, e.ed.x, e.ed.y, b});
+      if (ha > 0) t.moving.push_back(passes({e.st.x, e.st.y, a, cx, cy, 0}));
+      else t.moving.push_back(passes({cx, cy, 0, e.ed.x, e.ed.y, b}));
     }
   }
 }
@@ -94,6 +135,7 @@ std::vector<long double> ExactShadowDay::changes(const TAcadPoint& p) const {
   t.roots(t.S, angles);  // the sun on the horizon
   std::vector<long double> found;
   for (const Moving& m : t.moving) {
+    if (p.x < m.minX || p.x > m.maxX || p.y < m.minY || p.y > m.maxY) continue;  // never near p
     const long double ex = m.x1 - m.x0, ey = m.y1 - m.y0;
     const long double wx = p.x - m.x0, wy = p.y - m.y0;
     const long double kx = m.h0 * ex + (m.h1 - m.h0) * wx, ky = m.h0 * ey + (m.h1 - m.h0) * wy;
