@@ -133,7 +133,7 @@ ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& c
   // refined below: the reading does not depend on the mesh or the step. A point whose cells
   // counted nothing at all is left out: shadow that never touched its cells at a sampled
   // instant lasts less than a step per stretch, far below any limit; a line that shadow only
-  // grazes so reads 0.
+  // grazes so reads 0. Once a point has broken the bound, every point is read.
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bound[a] > bound[b]; });
@@ -142,7 +142,7 @@ ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& c
   long slack = StretchSlack(0);
   bool trusted = true;
   for (size_t i : order) {
-    if (bound[i] == 0) break;
+    if (bound[i] == 0 && trusted) break;
     const long double allowed = trusted ? (bound[i] + slack) * stepHours : INFINITY;
     if (allowed < best - kRefinedBand) break;
     const ExactPointDay d = day.at(PointOf(pieces, length, at[i]));
