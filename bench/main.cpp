@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/benchmarks.h"
+#include "bench/check_bench.h"
 #include "bench/export_file.h"
 #include "bench/outline_bench.h"
 #include "bench/points_bench.h"
@@ -217,12 +218,18 @@ int main(int argc, char** argv) {
     umbra::bench::RegisterPointsBenchmarks(points);
     umbra::bench::RoadPointFigures roadPoint;
     umbra::bench::RegisterRoadPointBenchmarks(roadPoint);
+    umbra::bench::CheckFigures checks;
+    umbra::bench::RegisterCheckBenchmarks(checks);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
     PrintOutlineSummary(reporter, outlines);
     PrintPointsSummary(reporter, points);
     PrintRoadPointSummary(reporter, roadPoint);
+    umbra::bench::PrintCheckSummary(reporter.millisecondsPerRun(umbra::bench::kCheckExample),
+                                    reporter.millisecondsPerRun(umbra::bench::kCheckExampleMesh),
+                                    reporter.millisecondsPerRun(umbra::bench::kCheckTown),
+                                    reporter.millisecondsPerRun(umbra::bench::kCheckTownMesh), checks);
     // Timed by itself rather than through the library: one full fine pass per case.
     if (const char* skip = std::getenv("UMBRA_BENCH_NO_DURATION"); !skip || std::string(skip) == "0")
       umbra::bench::RunDurationBenchmarks();

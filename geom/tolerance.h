@@ -92,6 +92,16 @@ inline constexpr double kQuarterTurnSlack = 0.00001;
 // zero than this (radians, 64-bit): the reduction below 2 pi leaves such remainders.
 inline constexpr double kSnapZero = 0.00001;
 
+// The exact shadow day of a point. Instants at which the point lies on the shadow of an edge
+// are solved in closed form; two of them nearer than this (hours, about 4 microseconds) are
+// one, and a stretch between two instants no longer than this is left out (it is shorter
+// than any reading shows by five orders, and its middle lies on the edge's shadow itself).
+inline constexpr long double kSameInstant = 1e-9L;
+// An instant at which the point lies on the line through a moving shadow segment changes the
+// point's shadow only where the point lies on the segment itself: a crossing this far
+// (drawing units) beyond either end is kept too, for the rounding of the solved instant.
+inline constexpr long double kShadowSegmentReach = 1.0L;
+
 inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
 inline constexpr long double kHalfPi = kPi / 2.0L;
 inline constexpr long double kThreeHalfPi = 3.0L * kPi / 2.0L;

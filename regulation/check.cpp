@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "dxf/number_format.h"
 #include "geom/plan_box.h"
 #include "geom/tolerance.h"
 #include "regulation/line_cells.h"
+#include "regulation/line_reading.h"
 
 namespace umbra {
 namespace {
@@ -16,33 +19,6 @@ namespace {
 // The mesh reaches this far (drawing units) beyond the 10 m line, so that every cell the
 // line meets lies inside it and clear of the border band where the contour walk gives up.
 constexpr double kMeshBeyondLines = 1000.0;
-
-// The index of the middle of the longest stretch of consecutive entries equal to value,
-// the list read as a ring (a stretch may run from its end round to its start).
-size_t MiddleOfLongestStretch(const std::vector<long>& counts, long value) {
-  const size_t n = counts.size();
-  size_t start = 0;  // an entry after which a stretch begins: one not equal to value
-  while (start < n && counts[start] == value) ++start;
-  if (start == n) return n / 2;  // all equal
-  size_t bestBegin = 0, bestLength = 0;
-  for (size_t k = 1; k <= n;) {
-    const size_t i = (start + k) % n;
-    if (counts[i] != value) {
-      ++k;
-      continue;
-    }
-    size_t length = 0;
-    while (k <= n && counts[(start + k) % n] == value) {
-      ++length;
-      ++k;
-    }
-    if (length > bestLength) {
-      bestLength = length;
-      bestBegin = i;
-    }
-  }
-  return (bestBegin + (bestLength - 1) / 2) % n;
-}
 
 // The mesh over the region where the shorter limit can be reached (the coarse pass's
 // rectangle) and over the 10 m line.
@@ -67,9 +43,9 @@ DurationMesh CheckMesh(const std::vector<TLineEnt>& buildings, const CheckSetup&
 
 bool Reaches(double count, double threshold) { return count >= threshold - kCountTolerance; }
 
-// The samples of one line: its largest count and where.
-void ReadLine(const ShadowCounts& counts, const DurationMesh& mesh, const BoundaryLine& line,
-              double hoursPerCount, LineVerdict& verdict) {
+// The cells of one line: what the mesh alone reads there.
+void ReadLineCells(const ShadowCounts& counts, const DurationMesh& mesh, const BoundaryLine& line,
+                   LineVerdict& verdict) {
   const std::vector<LineCell> cells = BoundaryLineCells(mesh, line);
   std::vector<long> values;
   values.reserve(cells.size());
@@ -77,35 +53,77 @@ void ReadLine(const ShadowCounts& counts, const DurationMesh& mesh, const Bounda
   verdict.samples = static_cast<long>(cells.size());
   if (values.empty()) return;
   verdict.maxCount = *std::max_element(values.begin(), values.end());
-  verdict.maxHours = verdict.maxCount * hoursPerCount;
-  if (verdict.maxCount > 0) verdict.worst = cells[MiddleOfLongestStretch(values, verdict.maxCount)].at;
 }
 
 // The ground beyond each line where its limit is reached. What is counted, per line: every
 // cell of the mesh whose centre lies outside the line's closed curve (sides and arcs, by
-// InsideBoundaryLine) and whose count reaches the line's limit (at least its threshold less
-// kCountTolerance, as the contours take it); a cell the line crosses counts when its centre
-// lies beyond. The area is that number of cells times the cell's area. Every such cell lies
-// outside the site too: the line keeps 5 m or 10 m from the site everywhere. The 5 m line's
-// count holds the cells beyond the 10 m line as well.
+// InsideBoundaryLine) and where the line's limit is reached; a cell the line crosses counts
+// when its centre lies beyond. The area is that number of cells times the cell's area. Every
+// such cell lies outside the site too: the line keeps 5 m or 10 m from the site everywhere.
+// The 5 m line's count holds the cells beyond the 10 m line as well.
+//
+// Where the limit is reached. A cell's count over-reads its centre: a shadow counts when it
+// touches the cell's square grown by half a cell, so along the limit's contour the mesh finds
+// cells over the limit whose ground is not, and a line whose ground beyond is all under its
+// limit would fail for them. Sampling under-reads by up to a step per stretch of shadow. So:
+// - a count more than slack (StretchSlack) under the threshold is under the limit: the
+//   exact duration of the centre is at most the count plus its stretches and one, in steps;
+// - a count at least slack over it, with every cell within two cells round it so too, lies
+//   inside the contour well clear of where the counting's reach of a cell could carry it,
+//   and is over the limit as the mesh says;
+// - every other cell, the band along the contour, is over the limit when the exact duration
+//   of its centre reaches it (duration/exact_day.h), whatever its count.
+// A line whose own largest duration reaches its limit fails whatever lies beyond it: its
+// area is the mesh's (every cell counted at or over the threshold), as the contours draw
+// it, and no centre is evaluated for it. The exact durations of centres are kept between
+// the two lines.
 void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
-               const std::vector<BoundaryLine>& lines, std::array<LineVerdict, 2>& verdicts) {
-  const double lowest = std::min(verdicts[0].threshold, verdicts[1].threshold);
+               const std::vector<BoundaryLine>& lines, long slack, ExactShadowDay& day,
+               std::array<LineVerdict, 2>& verdicts) {
+  const double lowest = std::min(verdicts[0].threshold, verdicts[1].threshold) - slack;
+  std::unordered_map<std::int64_t, long double> exact;
+  const auto hoursAt = [&](int row, int col, const TAcadPoint& centre, LineVerdict& verdict) {
+    const std::int64_t key = static_cast<std::int64_t>(row) * mesh.N + col;
+    auto it = exact.find(key);
+    if (it == exact.end()) {
+      ++verdict.evaluated;
+      it = exact.emplace(key, day.at(centre).hours).first;
+    }
+    return it->second;
+  };
+  // The least count of the cells within two cells round (row, col), clipped to the mesh.
+  const auto leastAround = [&](int row, int col) {
+    long least = counts.at(row, col);
+    for (int r = std::max(0, row - 2); r <= std::min(mesh.N - 1, row + 2); ++r)
+      for (int c = std::max(0, col - 2); c <= std::min(mesh.N - 1, col + 2); ++c)
+        least = std::min<long>(least, counts.at(r, c));
+    return least;
+  };
   for (int row = 0; row < mesh.N; ++row) {
     const std::uint16_t* values = counts.row(row);
     for (int col = 0; col < mesh.N; ++col) {
       if (!Reaches(values[col], lowest)) continue;
       const TAcadPoint centre = MakePoint(mesh.X0 + static_cast<long double>(col) * mesh.c,
                                           mesh.Y0 + static_cast<long double>(mesh.N - row) * mesh.c);
-      for (size_t j = 0; j < verdicts.size(); ++j)
-        if (Reaches(values[col], verdicts[j].threshold) && !InsideBoundaryLine(lines[j], centre))
-          ++verdicts[j].cellsOver;
+      for (size_t j = 0; j < verdicts.size(); ++j) {
+        LineVerdict& verdict = verdicts[j];
+        if (!Reaches(values[col], verdict.threshold - slack)) continue;
+        if (InsideBoundaryLine(lines[j], centre)) continue;
+        const bool over =
+            verdict.reachedOnLine()
+                ? Reaches(values[col], verdict.threshold)
+                : Reaches(leastAround(row, col), verdict.threshold + slack) ||
+                      hoursAt(row, col, centre, verdict) >= verdict.limit - kReachesLimit;
+        if (over) ++verdict.cellsOver;
+      }
     }
   }
   for (LineVerdict& verdict : verdicts) verdict.areaOver = verdict.cellsOver * mesh.c * mesh.c;
 }
 
 }  // namespace
+
+bool LineVerdict::reachedOnLine() const { return maxHours >= limit - kReachesLimit; }
 
 int DurationItemOfHours(double hours) {
   return static_cast<int>(std::lround((hours - DurationHours(0)) * 2.0));
@@ -170,14 +188,23 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
 
   const double hoursPerCount = result.stepSeconds / 3600.0;
   const double limits[2] = {setup.regulation.limits.first, setup.regulation.limits.second};
+  hooks.status("exact durations on the lines");
+  ExactShadowDay day(buildings, equal.planeHeight, equal.sun, equal.start, equal.end);
+  int stretches = 0;
   for (size_t j = 0; j < result.verdicts.size(); ++j) {
     LineVerdict& verdict = result.verdicts[j];
     verdict.distance = result.lines[j].distance;
     verdict.limit = limits[j];
     verdict.threshold = DurationThreshold(limits[j], equal.stepMinutes(), equal.start, equal.end);
-    ReadLine(counts, result.mesh, result.lines[j], hoursPerCount, verdict);
+    ReadLineCells(counts, result.mesh, result.lines[j], verdict);
+    const ExactLineReading reading =
+        ReadLineExactly(result.lines[j], counts, result.mesh, hoursPerCount, day);
+    verdict.maxHours = static_cast<double>(reading.hours);
+    verdict.worst = reading.worst;
+    verdict.evaluated = reading.evaluated;
+    stretches = std::max(stretches, reading.stretches);
   }
-  CountOver(counts, result.mesh, result.lines, result.verdicts);
+  CountOver(counts, result.mesh, result.lines, StretchSlack(stretches), day, result.verdicts);
   for (LineVerdict& verdict : result.verdicts)
     verdict.pass = !verdict.reachedOnLine() && verdict.cellsOver == 0;
 

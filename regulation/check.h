@@ -4,20 +4,23 @@
 // A check draws the boundary lines of the site (MakeKyoukaisen), counts the shadow of the
 // buildings on the duration mesh of the equal-time diagram (the coarse pass GetToujiHani
 // for the two limits, then the fine pass) on the zone's plane, on the winter solstice, over
-// the zone's hours, and reads the counts in two ways:
+// the zone's hours, and reads the durations in two ways:
 //
-// - on the lines: every cell of the mesh that a line meets (regulation/line_cells.h) is a
-//   sample of the line; the largest count of a line's samples is its largest duration;
-// - beyond the lines: every cell whose centre lies outside a line and whose count reaches
-//   that line's limit is ground where the limit is reached beyond it (a region of long
-//   shadow that the line itself does not cross, such as the shadow two buildings cast
-//   together far from both, is found only this way).
+// - on the lines: the exact durations of points of the line, their entry and exit instants
+//   solved (duration/exact_day.h), read every 100 mm at most and refined to 1 mm round the largest
+//   (regulation/line_reading.h); the mesh only proposes which points are worth reading, so
+//   the reading and its place do not depend on the evaluation step or the mesh;
+// - beyond the lines: every cell whose centre lies outside a line and where the limit is
+//   reached (a region of long shadow that the line itself does not cross, such as the
+//   shadow two buildings cast together far from both, is found only this way). Near the
+//   limit's contour the cell's count decides nothing: the exact duration of its centre does
+//   (see CountOver).
 //
-// A line passes when neither finds a count that reaches its limit: the first figure of the
-// zone's option for the 5 m line, the second for the 10 m line. The Act forbids shadow that
-// lasts the limit "or longer" (以上), so a count equal to the limit's count fails, as the
-// limit's own equal-time contour encloses it. Last, the contours of the two limits are
-// traced as the equal-time diagram traces them, for the study's drawing.
+// A line passes when neither finds a duration that reaches its limit: the first figure of
+// the zone's option for the 5 m line, the second for the 10 m line. The Act forbids shadow
+// that lasts the limit "or longer" (以上), so a duration equal to the limit fails. Last, the
+// contours of the two limits are traced as the equal-time diagram traces them, for the
+// study's drawing.
 #pragma once
 
 #include <array>
@@ -73,18 +76,20 @@ int DurationItemOfHours(double hours);
 struct LineVerdict {
   double distance = 0.0;   // of the line from the site, drawing units
   double limit = 0.0;      // hours that must not be reached beyond the line
-  double threshold = 0.0;  // the count of instants that reaches the limit
+  double threshold = 0.0;  // the count of instants that reaches the limit on the mesh
   long samples = 0;        // cells of the mesh the line meets
-  long maxCount = 0;       // the largest count of those cells
-  double maxHours = 0.0;   // the same as a duration
-  // Where on the line the largest count lies: the middle of the longest stretch of cells
-  // with that count. Empty when no shadow reaches the line.
+  long maxCount = 0;       // the largest count of those cells (what the mesh alone reads)
+  // The largest exact duration of a point of the line, hours, and where it lies (on a flat
+  // top, the middle of the longest stretch that reads the same). Empty when no shadow
+  // reaches the line.
+  double maxHours = 0.0;
   std::optional<TAcadPoint> worst;
+  long evaluated = 0;      // points evaluated exactly, on the line and beyond it
   long cellsOver = 0;      // cells whose centre lies beyond the line, at or over the limit
   double areaOver = 0.0;   // their area, drawing units squared
   bool pass = true;
-  // The line's largest count reaches the limit.
-  bool reachedOnLine() const { return maxCount >= threshold - kCountTolerance; }
+  // The line's largest duration reaches the limit.
+  bool reachedOnLine() const;
 };
 
 struct CheckResult {

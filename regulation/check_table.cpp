@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dxf/number_format.h"
+#include "regulation/line_reading.h"
 
 namespace umbra {
 namespace {
@@ -36,8 +37,10 @@ std::string DurationText(long seconds) {
   return text;
 }
 
-std::string LineDurationText(const LineVerdict& verdict, int stepSeconds) {
-  return DurationText(verdict.maxCount * stepSeconds);
+std::string LineDurationText(const LineVerdict& verdict, int /*stepSeconds: exact, not counted*/) {
+  // Whole seconds, cut: a duration short of a limit never reads as the limit. A duration that
+  // reaches it within the solving's rounding reads as it, as the verdict takes it.
+  return DurationText(static_cast<long>(std::floor((verdict.maxHours + kReachesLimit) * 3600.0L)));
 }
 
 std::string LimitText(double hours) { return DurationText(std::lround(hours * 3600.0)); }
@@ -81,11 +84,13 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
   lines.push_back("mesh       " + FormatInt(mesh.N) + " x " + FormatInt(mesh.N) + " cells of " +
                   FormatFixed(mesh.c, 1) + " mm, a sample every " + FormatInt(result.stepSeconds) +
                   " s (" + FormatInt(result.instants) + " instants)");
+  lines.push_back("exact      on the lines the durations are exact: each point's entry and exit "
+                  "instants solved, not sampled");
   lines.push_back("");
   // Columns: the line, its limit, its largest duration and where, the area beyond it in
   // shadow for the limit or longer, its verdict. "m²" takes a byte more than it shows.
   const size_t kName = 6, kLimit = 10, kLargest = 21, kWhere = 22, kArea = 24;
-  lines.push_back(Pad("line", kName) + Pad("limit", kLimit) + Pad("largest on the line", kLargest) +
+  lines.push_back(Pad("line", kName) + Pad("limit", kLimit) + Pad("largest, exact", kLargest) +
                   Pad("at x, y", kWhere) + Pad("area beyond >= limit", kArea) + "verdict");
   for (const LineVerdict& v : result.verdicts)
     lines.push_back(Pad(LineName(v), kName) + Pad(LimitText(v.limit), kLimit) +

@@ -12,7 +12,7 @@ namespace umbra {
 // A duration of whole seconds as "h:mm:ss" ("2:37:30"), never rounded: the counts are whole
 // steps, and a duration a second short of a limit must not read as the limit.
 std::string DurationText(long seconds);
-// A line's largest duration, "h:mm:ss".
+// A line's largest duration, "h:mm:ss": exact, whatever the step.
 std::string LineDurationText(const LineVerdict& verdict, int stepSeconds);
 // A limit of hours, "h:mm:ss".
 std::string LimitText(double hours);
@@ -32,8 +32,9 @@ std::string WindowText(const StudyWindow& window, const char* joint = " to ");
 
 // The table a check prints, one line per item:
 //
-//   zone, option, the buildings the limits apply to, plane, day and hours, sun, mesh;
-//   a row per line: its limit, its largest duration and where, the area beyond it where the
+//   zone, option, the buildings the limits apply to, plane, day and hours, sun, mesh, a note
+//   that the durations on the lines are exact;
+//   a row per line: its limit, its largest exact duration and where, the area beyond it where the
 //   limit is reached, and its verdict;
 //   the verdict of the whole check.
 std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup);

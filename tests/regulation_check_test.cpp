@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "box_edges.h"
+#include "duration/exact_day.h"
 #include "duration/points.h"
 #include "dxf/number_format.h"
 #include "failure_text.h"
@@ -89,7 +90,7 @@ CheckResult Check(const Scene& scene, const CheckSetup& setup) {
   return result;
 }
 
-double Hours(const LineVerdict& v, const CheckResult& r) { return v.maxCount * r.stepSeconds / 3600.0; }
+double Hours(const LineVerdict& v) { return v.maxHours; }
 
 // The plan distance from p to the site outline.
 long double DistanceToSite(const TAcadPoint& p, const std::vector<TLineEnt>& outline) {
@@ -138,6 +139,9 @@ double Radians(const std::string& latitude) {
   return (std::stod(latitude.substr(0, colon)) + minutes / 60) * kDegToRad;
 }
 
+// The durations read on the lines are exact: the wall's middle reads the infinite wall's
+// solution to the second, and a wall whose solution lies 15 s over a limit fails where one
+// 15 s under it passes, on either line, whatever the counting's step.
 TEST(RegulationCheck, LongWallAgainstTheInfiniteWall) {
   struct Case {
     const char* name;
@@ -147,7 +151,7 @@ TEST(RegulationCheck, LongWallAgainstTheInfiniteWall) {
     const char* latitude;
     double setback;      // metres from the site's north side to the wall
     int line;            // the line whose duration is set: 0 the 5 m line, 1 the 10 m line
-    double margin;       // minutes over (positive) or under the limit there
+    double margin;       // seconds over (positive) or under the limit there
     bool pass5, pass10;  // the verdicts the solution gives
   };
   const Case kCases[] = {
@@ -167,7 +171,7 @@ TEST(RegulationCheck, LongWallAgainstTheInfiniteWall) {
     const InfiniteWall wall{Radians(c.latitude), r.window.end - r.window.start};
     const double limits[2] = {r.limits.first, r.limits.second};
     const double distance[2] = {c.setback + 5, c.setback + 10};
-    const double height = wall.Height(limits[c.line] + c.margin / 60, distance[c.line], r.plane);
+    const double height = wall.Height(limits[c.line] + c.margin / 3600, distance[c.line], r.plane);
     // Long enough that its ends do not shorten the shadow in its middle: the morning shadow
     // runs off at up to 55 degrees from north.
     const double length = 2 * 1.5 * (c.setback + 10) + 20;
@@ -175,37 +179,37 @@ TEST(RegulationCheck, LongWallAgainstTheInfiniteWall) {
 
     const bool pass[2] = {c.pass5, c.pass10};
     const double c_m = result.mesh.c / kM;
-    const double step = result.stepSeconds / 3600.0;
     for (int j = 0; j < 2; ++j) {
       SCOPED_TRACE(j == 0 ? "5 m line" : "10 m line");
       const LineVerdict& v = result.verdicts[j];
+      const double solution = wall.Hours(distance[j], height, r.plane);
       EXPECT_EQ(v.limit, limits[j]);
-      EXPECT_EQ(v.pass, pass[j]) << Hours(v, result) << " h against " << v.limit << " h";
-      EXPECT_EQ(v.pass, v.cellsOver == 0);
-      if (v.worst) {
-        EXPECT_NEAR(DistanceToSite(*v.worst, result.site) / kM, distance[j] - c.setback, 1e-6);
-      }
+      ASSERT_EQ(solution < limits[j], pass[j]) << "the case's verdict is not the solution's";
+      EXPECT_EQ(v.pass, pass[j]) << Hours(v) << " h against " << v.limit << " h";
+      ASSERT_TRUE(v.worst.has_value());
+      EXPECT_NEAR(DistanceToSite(*v.worst, result.site) / kM, distance[j] - c.setback, 1e-6);
+      if (j != c.line) continue;  // its largest may lie off the wall's end, where the solution fails
+      // The middle of the wall: the solution to well within a second, and the table reads the
+      // limit and 15 s, or the limit less 15 s: never the limit when short of it.
+      EXPECT_NEAR(Hours(v), solution, 0.2 / 3600) << LineDurationText(v, result.stepSeconds);
+      EXPECT_NEAR(Hours(v), limits[j] + c.margin / 3600, 0.2 / 3600);
+      EXPECT_NEAR(static_cast<double>(v.worst->x) / kM, 0, 0.1) << "the middle of the flat top";
+      EXPECT_EQ(LineDurationText(v, result.stepSeconds), DurationText(std::lround(limits[j] * 3600 + c.margin)));
     }
-    // On the line whose duration the case sets, the largest duration is the wall's middle's.
-    // The cells the line meets have their centres within half a cell of it, and a cell is
-    // shaded when a shadow reaches its square grown by half a cell: the counts stand for
-    // points up to one and a half cells nearer the wall, or half a cell further.
-    const int j = c.line;
-    const double lowest = wall.Hours(distance[j] + c_m / 2, height, r.plane) - step;
-    const double highest = wall.Hours(distance[j] - 1.5 * c_m, height, r.plane) + step;
-    ASSERT_TRUE((highest < limits[j]) == (lowest < limits[j])) << "a case too near its limit";
-    ASSERT_EQ(highest < limits[j], pass[j]) << "the case's verdict is not the solution's";
-    EXPECT_GE(Hours(result.verdicts[j], result), lowest);
-    EXPECT_LE(Hours(result.verdicts[j], result), highest);
     // Failing, the ground beyond the line at or over the limit is a strip along the wall's
-    // middle as deep as the limit's reach lies beyond the line.
+    // middle as deep as the limit's reach lies beyond the line; passing, there is none.
     for (int j = 0; j < 2; ++j) {
       const LineVerdict& v = result.verdicts[j];
-      if (v.pass) continue;
+      if (v.pass) {
+        EXPECT_EQ(v.cellsOver, 0);
+        continue;
+      }
       double depth = 0;  // metres beyond the line where the limit is still reached
       while (wall.Hours(distance[j] + depth + 0.01, height, r.plane) >= limits[j]) depth += 0.01;
       const double lateral = 1.5 * (distance[j] + depth);
-      EXPECT_GT(v.areaOver / kM / kM, depth * (length - 2 * lateral) * 0.8);
+      if (depth > 2 * c_m) {
+        EXPECT_GT(v.areaOver / kM / kM, (depth - c_m) * (length - 2 * lateral) * 0.8);
+      }
       EXPECT_LT(v.areaOver / kM / kM, (depth + 2 * c_m) * length);
     }
     EXPECT_EQ(result.pass(), c.pass5 && c.pass10);
@@ -279,10 +283,157 @@ TEST(RegulationCheck, TowerOnASmallSiteInEachFamilyOfZones) {
       // The mesh counts the cells the line meets, each shaded when a shadow touches it: at
       // least what the points on the line count, a little more where the line's cells reach
       // nearer the tower.
-      EXPECT_GE(Hours(v, result), reference - 1.0 / 60);
-      EXPECT_LE(Hours(v, result), reference + 4.0 / 60);
-      EXPECT_EQ(v.pass, pass[j]) << Hours(v, result) << " h against " << v.limit << " h";
+      EXPECT_GE(Hours(v), reference - 1.0 / 60);
+      EXPECT_LE(Hours(v), reference + 4.0 / 60);
+      EXPECT_EQ(v.pass, pass[j]) << Hours(v) << " h against " << v.limit << " h";
       EXPECT_EQ(reference < v.limit, pass[j]) << "points on the line: " << reference << " h";
+    }
+  }
+}
+
+// The box of a 20 m x 10 m plan, 7.996 m high, 3 m south of its site's north side, on a site
+// 30 m wide and 25 m deep: in the mid-high-1 zone's first option (plane 4 m) its largest
+// duration on the 5 m line, 8 m north of its face, is 2:58:38, just under the 3 h limit,
+// where the shadow's tip turns back near noon and the duration grows fast toward the box:
+// the cells the line crosses, shaded when a shadow touches them, read 3:00:00.
+Scene BoxNearTheNorthSide() {
+  Scene scene;
+  scene.buildings = test::Box(-10 * kM, -13 * kM, 20 * kM, 10 * kM, 7.996 * kM);
+  scene.site = Site(-15, -25, 15, 0);
+  return scene;
+}
+
+// A tower 4 m square and 24 m high near the north-east corner of a 20 m square site: seen
+// from the north-east it is widest and the sun's azimuth turns slowest, so its longest
+// shadow on the 5 m line falls on the arc round the site's corner.
+Scene TowerNearACorner() {
+  Scene scene;
+  scene.buildings = test::Box(5 * kM, 5 * kM, 4 * kM, 4 * kM, 24 * kM);
+  scene.site = Site(-10, -10, 10, 10);
+  return scene;
+}
+
+// The shadow times of points at one place, sampled as the specific points sample them.
+PointShadowDay PointsAt(const Scene& scene, const CheckSetup& setup, const TAcadPoint& p) {
+  PointsSetup points;
+  points.sun = setup.equal.sun;
+  points.start = setup.equal.start;
+  points.end = setup.equal.end;
+  points.planeHeight = setup.equal.planeHeight;
+  points.stepSeconds = 30;
+  RunHooks hooks;
+  return ShadowTimesAtPoints(scene.buildings, points, {p}, hooks, 1).points.front();
+}
+
+// The arc of a line whose piece holds p (within a millimetre of its circle and inside its
+// sweep), or null when p lies on a side.
+const TArcEnt* ArcHolding(const BoundaryLine& line, const TAcadPoint& p) {
+  for (const BoundaryVertex& v : line.vertices) {
+    if (!v.arc) continue;
+    const long double dx = p.x - v.arc->center.x, dy = p.y - v.arc->center.y;
+    if (std::fabs(std::hypot(dx, dy) - v.arc->hankei) > 1) continue;
+    long double turn = std::atan2(dy, dx) - v.arc->stdeg * kDegToRad;
+    while (turn < 0) turn += 2 * kPi;
+    while (turn >= 2 * kPi) turn -= 2 * kPi;
+    if (turn > 1e-3 && turn < v.sweep - 1e-3) return &*v.arc;
+  }
+  return nullptr;
+}
+
+// The largest exact duration of points every 5 mm along the arcs of a line.
+double ArcsMaxHours(const Scene& scene, const CheckSetup& setup, const BoundaryLine& line) {
+  ExactShadowDay day(scene.buildings, setup.equal.planeHeight, setup.equal.sun, setup.equal.start,
+                     setup.equal.end);
+  double most = 0;
+  for (const BoundaryVertex& v : line.vertices) {
+    if (!v.arc) continue;
+    const int steps = static_cast<int>(v.sweep * v.arc->hankei / 5);
+    for (int i = 0; i <= steps; ++i) {
+      const long double a = v.arc->stdeg * kDegToRad + v.sweep * i / steps;
+      const TAcadPoint p = MakePoint(v.arc->center.x + v.arc->hankei * std::cos(a),
+                                     v.arc->center.y + v.arc->hankei * std::sin(a));
+      most = std::max(most, static_cast<double>(day.at(p).hours));
+    }
+  }
+  return most;
+}
+
+// The largest duration on a line and its place come from exact durations of points on the
+// line: the box whose cells read 3 h and failed reads 2:58:38 and passes; the tower
+// whose worst place lies inside a corner arc is found there, as high as any point of the arc.
+TEST(RegulationCheck, ExactReadingsOnTheLines) {
+  struct Case {
+    const char* name;
+    Scene scene;
+    CheckSetup setup;
+    double fewest, most;  // the 5 m line's largest duration, hours
+    bool onArc;           // the 5 m line's worst place lies inside an arc
+    bool pass;
+    bool cellsReachTheLimit;  // the largest count of the cells the 5 m line meets reaches 3 h
+  };
+  const Case kCases[] = {
+      {"box 3 m from the north side", BoxNearTheNorthSide(), CheckFor("mid-high-1", 1, "4", false, kTokyo),
+       2 + 58.0 / 60, 2 + 59.0 / 60, false, true, true},
+      {"tower near a corner", TowerNearACorner(), CheckFor("mid-high-1", 1, "4", false, kTokyo), 0.5, 3, true, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CheckResult result = Check(c.scene, c.setup);
+    const LineVerdict& v = result.verdicts[0];
+    EXPECT_GE(Hours(v), c.fewest) << LineDurationText(v, result.stepSeconds);
+    EXPECT_LE(Hours(v), c.most) << LineDurationText(v, result.stepSeconds);
+    EXPECT_EQ(result.pass(), c.pass);
+    EXPECT_EQ(v.maxCount * result.stepSeconds >= 3 * 3600, c.cellsReachTheLimit)
+        << "the cells read " << DurationText(v.maxCount * result.stepSeconds);
+    ASSERT_TRUE(v.worst.has_value());
+    // The specific points at the worst place sample the same duration, to their step.
+    const PointShadowDay points = PointsAt(c.scene, c.setup, *v.worst);
+    EXPECT_NEAR(points.shadedSamples * 30.0, Hours(v) * 3600, 30.0 * 2) << "points read " << points.shadedSamples * 30 << " s";
+    // No point of the line lies nearer the site than the line, nor further.
+    EXPECT_NEAR(DistanceToSite(*v.worst, result.site) / kM, 5, 1e-6);
+    EXPECT_EQ(ArcHolding(result.lines[0], *v.worst) != nullptr, c.onArc);
+    if (c.onArc) {
+      EXPECT_GE(Hours(v), ArcsMaxHours(c.scene, c.setup, result.lines[0]) - 0.5 / 3600);
+    }
+  }
+}
+
+// The readings on the lines do not depend on the evaluation step, its tenth or the mesh the
+// counting lays: the same durations to the second and the same places.
+TEST(RegulationCheck, LineReadingsDoNotDependOnTheStepOrTheMesh) {
+  const struct {
+    const char* name;
+    Scene scene;
+  } kScenes[] = {{"box 3 m from the north side", BoxNearTheNorthSide()}, {"tower near a corner", TowerNearACorner()}};
+  const struct {
+    int evaluation;
+    bool tenth;
+  } kChoices[] = {{0, false}, {2, false}, {2, true}, {1, true}};
+  for (const auto& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    CheckSetup reference = CheckFor("mid-high-1", 1, "4", false, kTokyo);
+    const CheckResult first = Check(scene.scene, reference);
+    for (const auto& choice : kChoices) {
+      SCOPED_TRACE(::testing::Message() << "evaluation " << choice.evaluation << (choice.tenth ? ", a tenth" : ""));
+      const RegulationReading regulation =
+          ChooseRegulation(*BuiltInZoneTable().table, {"mid-high-1", 1, "4", false});
+      CheckTexts texts;
+      texts.sun.latitudeDegrees = "35";
+      texts.sun.latitudeMinutes = "40";
+      texts.evaluation = choice.evaluation;
+      texts.tenth = choice.tenth;
+      const CheckResult result = Check(scene.scene, *ReadCheck(texts, *regulation.regulation).setup);
+      ASSERT_NE(result.mesh.c, 0);
+      for (int j = 0; j < 2; ++j) {
+        const LineVerdict &a = first.verdicts[j], &b = result.verdicts[j];
+        EXPECT_EQ(LineDurationText(a, first.stepSeconds), LineDurationText(b, result.stepSeconds));
+        EXPECT_NEAR(Hours(a), Hours(b), 1e-9);
+        ASSERT_EQ(a.worst.has_value(), b.worst.has_value());
+        if (a.worst) {
+          EXPECT_LT(PointDistance(*a.worst, *b.worst), 1e-6);
+        }
+        EXPECT_EQ(a.pass, b.pass);
+      }
     }
   }
 }
@@ -296,6 +447,8 @@ TEST(RegulationCheck, SameVerdictWithTheDrawingAndTrueNorthTurned) {
   const Case kCases[] = {
       {"tower", TowerScene(20, 10, 30), CheckFor("mid-high-2", 1, "6.5", false, kTokyo)},
       {"set-back wall", WallScene(40, 170, 27), CheckFor("res-1", 1, "", false, kTokyo)},
+      {"box 3 m from the north side", BoxNearTheNorthSide(), CheckFor("mid-high-1", 1, "4", false, kTokyo)},
+      {"tower near a corner", TowerNearACorner(), CheckFor("mid-high-1", 1, "4", false, kTokyo)},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -309,9 +462,14 @@ TEST(RegulationCheck, SameVerdictWithTheDrawingAndTrueNorthTurned) {
       for (int j = 0; j < 2; ++j) {
         const LineVerdict &a = upright.verdicts[j], &b = result.verdicts[j];
         EXPECT_EQ(a.pass, b.pass);
-        EXPECT_NEAR(Hours(a, upright), Hours(b, result), 3.0 / 60);
+        // Exact readings: the same to a fraction of a second, at the same place turned.
+        EXPECT_NEAR(Hours(a), Hours(b), 0.5 / 3600);
         EXPECT_NEAR(a.areaOver, b.areaOver, 0.1 * a.areaOver + 2 * kM * kM);
         ASSERT_EQ(a.worst.has_value(), b.worst.has_value());
+        if (a.worst) {
+          const TAcadPoint back = Turned({test::Edge(b.worst->x, b.worst->y, 0, 0, 0, 0)}, -turn).front().st;
+          EXPECT_LT(PointDistance(*a.worst, back), 50) << "the worst place moved";
+        }
       }
     }
   }
