@@ -130,6 +130,7 @@ int RunCheck(const CheckOptions& options) {
     if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
   }
 
+  WarnSunDown(reading.setup->equal.sun, reading.setup->equal.start, reading.setup->equal.end);
   CheckResult result;
   {
     TerminalProgress progress(options.input.quiet);

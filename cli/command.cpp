@@ -2,6 +2,8 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +23,7 @@
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "dxf/selection.h"
+#include "shadow/sun.h"
 
 namespace umbra::cli {
 
@@ -318,6 +321,35 @@ int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& ta
               TextGrid& grid) {
   const std::optional<Failure> failure = TakeMarkedPoints(layer, input.layers, Utf8Path(input.path), tables, grid);
   return failure ? Fail(*failure) : kExitOk;
+}
+
+void WarnSunDown(const SunSetup& sun, double start, double end) {
+  const long seconds = std::lround((end - start) * 3600.0);
+  const auto clock = [](double t) {  // hh:mm:ss of an instant on a whole second
+    const long s = std::lround(t * 3600.0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return std::string(text);
+  };
+  std::string spans;
+  std::optional<double> first, last;
+  const auto close = [&] {
+    if (first) spans += std::string(spans.empty() ? "" : ", ") + "from " + clock(*first) +
+                        " to " + clock(*last);
+    first.reset();
+  };
+  for (long k = 0; k <= seconds; ++k) {
+    const double t = k == seconds ? end : start + static_cast<double>(k) / 3600.0;
+    if (SunPosition(sun, t).sunDown) {
+      if (!first) first = t;
+      last = t;
+    } else {
+      close();
+    }
+  }
+  close();
+  if (!spans.empty())
+    Fail(kExitOk, "warning: the sun is at or below the horizon " + spans + ": no shadow is cast then");
 }
 
 }  // namespace umbra::cli

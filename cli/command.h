@@ -17,6 +17,10 @@
 #include "geom/run_hooks.h"
 #include "geom/point.h"
 
+namespace umbra {
+struct SunSetup;
+}
+
 namespace umbra::cli {
 
 inline constexpr int kExitOk = 0;
@@ -89,6 +93,11 @@ struct RunOptions {
 // With timeAndPlane false the day, the hours and the plane are left out (--season, --start,
 // --end, --step, --plane): a command that fixes them itself takes only the others.
 void AddRunOptions(CLI::App& command, RunOptions& run, bool timeAndPlane = true);
+
+// Names once on stderr the stretches of start to end (hours) in which the sun is at or below
+// the horizon, found second by second: a run that samples the day leaves its instants there
+// out (they cast nothing), and the person learns why those hours hold no shadow.
+void WarnSunDown(const SunSetup& sun, double start, double end);
 
 // The window's values: the settings file's, with the options applied. 0 or an exit status.
 int RunValues(const RunOptions& run, SettingsValues& values);

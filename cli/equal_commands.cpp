@@ -64,6 +64,7 @@ int RunEqual(const EqualOptions& options) {
   const auto exported = DrawingFileLines(Utf8Path(options.input.path), version);
   if (!exported) return Fail(kExitBadInput, "cannot read '" + options.input.path + "'");
 
+  WarnSunDown(reading.setup->sun, reading.setup->start, reading.setup->end);
   TerminalProgress progress(options.input.quiet);
   progress.status("equal-time shadows");
   StderrMessages messages;

@@ -10,6 +10,7 @@
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
 #include "shadow/input_field.h"
+#include "shadow/north_text.h"
 
 #ifdef UMBRA_HAVE_RENDER
 #include "render/page.h"
@@ -91,13 +92,7 @@ std::vector<WrittenFile> WrittenFiles(const std::string& output, const PictureOu
 }
 
 std::string NorthInWords(double north) {
-  // Degrees clockwise from the drawing's up, in (-180, 180].
-  double turned = std::fmod(90.0 - north, 360.0);
-  if (turned > 180.0) turned -= 360.0;
-  if (turned <= -180.0) turned += 360.0;
-  if (turned == 0.0) return "真北 図面の上 (--north " + FormatGeneral(north) + ")";
-  return std::string("真北 図面の上から") + (turned > 0 ? "時計回りに " : "反時計回りに ") +
-         FormatGeneral(std::fabs(turned)) + "° (--north " + FormatGeneral(north) + ")";
+  return "真北 " + NorthInJapanese(north) + " (--north " + FormatGeneral(north) + ")";
 }
 
 int SaveResultAndPictures(const std::string& output, const DxfItems& items,

@@ -84,6 +84,7 @@ int RunPoints(const PointsOptions& options) {
   if (buildings.empty()) return Fail(kExitNothing, "'" + options.input.path + "' holds no building edges");
   if (const auto refused = CheckPointsRun(buildings, grid)) return Fail(*refused);
 
+  WarnSunDown(reading.setup->sun, reading.setup->start, reading.setup->end);
   TerminalProgress progress(options.input.quiet);
   progress.status("specific points");
   const PointsRunResult result = GetTokuteiJikan(buildings, *reading.setup, grid, progress);

@@ -48,6 +48,7 @@ int ReadWallRun(const InputOptions& input, const RunOptions& run, const std::str
   if (reading.failure) return Fail(*reading.failure);
   out.time = *reading.setup;
   if (int status = ReadBuildings(input, out.buildings, &out.version)) return status;
+  WarnSunDown(out.time.sun, out.time.start, out.time.end);
   const WallOrientation oriented = OrientWall(p1, p2, out.buildings);
   if (!oriented.wall && oriented.error == WallLineError::kZeroLength && keepZeroLength) {
     out.wall = WallLineAsPicked(p1, p2);

@@ -191,7 +191,15 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
   hooks.status("exact durations on the lines");
   ExactShadowDay day(buildings, equal.planeHeight, equal.sun, equal.start, equal.end);
   int stretches = 0;
+  // A stop request is honoured between the lines and before the ground beyond them: each is
+  // a bounded piece of work, and a check stopped halfway has no verdict to show.
+  const auto stopNow = [&] {
+    hooks.pump();
+    if (hooks.stopRequested()) result.stopped = true;
+    return result.stopped;
+  };
   for (size_t j = 0; j < result.verdicts.size(); ++j) {
+    if (stopNow()) return result;
     LineVerdict& verdict = result.verdicts[j];
     verdict.distance = result.lines[j].distance;
     verdict.limit = limits[j];
@@ -204,6 +212,7 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
     verdict.evaluated = reading.evaluated;
     stretches = std::max(stretches, reading.stretches);
   }
+  if (stopNow()) return result;
   CountOver(counts, result.mesh, result.lines, StretchSlack(stretches), day, result.verdicts);
   for (LineVerdict& verdict : result.verdicts)
     verdict.pass = !verdict.reachedOnLine() && verdict.cellsOver == 0;

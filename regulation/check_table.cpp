@@ -6,6 +6,7 @@
 
 #include "dxf/number_format.h"
 #include "regulation/line_reading.h"
+#include "shadow/north_text.h"
 
 namespace umbra {
 namespace {
@@ -54,7 +55,7 @@ std::string LatitudeText(const SunSetup& sun) {
          Sexagesimal(sun.GB_idobyou) + "\"";
 }
 
-std::string TrueNorthText(const SunSetup& sun) { return FormatGeneral(sun.GB_kita) + "°"; }
+std::string TrueNorthText(const SunSetup& sun) { return NorthInJapanese(sun.GB_kita); }
 
 std::string ZoneText(const Regulation& regulation) {
   return regulation.zone.names.front() + " (" + regulation.zone.key + ")";
@@ -80,7 +81,8 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
   lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
   lines.push_back("day        winter solstice, " + WindowText(r.window) + " true solar time");
   lines.push_back("sun        latitude " + LatitudeText(setup.equal.sun) + ", true north " +
-                  TrueNorthText(setup.equal.sun));
+                  NorthInEnglish(setup.equal.sun.GB_kita) + " (--north " +
+                  FormatGeneral(setup.equal.sun.GB_kita) + ")");
   lines.push_back("mesh       " + FormatInt(mesh.N) + " x " + FormatInt(mesh.N) + " cells of " +
                   FormatFixed(mesh.c, 1) + " mm, a sample every " + FormatInt(result.stepSeconds) +
                   " s (" + FormatInt(result.instants) + " instants)");

@@ -22,7 +22,7 @@ std::string LineName(const LineVerdict& verdict);
 
 // "35°40'00"" from the latitude as read.
 std::string LatitudeText(const SunSetup& sun);
-// "90°" (true north, degrees counter-clockwise from +X).
+// True north in words as the title blocks print it: "図面の上から時計回りに 10°".
 std::string TrueNorthText(const SunSetup& sun);
 
 // "第一種中高層住居専用地域 (mid-high-1)".

@@ -368,14 +368,14 @@ expect 2 "a block reference on layer '建物' (block '家') has extrusion (0, 0,
 layered="$source/tests/fixtures/site_layers.dxf"
 mkdir -p "$scratch/layers"
 # Without --layer the buildings are the layers whose entities have a height, named on
-# stderr; the flat site, roads and marks cast no shadow into the diagram.
+# stderr; the flat site, roads and marks, chosen or not, cast nothing into the diagram.
 expect 0 "buildings from layers 架台 (8 entities), 建物 (1 entity); --layer chooses" \
   "$umbrafell" time "$layered" -o "$scratch/layers/default.dxf" --quiet
 expect 0 "" "$umbrafell" time "$layered" --layer 建物 --layer 架台 -o "$scratch/layers/chosen.dxf" --quiet
 expect 0 "" "$umbrafell" time "$layered" --layer 建物 --layer 架台 --layer 敷地 --layer 測定点 \
   -o "$scratch/layers/flat.dxf" --quiet
 if cmp -s "$scratch/layers/default.dxf" "$scratch/layers/chosen.dxf" &&
-   ! cmp -s "$scratch/layers/default.dxf" "$scratch/layers/flat.dxf"; then
+   cmp -s "$scratch/layers/default.dxf" "$scratch/layers/flat.dxf"; then
   passed=$((passed + 1))
 else
   echo "FAIL: time without --layer did not take the layers with a height alone"; failed=$((failed + 1))
@@ -509,6 +509,16 @@ expect 0 "warning: the sun is at or below the horizon at 08:00, 09:00, 15:00, 16
   passed=$((passed + 1)) || { echo "FAIL: time at 60 degrees named the sunless times more than once"; failed=$((failed + 1)); }
 expect 1 "horizon" "$umbrafell" time "$town" -o "$scratch/dark.dxf" --lat 60 --season winter --start 8 --end 9 --quiet
 [ -e "$scratch/dark.dxf" ] && { echo "FAIL: a time run with no sun wrote a file"; failed=$((failed + 1)); }
+# The commands that sample the day name the sunless stretches once, to the second.
+for run in "equal $town -o $scratch/far.dxf --hours 1.5" "points $town --point 0,-20000" \
+           "wall $town --wall -10000,-30000,10000,-30000 -o $scratch/far.dxf" \
+           "wall-equal $town --wall -10000,-30000,10000,-30000 -o $scratch/far.dxf"; do
+  # shellcheck disable=SC2086
+  err=$("$umbrafell" $run --lat 60 --season winter --quiet 2>&1 >/dev/null)
+  [ "$(printf '%s\n' "$err" | grep -c 'horizon')" -eq 1 ] &&
+    [[ "$err" == *"warning: the sun is at or below the horizon from 08:00:00 to "*", from "*" to 16:00:00: no shadow is cast then"* ]] &&
+    passed=$((passed + 1)) || { echo "FAIL: $run at 60 degrees in winter: $err"; failed=$((failed + 1)); }
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

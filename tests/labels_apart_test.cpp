@@ -73,11 +73,12 @@ TEST(LabelsApart, DiagramsOfTowns) {
   }
 }
 
-// A building lower than the measurement plane casts no shadow on it: every hour's outline is
-// its footprint, and every label stood on the same northernmost vertex.
+// A building a millimetre higher than the measurement plane casts a sliver round its
+// footprint: every hour's outline is the footprint give or take a few millimetres, and every
+// label stood at the same northern corner.
 TEST(LabelsApart, OutlinesSharingTheirNorthernmostVertex) {
-  const std::vector<TLineEnt> low = test::Box(0, 0, 10000, 10000, 3000);
   TimeShadowSetup setup = HalfHours();
+  const std::vector<TLineEnt> low = test::Box(0, 0, 10000, 10000, setup.planeHeight + 1);
   setup.interval = 1.0;
   RunHooks hooks;
   const TimeShadowResult r = DrawKageLine(low, setup, hooks);
@@ -89,10 +90,12 @@ TEST(LabelsApart, OutlinesSharingTheirNorthernmostVertex) {
   ASSERT_EQ(labels.size(), 9u);  // 8:00 to 16:00
   EXPECT_EQ(test::OverlapsText(r.items), "");
   // The first keeps the vertex; every one stands on the footprint.
-  EXPECT_EQ(at.front().y, 10000);
+  constexpr long double kSliver = 10;  // the sliver's width at the lowest sun, and more
+  EXPECT_NEAR(at.front().y, 10000, kSliver);
   for (size_t i = 0; i < at.size(); ++i) {
     SCOPED_TRACE(labels[i].text);
-    const bool onSide = at[i].x == 0 || at[i].x == 10000 || at[i].y == 0 || at[i].y == 10000;
+    const auto near = [&](long double v, long double side) { return std::fabs(v - side) <= kSliver; };
+    const bool onSide = near(at[i].x, 0) || near(at[i].x, 10000) || near(at[i].y, 0) || near(at[i].y, 10000);
     EXPECT_TRUE(onSide) << at[i].x << ", " << at[i].y;
   }
 }

@@ -570,11 +570,28 @@ TEST(RegulationStudy, DrawingTableAndReport) {
                         "測定面 平均地盤面から 4m",
                         "日 冬至日 8:00～16:00（真太陽時）",
                         "緯度 35°40'00\"",
-                        "真北 90°",
+                        "真北 図面の上",
                         "判定 不適合",
                         "作成日 2024-12-21",
                     }));
   }
+}
+
+// A stop asked while the lines are read exactly ends the check with no verdict, as one asked
+// while the day is counted does.
+TEST(RegulationCheck, AStopWhileTheLinesAreReadEndsTheCheck) {
+  struct StopAtExactReading : RunHooks {
+    bool reading = false;
+    void status(std::string_view text) override { reading = reading || text == "exact durations on the lines"; }
+    bool stopRequested() override { return reading; }
+  } hooks;
+  const Scene scene = BoxNearTheNorthSide();
+  auto counts = std::make_unique<ShadowCounts>();
+  const CheckResult result = CheckRegulation(scene.buildings, scene.site,
+                                             CheckFor("mid-high-1", 1, "4", false, kTokyo), *counts, hooks, 2);
+  EXPECT_TRUE(hooks.reading);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_FALSE(result.checked());
 }
 
 }  // namespace

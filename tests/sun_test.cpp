@@ -9,6 +9,7 @@
 
 #include "geom/tolerance.h"
 #include "shadow/cities.h"
+#include "shadow/north_text.h"
 #include "shadow/sun.h"
 
 namespace umbra {
@@ -466,4 +467,25 @@ TEST(CityEntry, PlaceLineThatHoldsNoNumberIsReportedByItsField) {
 }
 
 }  // namespace
+}  // namespace umbra
+
+namespace umbra {
+
+TEST(NorthInWords, TheTurnFromTheDrawingsUpAndItsSense) {
+  struct Case { double north; const char* japanese; const char* english; };
+  const Case cases[] = {
+      {90, "図面の上", "up the drawing"},
+      {80, "図面の上から時計回りに 10°", "10° clockwise from the drawing's up"},
+      {105, "図面の上から反時計回りに 15°", "15° anticlockwise from the drawing's up"},
+      {-90, "図面の上から時計回りに 180°", "180° clockwise from the drawing's up"},
+      {450, "図面の上", "up the drawing"},
+      {-100, "図面の上から反時計回りに 170°", "170° anticlockwise from the drawing's up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.north);
+    EXPECT_EQ(NorthInJapanese(c.north), c.japanese);
+    EXPECT_EQ(NorthInEnglish(c.north), c.english);
+  }
+}
+
 }  // namespace umbra
