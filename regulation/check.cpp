@@ -3,13 +3,17 @@
 #include "regulation/check.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "dxf/number_format.h"
 #include "geom/plan_box.h"
 #include "geom/tolerance.h"
+#include "geom/two_threads.h"
 #include "regulation/line_cells.h"
 #include "regulation/line_reading.h"
 
@@ -191,26 +195,43 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
   hooks.status("exact durations on the lines");
   ExactShadowDay day(buildings, equal.planeHeight, equal.sun, equal.start, equal.end);
   int stretches = 0;
-  // A stop request is honoured between the lines and before the ground beyond them: each is
-  // a bounded piece of work, and a check stopped halfway has no verdict to show.
+  // A stop request is honoured before the lines are read and before the ground beyond them:
+  // each is a bounded piece of work, and a check stopped halfway has no verdict to show.
   const auto stopNow = [&] {
     hooks.pump();
     if (hooks.stopRequested()) result.stopped = true;
     return result.stopped;
   };
   for (size_t j = 0; j < result.verdicts.size(); ++j) {
-    if (stopNow()) return result;
     LineVerdict& verdict = result.verdicts[j];
     verdict.distance = result.lines[j].distance;
     verdict.limit = limits[j];
     verdict.threshold = DurationThreshold(limits[j], equal.stepMinutes(), equal.start, equal.end);
     ReadLineCells(counts, result.mesh, result.lines[j], verdict);
-    const ExactLineReading reading =
-        ReadLineExactly(result.lines[j], counts, result.mesh, hoursPerCount, day);
-    verdict.maxHours = static_cast<double>(reading.hours);
-    verdict.worst = reading.worst;
-    verdict.evaluated = reading.evaluated;
-    stretches = std::max(stretches, reading.stretches);
+  }
+  if (stopNow()) return result;
+  // The two lines are read at once where the run has two threads, each with an exact day of
+  // its own (the tester keeps tables per thread); a line's reading depends on nothing else,
+  // so the verdicts are the same for any number of threads.
+  std::array<ExactLineReading, 2> readings;
+  std::unique_ptr<ExactShadowDay> secondDay;
+  if (threads >= 2)
+    secondDay = std::make_unique<ExactShadowDay>(buildings, equal.planeHeight, equal.sun,
+                                                 equal.start, equal.end);
+  std::atomic<bool> stopLines{false};
+  RunOnTwoThreads(secondDay ? 2 : 1, stopLines, [&](int part) {
+    for (size_t j = 0; j < readings.size(); ++j) {
+      if (secondDay && static_cast<int>(j) != part) continue;
+      readings[j] = ReadLineExactly(result.lines[j], counts, result.mesh, hoursPerCount,
+                                    part == 0 ? day : *secondDay);
+    }
+  });
+  for (size_t j = 0; j < readings.size(); ++j) {
+    LineVerdict& verdict = result.verdicts[j];
+    verdict.maxHours = static_cast<double>(readings[j].hours);
+    verdict.worst = readings[j].worst;
+    verdict.evaluated = readings[j].evaluated;
+    stretches = std::max(stretches, readings[j].stretches);
   }
   if (stopNow()) return result;
   CountOver(counts, result.mesh, result.lines, StretchSlack(stretches), day, result.verdicts);

@@ -594,5 +594,29 @@ TEST(RegulationCheck, AStopWhileTheLinesAreReadEndsTheCheck) {
   EXPECT_FALSE(result.checked());
 }
 
+// The two lines are read on two threads where the run has them: the readings are those of one.
+TEST(RegulationCheck, OneThreadOrTwoReadTheSame) {
+  for (const Scene& scene : {BoxNearTheNorthSide(), TowerNearACorner()}) {
+    const CheckSetup setup = CheckFor("mid-high-1", 1, "4", false, kTokyo);
+    CheckResult results[2];
+    for (int threads : {1, 2}) {
+      auto counts = std::make_unique<ShadowCounts>();
+      RunHooks hooks;
+      results[threads - 1] = CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, threads);
+      ASSERT_TRUE(results[threads - 1].checked());
+    }
+    for (size_t j = 0; j < 2; ++j) {
+      SCOPED_TRACE(j);
+      const LineVerdict &one = results[0].verdicts[j], &two = results[1].verdicts[j];
+      EXPECT_EQ(one.maxHours, two.maxHours);
+      ASSERT_EQ(one.worst.has_value(), two.worst.has_value());
+      if (one.worst) EXPECT_EQ(*one.worst, *two.worst);
+      EXPECT_EQ(one.evaluated, two.evaluated);
+      EXPECT_EQ(one.cellsOver, two.cellsOver);
+      EXPECT_EQ(one.pass, two.pass);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace umbra
