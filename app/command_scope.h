@@ -3,7 +3,7 @@
 // the person's events and the stop buttons.
 #pragma once
 
-#include <string_view>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,14 +18,14 @@ namespace umbra {
 // what the command enables for the next one it does after its scope.
 class CommandScope {
  public:
-  explicit CommandScope(WindowModel& model, std::string_view stopButton = {});
+  explicit CommandScope(WindowModel& model, std::optional<ControlId> stopButton = {});
   ~CommandScope();
   CommandScope(const CommandScope&) = delete;
   CommandScope& operator=(const CommandScope&) = delete;
 
  private:
   WindowModel& model_;
-  std::vector<std::pair<std::string_view, bool>> saved_;
+  std::vector<std::pair<ControlId, bool>> saved_;
 };
 
 // A computation's progress on the window's bar, its events through the Ui, and the stop

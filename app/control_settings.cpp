@@ -13,43 +13,65 @@ namespace {
 template <class Values>
 auto EditFields(Values& v) {
   return std::array{
-      std::pair{"Edit3", &v.ido1},         std::pair{"Edit5", &v.ido2},
-      std::pair{"Edit23", &v.ido3},        std::pair{"Edit12", &v.makita},
-      std::pair{"Edit4", &v.takasa},       std::pair{"Edit6", &v.tokuteiTakasa},
-      std::pair{"Edit38", &v.takasa2},     std::pair{"Edit2", &v.kaishi},
-      std::pair{"Edit7", &v.owari},        std::pair{"Edit11", &v.jikokuKankaku},
-      std::pair{"Edit17", &v.tenkuTakasa}, std::pair{"Edit15", &v.hankei},
-      std::pair{"Edit19", &v.syakudo},     std::pair{"Edit20", &v.moji},
-      std::pair{"Edit21", &v.hankeiB},     std::pair{"Edit24", &v.memoriB},
-      std::pair{"Edit25", &v.hatchB},      std::pair{"Edit13", &v.memori},
-      std::pair{"Edit18", &v.hatch},       std::pair{"Edit22", &v.mojiB},
-      std::pair{"Edit8", &v.ikkatsuA},     std::pair{"Edit40", &v.ikkatsuB},
-      std::pair{"Edit27", &v.layer.jikoku},  std::pair{"Edit28", &v.layer.touji},
-      std::pair{"Edit29", &v.layer.hekimen}, std::pair{"Edit30", &v.layer.hwaku},
-      std::pair{"Edit31", &v.layer.htouji},  std::pair{"Edit32", &v.layer.nini},
-      std::pair{"Edit33", &v.layer.tenku},   std::pair{"Edit34", &v.layer.tmemori},
-      std::pair{"Edit35", &v.layer.thatch},  std::pair{"Edit36", &v.layer.tsansya},
-      std::pair{"Edit37", &v.layer.ttateiti},
+      std::pair{ControlId::LatitudeDegrees, &v.ido1},
+      std::pair{ControlId::LatitudeMinutes, &v.ido2},
+      std::pair{ControlId::LatitudeSeconds, &v.ido3},
+      std::pair{ControlId::TrueNorth, &v.makita},
+      std::pair{ControlId::PlaneHeight, &v.takasa},
+      std::pair{ControlId::PointsPlane, &v.tokuteiTakasa},
+      std::pair{ControlId::TextHeight, &v.takasa2},
+      std::pair{ControlId::StartTime, &v.kaishi},
+      std::pair{ControlId::EndTime, &v.owari},
+      std::pair{ControlId::TimeStep, &v.jikokuKankaku},
+      std::pair{ControlId::SkyHeight, &v.tenkuTakasa},
+      std::pair{ControlId::RadiusA, &v.hankei},
+      std::pair{ControlId::DrawingScale, &v.syakudo},
+      std::pair{ControlId::TextHeightA, &v.moji},
+      std::pair{ControlId::RadiusB, &v.hankeiB},
+      std::pair{ControlId::ScaleStepB, &v.memoriB},
+      std::pair{ControlId::HatchB, &v.hatchB},
+      std::pair{ControlId::ScaleStepA, &v.memori},
+      std::pair{ControlId::HatchA, &v.hatch},
+      std::pair{ControlId::TextHeightB, &v.mojiB},
+      std::pair{ControlId::BatchA, &v.ikkatsuA},
+      std::pair{ControlId::BatchB, &v.ikkatsuB},
+      std::pair{ControlId::TimeLayer, &v.layer.jikoku},
+      std::pair{ControlId::EqualTimeLayer, &v.layer.touji},
+      std::pair{ControlId::WallLayer, &v.layer.hekimen},
+      std::pair{ControlId::WallFrameLayer, &v.layer.hwaku},
+      std::pair{ControlId::WallEqualTimeLayer, &v.layer.htouji},
+      std::pair{ControlId::PointsLayer, &v.layer.nini},
+      std::pair{ControlId::SkyMapLayer, &v.layer.tenku},
+      std::pair{ControlId::SkyScaleLayer, &v.layer.tmemori},
+      std::pair{ControlId::SkyHatchLayer, &v.layer.thatch},
+      std::pair{ControlId::TriangleLayer, &v.layer.tsansya},
+      std::pair{ControlId::PositionLayer, &v.layer.ttateiti},
   };
 }
 
 template <class Values>
 auto CheckFields(Values& v) {
   return std::array{
-      std::pair{"CheckBox8", &v.tyokuchk},  std::pair{"CheckBox4", &v.senjou},
-      std::pair{"CheckBox3", &v.kyuseki},   std::pair{"CheckBox5", &v.tateiti},
-      std::pair{"CheckBox9", &v.nextRow},   std::pair{"CheckBox6", &v.kyusekiB},
-      std::pair{"CheckBox7", &v.tateitiB},  std::pair{"CheckBox10", &v.kaiten},
-      std::pair{"CheckBox11", &v.jikokunomi},
+      std::pair{ControlId::Smoothing, &v.tyokuchk},
+      std::pair{ControlId::DrawOnWallLine, &v.senjou},
+      std::pair{ControlId::AreaTableA, &v.kyuseki},
+      std::pair{ControlId::PositionTableA, &v.tateiti},
+      std::pair{ControlId::NextRow, &v.nextRow},
+      std::pair{ControlId::AreaTableB, &v.kyusekiB},
+      std::pair{ControlId::PositionTableB, &v.tateitiB},
+      std::pair{ControlId::RotateSkyMap, &v.kaiten},
+      std::pair{ControlId::TimesOnly, &v.jikokunomi},
   };
 }
 
 template <class Values>
 auto ChoiceFields(Values& v) {
   return std::array{
-      std::pair{"RadioGroup1", &v.kisetsu},     std::pair{"RadioGroup3", &v.toujiKankaku},
-      std::pair{"RadioGroup5", &v.kankaku2},    std::pair{"RadioGroup6", &v.kankaku3},
-      std::pair{"RadioGroup2", &v.menseki},
+      std::pair{ControlId::Season, &v.kisetsu},
+      std::pair{ControlId::PointsSampling, &v.toujiKankaku},
+      std::pair{ControlId::EqualEvaluation, &v.kankaku2},
+      std::pair{ControlId::WallEvaluation, &v.kankaku3},
+      std::pair{ControlId::AreaTarget, &v.menseki},
   };
 }
 
@@ -59,12 +81,11 @@ void SettingsToControls(const SettingsValues& values, ControlTable& controls) {
   for (auto [name, field] : EditFields(values)) controls.setText(name, *field);
   for (auto [name, field] : CheckFields(values)) controls.setChecked(name, *field);
   for (auto [name, field] : ChoiceFields(values)) controls.setItemIndex(name, *field);
-  controls.setItemIndex("RadioGroup4", values.menseki);
-  controls.change("CheckListBox1", [&](Control& c) {
-    c.itemChecks.assign(values.chk.begin(), values.chk.end());
-  });
-  controls.setPosition("UpDown5", values.tyokusen);
-  controls.setText("Edit9", std::to_string(values.tyokusen));
+  controls.setItemIndex(ControlId::SkyAreaTarget, values.menseki);
+  controls.change(ControlId::Durations,
+                  [&](Control& c) { c.itemChecks.assign(values.chk.begin(), values.chk.end()); });
+  controls.setPosition(ControlId::SmoothingFactor, values.tyokusen);
+  controls.setText(ControlId::SmoothingText, std::to_string(values.tyokusen));
 }
 
 SettingsValues SettingsFromControls(const ControlTable& controls) {
@@ -72,9 +93,9 @@ SettingsValues SettingsFromControls(const ControlTable& controls) {
   for (auto [name, field] : EditFields(values)) *field = controls[name].text;
   for (auto [name, field] : CheckFields(values)) *field = controls[name].checked;
   for (auto [name, field] : ChoiceFields(values)) *field = controls[name].itemIndex;
-  const std::vector<bool>& checks = controls["CheckListBox1"].itemChecks;
+  const std::vector<bool>& checks = controls[ControlId::Durations].itemChecks;
   for (std::size_t i = 0; i < values.chk.size() && i < checks.size(); ++i) values.chk[i] = checks[i];
-  values.tyokusen = controls["UpDown5"].position;
+  values.tyokusen = controls[ControlId::SmoothingFactor].position;
   return values;
 }
 

@@ -1,55 +1,52 @@
-// app/controls.cpp — finding controls by name and telling the view of changes.
+// app/controls.cpp — the table of the window's controls and telling the view of changes.
 #include "app/controls.h"
 
-#include <cassert>
-#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace umbra {
 
-ControlTable::ControlTable(std::vector<Control> controls) : controls_(std::move(controls)) {}
-
-bool ControlTable::has(std::string_view name) const {
-  for (const Control& c : controls_) {
-    if (c.name == name) return true;
+ControlTable::ControlTable(std::vector<Control> controls) : controls_(std::move(controls)) {
+  std::array<bool, kControlCount> seen{};
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const std::size_t id = IndexOf(controls_[i].id);
+    if (id >= kControlCount || seen[id]) {
+      throw std::logic_error("control table: " + std::string(FormName(controls_[i].id)) +
+                             " listed twice");
+    }
+    seen[id] = true;
+    where_[id] = i;
   }
-  return false;
-}
-
-const Control& ControlTable::operator[](std::string_view name) const {
-  return const_cast<ControlTable*>(this)->find(name);
-}
-
-Control& ControlTable::find(std::string_view name) {
-  for (Control& c : controls_) {
-    if (c.name == name) return c;
+  for (std::size_t id = 0; id < kControlCount; ++id) {
+    if (!seen[id]) {
+      throw std::logic_error("control table: " + std::string(FormName(static_cast<ControlId>(id))) +
+                             " missing");
+    }
   }
-  // The names are the model's own constants: a miss is a slip in this program.
-  assert(false && "no control of that name");
-  std::abort();
 }
 
-void ControlTable::change(std::string_view name, const std::function<void(Control&)>& edit) {
-  edit(find(name));
-  if (onChange) onChange(name);
+void ControlTable::change(ControlId id, const std::function<void(Control&)>& edit) {
+  edit(find(id));
+  if (onChange) onChange(id);
 }
 
-void ControlTable::setText(std::string_view name, std::string text) {
-  change(name, [&](Control& c) { c.text = std::move(text); });
+void ControlTable::setText(ControlId id, std::string text) {
+  change(id, [&](Control& c) { c.text = std::move(text); });
 }
-void ControlTable::setCaption(std::string_view name, std::string caption) {
-  change(name, [&](Control& c) { c.caption = std::move(caption); });
+void ControlTable::setCaption(ControlId id, std::string caption) {
+  change(id, [&](Control& c) { c.caption = std::move(caption); });
 }
-void ControlTable::setEnabled(std::string_view name, bool enabled) {
-  change(name, [&](Control& c) { c.enabled = enabled; });
+void ControlTable::setEnabled(ControlId id, bool enabled) {
+  change(id, [&](Control& c) { c.enabled = enabled; });
 }
-void ControlTable::setItemIndex(std::string_view name, int index) {
-  change(name, [&](Control& c) { c.itemIndex = index; });
+void ControlTable::setItemIndex(ControlId id, int index) {
+  change(id, [&](Control& c) { c.itemIndex = index; });
 }
-void ControlTable::setChecked(std::string_view name, bool checked) {
-  change(name, [&](Control& c) { c.checked = checked; });
+void ControlTable::setChecked(ControlId id, bool checked) {
+  change(id, [&](Control& c) { c.checked = checked; });
 }
-void ControlTable::setPosition(std::string_view name, int position) {
-  change(name, [&](Control& c) { c.position = position; });
+void ControlTable::setPosition(ControlId id, int position) {
+  change(id, [&](Control& c) { c.position = position; });
 }
 
 }  // namespace umbra

@@ -1,12 +1,15 @@
 // app/controls.h — the window's controls as plain records: what each one shows and holds,
-// by its stable name, so that a view maps them one by one and tests drive them by name.
+// by its typed name, so that a view maps them one by one and tests drive them by name.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/control_id.h"
 #include "app/text_grid.h"
 
 namespace umbra {
@@ -32,7 +35,7 @@ inline constexpr int kNoPage = -1;  // a control below the pages, or a menu
 
 // One control. Only the fields of its kind mean anything.
 struct Control {
-  std::string name;
+  ControlId id = ControlId::Pages;
   ControlKind kind = ControlKind::Edit;
   int page = kNoPage;
   std::string caption{};
@@ -50,37 +53,38 @@ struct Control {
   bool enabled = true;
   bool visible = true;
   bool readOnly = false;
-  std::string popupMenu{};  // the menu a right click opens
+  std::optional<ControlId> popupMenu{};  // the menu a right click opens
 
   bool operator==(const Control&) const = default;
 };
 
-// The controls in the order they are created, found by name. Every change goes through
-// change(), which tells the view which control to refresh.
+// The controls in the order they are created, found by their typed name. Every change goes
+// through change(), which tells the view which control to refresh.
 class ControlTable {
  public:
+  // Holds every control of the enumeration exactly once (checked when made, also in a
+  // release build), so that a lookup cannot miss.
   explicit ControlTable(std::vector<Control> controls);
 
   const std::vector<Control>& all() const { return controls_; }
-  bool has(std::string_view name) const;
-  // The control of that name; a name the table lacks is a programming error (asserted).
-  const Control& operator[](std::string_view name) const;
+  const Control& operator[](ControlId id) const { return controls_[where_[IndexOf(id)]]; }
 
   // Runs edit on the control and tells the listener.
-  void change(std::string_view name, const std::function<void(Control&)>& edit);
-  void setText(std::string_view name, std::string text);
-  void setCaption(std::string_view name, std::string caption);
-  void setEnabled(std::string_view name, bool enabled);
-  void setItemIndex(std::string_view name, int index);
-  void setChecked(std::string_view name, bool checked);
-  void setPosition(std::string_view name, int position);
+  void change(ControlId id, const std::function<void(Control&)>& edit);
+  void setText(ControlId id, std::string text);
+  void setCaption(ControlId id, std::string caption);
+  void setEnabled(ControlId id, bool enabled);
+  void setItemIndex(ControlId id, int index);
+  void setChecked(ControlId id, bool checked);
+  void setPosition(ControlId id, int position);
 
-  // The view's refresh: called with the name of every control changed.
-  std::function<void(std::string_view)> onChange;
+  // The view's refresh: called with every control changed.
+  std::function<void(ControlId)> onChange;
 
  private:
-  Control& find(std::string_view name);
+  Control& find(ControlId id) { return controls_[where_[IndexOf(id)]]; }
   std::vector<Control> controls_;
+  std::array<std::size_t, kControlCount> where_{};  // position in controls_ of each control
 };
 
 }  // namespace umbra

@@ -10,40 +10,39 @@ namespace {
 enum class Accepts { Digits, DigitsDot, DigitsDotMinus, DigitsDotEnter };
 
 struct FilterRow {
-  std::string_view box;
+  KeyTarget box;
   Accepts accepts;
   EnterAction enter;
-  std::string_view focusTo;
+  KeyTarget focusTo;
 };
 
 using enum EnterAction;
 using enum Accepts;
 
-// "" is the window itself, when no box has the focus.
 constexpr std::array kFilters{
-    FilterRow{"Edit3", Digits, MoveFocus, "Edit5"},
-    FilterRow{"Edit5", Digits, MoveFocus, "Edit23"},
-    FilterRow{"Edit12", DigitsDotMinus, MoveFocus, "Edit2"},
-    FilterRow{"Edit2", DigitsDot, MoveFocus, "Edit7"},
-    FilterRow{"Edit7", DigitsDot, MoveFocus, "Edit11"},
-    FilterRow{"Edit11", DigitsDot, MoveFocus, "Edit4"},
-    FilterRow{"Edit4", DigitsDot, Discard, ""},
-    FilterRow{"Edit6", DigitsDot, Discard, ""},
-    FilterRow{"Edit20", DigitsDot, Discard, ""},
-    FilterRow{"Edit22", DigitsDot, Discard, ""},
-    FilterRow{"Edit17", DigitsDotMinus, Discard, ""},
-    FilterRow{"Edit26", DigitsDotMinus, Handler, ""},
-    FilterRow{"Edit15", Digits, Discard, ""},
-    FilterRow{"Edit19", Digits, Discard, ""},
-    FilterRow{"Edit18", Digits, Discard, ""},
-    FilterRow{"Edit21", Digits, Discard, ""},
-    FilterRow{"Edit13", Digits, Discard, ""},
-    FilterRow{"Edit24", Digits, Discard, ""},
-    FilterRow{"Edit25", Digits, Discard, ""},
-    FilterRow{"", DigitsDotEnter, Discard, ""},
+    FilterRow{ControlId::LatitudeDegrees, Digits, MoveFocus, ControlId::LatitudeMinutes},
+    FilterRow{ControlId::LatitudeMinutes, Digits, MoveFocus, ControlId::LatitudeSeconds},
+    FilterRow{ControlId::TrueNorth, DigitsDotMinus, MoveFocus, ControlId::StartTime},
+    FilterRow{ControlId::StartTime, DigitsDot, MoveFocus, ControlId::EndTime},
+    FilterRow{ControlId::EndTime, DigitsDot, MoveFocus, ControlId::TimeStep},
+    FilterRow{ControlId::TimeStep, DigitsDot, MoveFocus, ControlId::PlaneHeight},
+    FilterRow{ControlId::PlaneHeight, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::PointsPlane, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::TextHeightA, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::TextHeightB, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::SkyHeight, DigitsDotMinus, Discard, kWindowItself},
+    FilterRow{ControlId::SkyPlane, DigitsDotMinus, Handler, kWindowItself},
+    FilterRow{ControlId::RadiusA, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::DrawingScale, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::HatchA, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::RadiusB, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::ScaleStepA, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::ScaleStepB, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::HatchB, Digits, Discard, kWindowItself},
+    FilterRow{kWindowItself, DigitsDotEnter, Discard, kWindowItself},
 };
 
-const FilterRow* RowOf(std::string_view box) {
+const FilterRow* RowOf(KeyTarget box) {
   for (const FilterRow& row : kFilters) {
     if (row.box == box) return &row;
   }
@@ -63,7 +62,7 @@ bool Takes(Accepts accepts, char32_t key) {
 
 }  // namespace
 
-KeyVerdict FilterKey(std::string_view box, char32_t key) {
+KeyVerdict FilterKey(KeyTarget box, char32_t key) {
   const FilterRow* row = RowOf(box);
   if (!row) return {};
   if (key == kBackspaceKey) return {true, Discard, {}};
@@ -71,6 +70,6 @@ KeyVerdict FilterKey(std::string_view box, char32_t key) {
   return {Takes(row->accepts, key), Discard, {}};
 }
 
-bool AcceptsAnyKey(std::string_view box) { return RowOf(box) == nullptr; }
+bool AcceptsAnyKey(ControlId box) { return RowOf(box) == nullptr; }
 
 }  // namespace umbra

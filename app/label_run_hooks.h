@@ -11,7 +11,7 @@ namespace umbra {
 
 class LabelRunHooks : public ModelRunHooks {
  public:
-  LabelRunHooks(WindowModel& model, std::string_view label)
+  LabelRunHooks(WindowModel& model, ControlId label)
       : ModelRunHooks(model), model_(model), label_(label) {}
   void status(std::string_view text) override {
     model_.controls().setCaption(label_, std::string(text));
@@ -20,7 +20,7 @@ class LabelRunHooks : public ModelRunHooks {
 
  private:
   WindowModel& model_;
-  std::string_view label_;
+  ControlId label_;
 };
 
 }  // namespace umbra

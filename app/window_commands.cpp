@@ -17,31 +17,31 @@ namespace umbra {
 // The buttons that start a command, each with its handler. A handler reads the controls,
 // refuses what it cannot use with a message, runs inside a CommandScope, and hands its
 // result to SaveAndInsert; the buttons of the other pages join this table the same way.
-std::optional<WindowModel::Handler> WindowModel::CommandOf(std::string_view name) {
-  static constexpr std::pair<std::string_view, Handler> kCommands[] = {
-      {"Button2", &WindowModel::acquire},
-      {"Button3", &WindowModel::timeShadow},
-      {"Button10", &WindowModel::stop},
-      {"Button7", &WindowModel::stop},
-      {"SpeedButton1", &WindowModel::trueNorth},
-      {"SpeedButton8", &WindowModel::drawingScale},
-      {"SpeedButton2", &WindowModel::previewDraw},
-      {"Button6", &WindowModel::equalTime},
-      {"Button5", &WindowModel::wallShadows},
-      {"Button9", &WindowModel::recalculateSky},
-      {"Button12", &WindowModel::pickSkyPoints},
-      {"Button16", &WindowModel::takeSkyMarks},
-      {"Button18", &WindowModel::skyBatchA},
-      {"Button24", &WindowModel::skyBatchB},
-      {"Button8", &WindowModel::pickSkyMapA},
-      {"Button11", &WindowModel::pickSkyMapB},
-      {"Button13", &WindowModel::drawSkyRowA},
-      {"Button14", &WindowModel::drawSkyRowB},
-      {"Button21", &WindowModel::pickPoints},
-      {"Button22", &WindowModel::takeMarkedPoints},
-      {"Button23", &WindowModel::recomputePoints},
-      {"Button15", &WindowModel::writePointTexts},
-      {"Button20", &WindowModel::boundaryLines},
+std::optional<WindowModel::Handler> WindowModel::CommandOf(ControlId name) {
+  static constexpr std::pair<ControlId, Handler> kCommands[] = {
+      {ControlId::Acquire, &WindowModel::acquire},
+      {ControlId::DrawTimeShadows, &WindowModel::timeShadow},
+      {ControlId::StopTimeShadows, &WindowModel::stop},
+      {ControlId::StopEqualTime, &WindowModel::stop},
+      {ControlId::PickTrueNorth, &WindowModel::trueNorth},
+      {ControlId::ReadDrawingScale, &WindowModel::drawingScale},
+      {ControlId::PreviewDraw, &WindowModel::previewDraw},
+      {ControlId::DrawEqualTime, &WindowModel::equalTime},
+      {ControlId::DrawWalls, &WindowModel::wallShadows},
+      {ControlId::RecalculateSky, &WindowModel::recalculateSky},
+      {ControlId::PickSkyPoints, &WindowModel::pickSkyPoints},
+      {ControlId::TakeSkyMarks, &WindowModel::takeSkyMarks},
+      {ControlId::SkyBatchA, &WindowModel::skyBatchA},
+      {ControlId::SkyBatchB, &WindowModel::skyBatchB},
+      {ControlId::PickSkyMapA, &WindowModel::pickSkyMapA},
+      {ControlId::PickSkyMapB, &WindowModel::pickSkyMapB},
+      {ControlId::DrawSkyRowA, &WindowModel::drawSkyRowA},
+      {ControlId::DrawSkyRowB, &WindowModel::drawSkyRowB},
+      {ControlId::PickPoints, &WindowModel::pickPoints},
+      {ControlId::TakeMarkedPoints, &WindowModel::takeMarkedPoints},
+      {ControlId::RecomputePoints, &WindowModel::recomputePoints},
+      {ControlId::WritePointTexts, &WindowModel::writePointTexts},
+      {ControlId::BoundaryLines, &WindowModel::boundaryLines},
   };
   for (const auto& [control, handler] : kCommands) {
     if (control == name) return handler;
@@ -81,11 +81,11 @@ void WindowModel::timeShadow() {
   const TimeShadowSetup& setup = *reading.setup;
   keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
 
-  CommandScope scope(*this, "Button10");
+  CommandScope scope(*this, ControlId::StopTimeShadows);
   ModelRunHooks hooks(*this);
   const TimeShadowResult result = DrawKageLine(buildings_.BuildingLines, setup, hooks, &ui_);
   if (result.stopped || !runFlag_) return;  // nothing saved, nothing inserted
-  hooks.setPosition(controls_["ProgressBar1"].maximum);
+  hooks.setPosition(controls_[ControlId::Progress].maximum);
   SaveAndInsert(channel_, files_.exchange, result.items, InsertFeature::TimeShadow, {}, ui_);
 }
 
@@ -114,7 +114,7 @@ void WindowModel::trueNorth() {
     if (pick && pick->result == kWaitIdle) {
       fields_.IDPOINT1 = pick->base;
       fields_.IDPOINT2 = pick->north;
-      controls_.setText("Edit12", pick->degrees);
+      controls_.setText(ControlId::TrueNorth, pick->degrees);
     }
     ui_.restore();
   }
@@ -131,7 +131,7 @@ void WindowModel::drawingScale() {
     ui_.message(kNoCadMessage, kApplicationTitle);
     return;
   }
-  if (!scale->empty()) controls_.setText("Edit19", *scale);
+  if (!scale->empty()) controls_.setText(ControlId::DrawingScale, *scale);
 }
 
 }  // namespace umbra

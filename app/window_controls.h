@@ -10,7 +10,7 @@ namespace umbra {
 
 inline constexpr const char* kWindowCaption = "Umbrafell ver.2020.12.06 Beta";
 
-// Page indexes of the page control "PageControl1".
+// Page indexes of the page control, ControlId::Pages.
 enum WindowPage : int {
   kTimePage = 0,
   kEqualTimePage = 1,

@@ -30,14 +30,14 @@ int FirstCheckedDuration(const Control& list) {
 // The page's inputs as a run reads them; "評価時間を 1/10 に" is the box as it stands now.
 EqualTimeTexts EqualTimeTextsOf(const ControlTable& controls) {
   EqualTimeTexts texts = EqualTimeTextsFrom(SettingsFromControls(controls));
-  texts.tenth = controls["CheckBox2"].checked;
+  texts.tenth = controls[ControlId::TenthEvaluation].checked;
   return texts;
 }
 
 }  // namespace
 
 void WindowModel::equalTime() {
-  controls_.setCaption("Label2", "");
+  controls_.setCaption(ControlId::EqualStatus, "");
   if (buildings_.BuildingLines.empty()) {
     ui_.message(kNoBaseDataMessage, kApplicationTitle);
     return;
@@ -59,26 +59,26 @@ void WindowModel::equalTime() {
   const EqualTimeSetup& setup = *reading.setup;
   keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
 
-  CommandScope scope(*this, "Button7");
-  LabelRunHooks hooks(*this, "Label2");
+  CommandScope scope(*this, ControlId::StopEqualTime);
+  LabelRunHooks hooks(*this, ControlId::EqualStatus);
   const EqualTimeResult result =
       DrawToujikan5A(buildings_.BuildingLines, setup, buildings_.exportedText, shadowCounts(),
                      hooks, &ui_, TwoThreadCount(0));
   // Stopped, or nothing traced: nothing saved, nothing inserted.
   if (result.stopped || !runFlag_ || result.items.empty()) return;
-  controls_.setCaption("Label22", MeshSizeLabel(result.mesh.c));
+  controls_.setCaption(ControlId::EqualMeshSize, MeshSizeLabel(result.mesh.c));
   SaveAndInsert(channel_, files_.exchange, result.items, InsertFeature::EqualTime, {}, ui_);
 }
 
 // Recomputed only when the first checked duration or the evaluation choice changed since
 // the last preview, or buildings were taken anew (which sets both remembered indices to -1).
 void WindowModel::meshPreview() {
-  if (!controls_["Button6"].enabled) return;
-  const int first = FirstCheckedDuration(controls_["CheckListBox1"]);
-  const int evaluation = controls_["RadioGroup5"].itemIndex;
+  if (!controls_[ControlId::DrawEqualTime].enabled) return;
+  const int first = FirstCheckedDuration(controls_[ControlId::Durations]);
+  const int evaluation = controls_[ControlId::EqualEvaluation].itemIndex;
   if (first == fields_.GB_toujiidx && evaluation == fields_.GB_hyoukaidx) return;
-  controls_.setCaption("Label22", "");
-  controls_.setCaption("Label2", "");
+  controls_.setCaption(ControlId::EqualMeshSize, "");
+  controls_.setCaption(ControlId::EqualStatus, "");
   EqualTimeTexts texts = EqualTimeTextsOf(controls_);
   texts.tenth = false;  // the step does not enter the cell size
   const EqualTimeReading reading = ReadEqualTime(texts);
@@ -100,7 +100,7 @@ void WindowModel::meshPreview() {
     cell = MeshSizePreview(buildings_.BuildingLines, *reading.setup, shadowCounts(), hooks,
                            TwoThreadCount(0));
   }
-  if (cell) controls_.setCaption("Label22", MeshSizeLabel(*cell));
+  if (cell) controls_.setCaption(ControlId::EqualMeshSize, MeshSizeLabel(*cell));
 }
 
 }  // namespace umbra

@@ -21,16 +21,20 @@ namespace umbra {
 namespace {
 
 // Disabled until buildings have been taken, or at all times ("ｱﾆﾒ"), or outside a run.
-constexpr std::string_view kDisabledAtStart[] = {"Button3", "Button17", "Button10",
-                                                 "Button7", "Button6", "Button5"};
+constexpr ControlId kDisabledAtStart[] = {ControlId::DrawTimeShadows, ControlId::Animate,
+                                          ControlId::StopTimeShadows, ControlId::StopEqualTime,
+                                          ControlId::DrawEqualTime,   ControlId::DrawWalls};
 // What an acquisition or a reuse makes clickable.
-constexpr std::string_view kEnabledByBuildings[] = {"Button3", "Button8", "Button11", "Button9",
-                                                    "Button4", "Button5", "Button6"};
+constexpr ControlId kEnabledByBuildings[] = {
+    ControlId::DrawTimeShadows, ControlId::PickSkyMapA,        ControlId::PickSkyMapB,
+    ControlId::RecalculateSky,  ControlId::HiddenPointsButton, ControlId::DrawWalls,
+    ControlId::DrawEqualTime};
 // The drawing buttons of the sky page that a corrected height makes stale.
-constexpr std::string_view kSkyDrawingButtons[] = {"Button13", "Button14", "Button18",
-                                                   "Button24"};
+constexpr ControlId kSkyDrawingButtons[] = {ControlId::DrawSkyRowA, ControlId::DrawSkyRowB,
+                                            ControlId::SkyBatchA, ControlId::SkyBatchB};
 // The boxes of the position table and area table, meaningless for the "AREA" target.
-constexpr std::string_view kTableChecks[] = {"CheckBox3", "CheckBox5", "CheckBox6", "CheckBox7"};
+constexpr ControlId kTableChecks[] = {ControlId::AreaTableA, ControlId::PositionTableA,
+                                      ControlId::AreaTableB, ControlId::PositionTableB};
 
 enum AcquisitionMenuItem : int { kUseCurrent = 0, kUsePrevious = 1, kMenu2Separator = 2 };
 enum GridMenuItem : int { kReverseRows = 0, kCopyRows = 2 };
@@ -54,13 +58,13 @@ WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
       controls_(MainWindowControls()),
       preview_(kPreviewBytes, 0) {
   channelHooks_.ui = &ui_;
-  for (std::string_view name : kDisabledAtStart) controls_.setEnabled(name, false);
-  controls_.change("Button4", [](Control& c) { c.visible = false; });
+  for (ControlId name : kDisabledAtStart) controls_.setEnabled(name, false);
+  controls_.change(ControlId::HiddenPointsButton, [](Control& c) { c.visible = false; });
 
   const PlaceListResult places = LoadPlaceList(files_.placeList);
   if (!places.ok()) ui_.message(places.error, kApplicationTitle);
   if (places.entries) {
-    controls_.change("ComboBox1", [&](Control& c) { c.items = *places.entries; });
+    controls_.change(ControlId::PlaceList, [&](Control& c) { c.items = *places.entries; });
   }
   const SettingsLoadResult settings = LoadSettings(files_.settings);
   if (!settings.ok()) ui_.message(settings.error, kApplicationTitle);
@@ -69,7 +73,7 @@ WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
   top = settings.values.top;
   ui_.stayOnTop(true);
   seasonChanged();
-  areaTargetChanged("RadioGroup2");
+  areaTargetChanged(ControlId::AreaTarget);
 }
 
 bool WindowModel::close() {
@@ -87,13 +91,12 @@ ShadowCounts& WindowModel::shadowCounts() {
   return *shadowCounts_;
 }
 
-bool WindowModel::usable(std::string_view name) const {
-  if (!controls_.has(name)) return false;
+bool WindowModel::usable(ControlId name) const {
   const Control& c = controls_[name];
   return c.enabled && c.visible;
 }
 
-bool WindowModel::click(std::string_view name) {
+bool WindowModel::click(ControlId name) {
   if (!usable(name)) return false;
   if (controls_[name].kind == ControlKind::CheckBox) {
     return setChecked(name, !controls_[name].checked);
@@ -118,14 +121,15 @@ void WindowModel::runCommand(const std::function<void()>& command) {
   }
 }
 
-bool WindowModel::rightClick(std::string_view name) {
+bool WindowModel::rightClick(ControlId name) {
   if (!usable(name)) return false;
-  const std::string menu = controls_[name].popupMenu;
-  if (menu == "PopupMenu2") {
+  const std::optional<ControlId> menu = controls_[name].popupMenu;
+  if (menu == ControlId::AcquisitionMenu) {
     if (busy_) return false;
     openAcquisitionMenu();
-  } else if (menu == "PopupMenu1") {
-    sg_ = controls_["PageControl1"].itemIndex == kPointsPage ? "StringGrid2" : "StringGrid1";
+  } else if (menu == ControlId::GridMenu) {
+    sg_ = controls_[ControlId::Pages].itemIndex == kPointsPage ? ControlId::PointsGrid
+                                                               : ControlId::SkyGrid;
   } else {
     return false;
   }
@@ -133,13 +137,13 @@ bool WindowModel::rightClick(std::string_view name) {
   return true;
 }
 
-bool WindowModel::chooseMenuItem(std::string_view menu, int item) {
+bool WindowModel::chooseMenuItem(ControlId menu, int item) {
   if (openMenu_ != menu) return false;
-  openMenu_.clear();
+  openMenu_.reset();
   const Control& c = controls_[menu];
   if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
   if (!c.itemEnabled[item] || c.items[item] == "-") return false;
-  if (menu == "PopupMenu1") {
+  if (menu == ControlId::GridMenu) {
     if (item == kReverseRows) reverseRows();
     if (item == kCopyRows) copyRows();
   } else if (item == kUseCurrent || item == kUsePrevious) {
@@ -149,9 +153,9 @@ bool WindowModel::chooseMenuItem(std::string_view menu, int item) {
   return true;
 }
 
-bool WindowModel::typeKeys(std::string_view box, std::string_view keys) {
-  if (!box.empty()) {
-    if (!usable(box) || controls_[box].kind != ControlKind::Edit || controls_[box].readOnly) {
+bool WindowModel::typeKeys(KeyTarget box, std::string_view keys) {
+  if (box) {
+    if (!usable(*box) || controls_[*box].kind != ControlKind::Edit || controls_[*box].readOnly) {
       return false;
     }
     if (focus_ != box) replaceOnType_ = false;
@@ -164,26 +168,27 @@ bool WindowModel::typeKeys(std::string_view box, std::string_view keys) {
       if (verdict.enter == EnterAction::MoveFocus) {
         focus_ = verdict.focusTo;
         replaceOnType_ = true;  // a box entered by Enter has its text selected
-      } else if (verdict.enter == EnterAction::Handler) {
-        enterIn(focus_);
+      } else if (verdict.enter == EnterAction::Handler && focus_) {
+        enterIn(*focus_);
       }
       continue;  // one-line boxes keep no line end
     }
-    if (focus_.empty() || (IsControlKey(key) && key != kBackspaceKey)) continue;
-    std::string text = replaceOnType_ ? std::string() : controls_[focus_].text;
+    if (!focus_ || (IsControlKey(key) && key != kBackspaceKey)) continue;
+    const ControlId edited = *focus_;
+    std::string text = replaceOnType_ ? std::string() : controls_[edited].text;
     if (key == kBackspaceKey) {
       if (!replaceOnType_) DropLastCharacter(text);
     } else {
       AppendUtf8(text, key);
     }
     replaceOnType_ = false;
-    controls_.setText(focus_, text);
-    changed(focus_);
+    controls_.setText(edited, text);
+    changed(edited);
   }
   return true;
 }
 
-bool WindowModel::setText(std::string_view box, std::string text) {
+bool WindowModel::setText(ControlId box, std::string text) {
   if (!usable(box) || controls_[box].kind != ControlKind::Edit || controls_[box].readOnly) {
     return false;
   }
@@ -192,16 +197,17 @@ bool WindowModel::setText(std::string_view box, std::string text) {
   return true;
 }
 
-bool WindowModel::choose(std::string_view name, int item) {
+bool WindowModel::choose(ControlId name, int item) {
   if (!usable(name)) return false;
   const Control& c = controls_[name];
   if (item < 0 || item >= static_cast<int>(c.items.size())) return false;
   switch (c.kind) {
     case ControlKind::RadioGroup:
       controls_.setItemIndex(name, item);
-      if (name == "RadioGroup1") seasonChanged();
-      if (name == "RadioGroup2" || name == "RadioGroup4") areaTargetChanged(name);
-      if (name == "RadioGroup5") meshPreview();
+      if (name == ControlId::Season) seasonChanged();
+      if (name == ControlId::AreaTarget || name == ControlId::SkyAreaTarget)
+        areaTargetChanged(name);
+      if (name == ControlId::EqualEvaluation) meshPreview();
       return true;
     case ControlKind::ComboBox:
       placeChosen(item);
@@ -215,70 +221,70 @@ bool WindowModel::choose(std::string_view name, int item) {
   }
 }
 
-bool WindowModel::setChecked(std::string_view name, bool checked) {
+bool WindowModel::setChecked(ControlId name, bool checked) {
   if (!usable(name) || controls_[name].kind != ControlKind::CheckBox) return false;
   controls_.setChecked(name, checked);
-  if (name == "CheckBox1") {
+  if (name == ControlId::PreviewBelow) {
     fields_.GB_cvsc = 0.0;  // the figure changes: its scale is worked out again
     if (!buildings_.BuildingLines.empty()) paintPreview();
   }
   return true;
 }
 
-bool WindowModel::setItemChecked(std::string_view name, int item, bool checked) {
+bool WindowModel::setItemChecked(ControlId name, int item, bool checked) {
   if (!usable(name) || controls_[name].kind != ControlKind::CheckListBox) return false;
   if (item < 0 || item >= static_cast<int>(controls_[name].itemChecks.size())) return false;
   controls_.change(name, [&](Control& c) { c.itemChecks[item] = checked; });
-  if (name == "CheckListBox1") meshPreview();
+  if (name == ControlId::Durations) meshPreview();
   return true;
 }
 
-bool WindowModel::setPosition(std::string_view name, int position) {
+bool WindowModel::setPosition(ControlId name, int position) {
   if (!usable(name) || controls_[name].kind != ControlKind::UpDown) return false;
   const Control& c = controls_[name];
   controls_.setPosition(name, std::clamp(position, c.minimum, c.maximum));
   const int now = controls_[name].position;
-  if (name == "UpDown5") controls_.setText("Edit9", std::to_string(now));
-  if (name == "UpDown2") controls_.setText("Edit16", std::to_string(now));
-  if (name == "UpDown6") controls_.setText("Edit14", std::to_string(now));
+  if (name == ControlId::SmoothingFactor)
+    controls_.setText(ControlId::SmoothingText, std::to_string(now));
+  if (name == ControlId::NumberAArrows) controls_.setText(ControlId::NumberA, std::to_string(now));
+  if (name == ControlId::NumberBArrows) controls_.setText(ControlId::NumberB, std::to_string(now));
   return true;
 }
 
-bool WindowModel::pressArrow(std::string_view upDown, bool next) {
+bool WindowModel::pressArrow(ControlId upDown, bool next) {
   if (!usable(upDown) || controls_[upDown].kind != ControlKind::UpDown) return false;
   // The preview's arrows turn the view; their position means nothing.
-  if (upDown == "UpDown3" || upDown == "UpDown4") {
+  if (upDown == ControlId::PreviewAzimuth || upDown == ControlId::PreviewElevation) {
     turnPreview(upDown, next);
     return true;
   }
   return setPosition(upDown, controls_[upDown].position + (next ? 1 : -1));
 }
 
-bool WindowModel::selectRow(std::string_view grid, int row) {
+bool WindowModel::selectRow(ControlId grid, int row) {
   if (!usable(grid) || controls_[grid].kind != ControlKind::StringGrid) return false;
   if (row < 1 || row >= static_cast<int>(controls_[grid].cells.size())) return false;
   controls_.change(grid, [&](Control& c) { c.row = row; });
-  if (grid == "StringGrid2") pointRowChosen(row);
+  if (grid == ControlId::PointsGrid) pointRowChosen(row);
   return true;
 }
 
-void WindowModel::changed(std::string_view box) {
-  if (box == "Edit41") gridTextChanged("StringGrid2", box, kPointName, false);
-  if (box == "Edit10") gridTextChanged("StringGrid1", box, kSkyName, false);
-  if (box == "Edit26" && gridTextChanged("StringGrid1", box, kSkyPlane, true)) {
-    for (std::string_view button : kSkyDrawingButtons) controls_.setEnabled(button, false);
+void WindowModel::changed(ControlId box) {
+  if (box == ControlId::PointNumber) gridTextChanged(ControlId::PointsGrid, box, kPointName, false);
+  if (box == ControlId::SkyPointNumber) gridTextChanged(ControlId::SkyGrid, box, kSkyName, false);
+  if (box == ControlId::SkyPlane && gridTextChanged(ControlId::SkyGrid, box, kSkyPlane, true)) {
+    for (ControlId button : kSkyDrawingButtons) controls_.setEnabled(button, false);
   }
-  if (box == "Edit6") controls_.setEnabled("Button15", false);
+  if (box == ControlId::PointsPlane) controls_.setEnabled(ControlId::WritePointTexts, false);
 }
 
-void WindowModel::enterIn(std::string_view box) {
-  if (box == "Edit26") heightEntered();
+void WindowModel::enterIn(ControlId box) {
+  if (box == ControlId::SkyPlane) heightEntered();
 }
 
 // The box's text into a column of the selected row, when that row holds a point (its x,
 // and its y too where needsY). True when it was written.
-bool WindowModel::gridTextChanged(std::string_view grid, std::string_view box, int column,
-                                  bool needsY) {
+bool WindowModel::gridTextChanged(ControlId grid, ControlId box, int column, bool needsY) {
   const Control& g = controls_[grid];
   const int row = g.row;
   if (row < 1 || row >= static_cast<int>(g.cells.size())) return false;
@@ -289,41 +295,42 @@ bool WindowModel::gridTextChanged(std::string_view grid, std::string_view box, i
 }
 
 void WindowModel::heightEntered() {
-  const Control& g = controls_["StringGrid1"];
+  const Control& g = controls_[ControlId::SkyGrid];
   const int row = g.row;
   if (row < 1 || row >= static_cast<int>(g.cells.size())) return;
   if (g.cells[row][1].empty() || g.cells[row][2].empty()) return;
-  const std::string height(Trim(controls_["Edit26"].text));
-  controls_.change("StringGrid1", [&](Control& c) {
+  const std::string height(Trim(controls_[ControlId::SkyPlane].text));
+  controls_.change(ControlId::SkyGrid, [&](Control& c) {
     if (!height.empty()) c.cells[row][kSkyPlane] = height;
     c.row = row + 1 < static_cast<int>(c.cells.size()) ? row + 1 : 1;
   });
-  focus_ = "Edit10";
+  focus_ = ControlId::SkyPointNumber;
   replaceOnType_ = true;
 }
 
-void WindowModel::seasonChanged() { fields_.GB_kisetu = controls_["RadioGroup1"].itemIndex; }
+void WindowModel::seasonChanged() { fields_.GB_kisetu = controls_[ControlId::Season].itemIndex; }
 
-void WindowModel::areaTargetChanged(std::string_view group) {
+void WindowModel::areaTargetChanged(ControlId group) {
   const int target = controls_[group].itemIndex;
-  controls_.setItemIndex(group == "RadioGroup2" ? "RadioGroup4" : "RadioGroup2", target);
-  for (std::string_view box : kTableChecks) controls_.setEnabled(box, target != 0);
+  controls_.setItemIndex(
+      group == ControlId::AreaTarget ? ControlId::SkyAreaTarget : ControlId::AreaTarget, target);
+  for (ControlId box : kTableChecks) controls_.setEnabled(box, target != 0);
 }
 
 void WindowModel::placeChosen(int item) {
-  const std::string entry = controls_["ComboBox1"].items[item];
+  const std::string entry = controls_[ControlId::PlaceList].items[item];
   const LatitudeTexts latitude = ParseCityEntry(entry);
-  controls_.change("ComboBox1", [&](Control& c) {
+  controls_.change(ControlId::PlaceList, [&](Control& c) {
     c.itemIndex = item;
     c.text = entry;
   });
-  controls_.setText("Edit3", latitude.degrees);
-  controls_.setText("Edit5", latitude.minutes);
-  controls_.setText("Edit23", latitude.seconds);
+  controls_.setText(ControlId::LatitudeDegrees, latitude.degrees);
+  controls_.setText(ControlId::LatitudeMinutes, latitude.minutes);
+  controls_.setText(ControlId::LatitudeSeconds, latitude.seconds);
 }
 
 void WindowModel::pageChanged() {
-  if (controls_["PageControl1"].itemIndex != kEqualTimePage) return;
+  if (controls_[ControlId::Pages].itemIndex != kEqualTimePage) return;
   outlineProgress_ = false;
   meshPreview();
 }
@@ -339,7 +346,7 @@ void WindowModel::copyRows() { ui_.setClipboardText(GridCopyText(controls_[sg_].
 void WindowModel::openAcquisitionMenu() {
   const AcquisitionMenu state = AcquisitionMenuState(
       {files_.exchange, files_.currentAcquisition, files_.previousAcquisition}, buildings_);
-  controls_.change("PopupMenu2", [&](Control& c) {
+  controls_.change(ControlId::AcquisitionMenu, [&](Control& c) {
     c.itemEnabled[kUseCurrent] = state.useCurrent;
     c.itemEnabled[kUsePrevious] = state.usePrevious;
     c.itemEnabled[kMenu2Separator] = state.separator;
@@ -348,8 +355,8 @@ void WindowModel::openAcquisitionMenu() {
 
 void WindowModel::clearForAcquisition() {
   outlineProgress_ = false;
-  controls_.setCaption("Label22", "");
-  controls_.setCaption("Label2", "");
+  controls_.setCaption(ControlId::EqualMeshSize, "");
+  controls_.setCaption(ControlId::EqualStatus, "");
   fields_.GB_hyoukaidx = -1;
   fields_.GB_toujiidx = -1;
 }
@@ -359,12 +366,12 @@ void WindowModel::afterAcquisition() {
   fields_.GB_Draw3dVdeg = 60;
   fields_.GB_Draw3dHdeg = 315;
   paintPreview();
-  for (std::string_view button : kEnabledByBuildings) controls_.setEnabled(button, true);
+  for (ControlId button : kEnabledByBuildings) controls_.setEnabled(button, true);
 }
 
 void WindowModel::reuse(int item) {
   clearForAcquisition();
-  controls_.setEnabled("Button6", false);
+  controls_.setEnabled(ControlId::DrawEqualTime, false);
   ReuseAcquisition(item == kUsePrevious ? files_.previousAcquisition : files_.currentAcquisition,
                    tables_, buildings_, &ui_);
   afterAcquisition();

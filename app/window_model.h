@@ -13,6 +13,7 @@
 
 #include "app/acquisition.h"
 #include "app/controls.h"
+#include "app/input_filters.h"
 #include "app/program_files.h"
 #include "app/temp_points.h"
 #include "app/ui.h"
@@ -53,24 +54,24 @@ class WindowModel {
   // The person's actions. Each returns false, doing nothing, when it cannot be done: the
   // control is disabled or hidden, a command is running and the action would start
   // another, or the action means nothing for that control.
-  bool click(std::string_view name);
-  bool rightClick(std::string_view name);  // opens the control's pop-up menu
-  bool chooseMenuItem(std::string_view menu, int item);
+  bool click(ControlId name);
+  bool rightClick(ControlId name);  // opens the control's pop-up menu
+  bool chooseMenuItem(ControlId menu, int item);
   // Keys as the keyboard types them (UTF-8; "\r" Enter, "\b" Backspace) into a box,
-  // or into the window itself for "".
-  bool typeKeys(std::string_view box, std::string_view keys);
+  // or into the window itself (kWindowItself).
+  bool typeKeys(KeyTarget box, std::string_view keys);
   // A text replaced whole (pasted): no key filter, the box's change handler runs.
-  bool setText(std::string_view box, std::string text);
-  bool choose(std::string_view name, int item);  // radio group, combo box, page control
-  bool setChecked(std::string_view name, bool checked);
-  bool setItemChecked(std::string_view name, int item, bool checked);  // check list box
-  bool setPosition(std::string_view name, int position);                // up-down
-  bool pressArrow(std::string_view upDown, bool next);  // an up-down's arrow
-  bool selectRow(std::string_view grid, int row);
+  bool setText(ControlId box, std::string text);
+  bool choose(ControlId name, int item);  // radio group, combo box, page control
+  bool setChecked(ControlId name, bool checked);
+  bool setItemChecked(ControlId name, int item, bool checked);  // check list box
+  bool setPosition(ControlId name, int position);               // up-down
+  bool pressArrow(ControlId upDown, bool next);                 // an up-down's arrow
+  bool selectRow(ControlId grid, int row);
 
   ControlTable& controls() { return controls_; }
   const ControlTable& controls() const { return controls_; }
-  const Control& operator[](std::string_view name) const { return controls_[name]; }
+  const Control& operator[](ControlId id) const { return controls_[id]; }
   WindowFields& fields() { return fields_; }
   const AcquiredBuildings& buildings() const { return buildings_; }
   std::vector<TTempPoint>& TempPoints() { return tempPoints_; }
@@ -79,8 +80,8 @@ class WindowModel {
   std::vector<std::uint8_t>& preview() { return preview_; }
   CadChannel& channel() { return channel_; }
   const ProgramFiles& files() const { return files_; }
-  std::string_view focus() const { return focus_; }
-  std::string_view sg() const { return sg_; }  // the grid the last pop-up menu worked on
+  KeyTarget focus() const { return focus_; }
+  ControlId sg() const { return sg_; }         // the grid the last pop-up menu worked on
   bool busy() const { return busy_; }          // a command is running
   bool runFlag() const { return runFlag_; }    // cleared by the stop buttons
   bool OutlineProgress() const { return outlineProgress_; }
@@ -97,14 +98,14 @@ class WindowModel {
     void pump() override { ui->pumpEvents(); }
   };
 
-  bool usable(std::string_view name) const;
-  void changed(std::string_view box);  // a box's text changed: its handler
-  void enterIn(std::string_view box);  // Enter in a box that handles it
+  bool usable(ControlId name) const;
+  void changed(ControlId box);  // a box's text changed: its handler
+  void enterIn(ControlId box);  // Enter in a box that handles it
   void seasonChanged();
-  void areaTargetChanged(std::string_view group);
+  void areaTargetChanged(ControlId group);
   void placeChosen(int item);
   void pageChanged();
-  bool gridTextChanged(std::string_view grid, std::string_view box, int column, bool needsY);
+  bool gridTextChanged(ControlId grid, ControlId box, int column, bool needsY);
   void heightEntered();
   void reverseRows();
   void copyRows();
@@ -115,7 +116,7 @@ class WindowModel {
 
   // Commands (window_commands.cpp).
   using Handler = void (WindowModel::*)();
-  static std::optional<Handler> CommandOf(std::string_view name);
+  static std::optional<Handler> CommandOf(ControlId name);
   void runCommand(const std::function<void()>& command);
   void acquire();
   void timeShadow();
@@ -154,7 +155,7 @@ class WindowModel {
 
   // The 3-D preview (window_preview.cpp).
   PreviewProjection paintPreview();
-  void turnPreview(std::string_view upDown, bool next);
+  void turnPreview(ControlId upDown, bool next);
 
   // The specific-points page (window_points_commands.cpp) and the boundary lines.
   void pickPoints();
@@ -178,10 +179,10 @@ class WindowModel {
   std::vector<TTateiti> positionRows_;
   WallLine wallLine_{};  // the last wall picked, W1 -> W2 oriented
   std::vector<std::uint8_t> preview_;
-  std::string focus_;
+  KeyTarget focus_;
   bool replaceOnType_ = false;  // the focus came by Enter: the box's text is selected
-  std::string openMenu_;        // the pop-up menu showing, if any
-  std::string sg_ = "StringGrid1";
+  std::optional<ControlId> openMenu_;  // the pop-up menu showing, if any
+  ControlId sg_ = ControlId::SkyGrid;
   bool busy_ = false;
   bool runFlag_ = false;
   bool outlineProgress_ = false;

@@ -46,7 +46,7 @@ class Minimised {
 // a pick names its point. The grid then holds the picks in their order, and is computed.
 void WindowModel::pickPoints() {
   if (!channel_.ActivateCad()) return;
-  TextGrid grid = controls_["StringGrid2"].cells;
+  TextGrid grid = controls_[ControlId::PointsGrid].cells;
   {
     CommandScope scope(*this);
     tempPoints_.clear();
@@ -80,7 +80,7 @@ void WindowModel::pickPoints() {
       row[kPointTotal] = FormatGeneral(p.z / 1000.0L);
       for (int c = kPointIn1; c <= kPointOut2; ++c) row[c].clear();
     }
-    controls_.change("StringGrid2", [&](Control& c) {
+    controls_.change(ControlId::PointsGrid, [&](Control& c) {
       c.cells = std::move(grid);
       c.row = 1;
     });
@@ -102,58 +102,63 @@ void WindowModel::takeMarkedPoints() {
     ui_.pumpEvents();
     tempPoints_ = TempPointsFromMarks(marks.EntityCircles, marks.EntityTexts);
     if (tempPoints_.empty()) return;
-    TextGrid grid = controls_["StringGrid2"].cells;
+    TextGrid grid = controls_[ControlId::PointsGrid].cells;
     TempPointsToSG(tempPoints_, grid);
-    controls_.change("StringGrid2", [&](Control& c) { c.cells = std::move(grid); });
+    controls_.change(ControlId::PointsGrid, [&](Control& c) { c.cells = std::move(grid); });
   }
   computePoints();
 }
 
 // "再計算", which reads "中止" while the shadow times are computed and then stops them.
 void WindowModel::recomputePoints() {
-  if (controls_["Button23"].caption != kRecalculate) {
+  if (controls_[ControlId::RecomputePoints].caption != kRecalculate) {
     runFlag_ = false;
     return;
   }
-  if (const auto refused = CheckPointsRun(buildings_.BuildingLines, controls_["StringGrid2"].cells)) {
+  if (const auto refused =
+          CheckPointsRun(buildings_.BuildingLines, controls_[ControlId::PointsGrid].cells)) {
     ShowFailure(*refused, &ui_);
     return;
   }
-  if (computePoints()) controls_.setEnabled("Button15", true);
+  if (computePoints()) controls_.setEnabled(ControlId::WritePointTexts, true);
 }
 
 // GetTokuteiJikan over the grid's points. The grid keeps what a stopped run found; true
 // when the run went to its end.
 bool WindowModel::computePoints() {
   const SettingsValues values = SettingsFromControls(controls_);
-  const PointsReading reading = ReadPoints(PointsTextsFrom(values, controls_["CheckBox2"].checked));
+  const PointsReading reading =
+      ReadPoints(PointsTextsFrom(values, controls_[ControlId::TenthEvaluation].checked));
   if (reading.failure) {
     ShowFailure(*reading.failure, &ui_);
     return false;
   }
   const PointsSetup& setup = *reading.setup;
   keepRunInputs(setup.sun, setup.planeHeight, setup.start, setup.end);
-  TextGrid grid = controls_["StringGrid2"].cells;
+  TextGrid grid = controls_[ControlId::PointsGrid].cells;
   PointsRunResult result;
   {
-    CommandScope scope(*this, "Button23");
-    controls_.setEnabled("Button7", true);  // the equal-time page's stop stops this run too
-    controls_.setCaption("Button23", kStopCaption);
+    CommandScope scope(*this, ControlId::RecomputePoints);
+    controls_.setEnabled(ControlId::StopEqualTime,
+                         true);  // the equal-time page's stop stops this run too
+    controls_.setCaption(ControlId::RecomputePoints, kStopCaption);
     struct CaptionBack {
       ControlTable& controls;
-      ~CaptionBack() { controls.setCaption("Button23", kRecalculate); }
+      ~CaptionBack() { controls.setCaption(ControlId::RecomputePoints, kRecalculate); }
     } captionBack{controls_};
     ModelRunHooks hooks(*this);
     result = GetTokuteiJikan(buildings_.BuildingLines, setup, grid, hooks);
     if (!runFlag_) result.stopped = true;
   }
-  if (result.ran) controls_.change("StringGrid2", [&](Control& c) { c.cells = std::move(grid); });
+  if (result.ran)
+    controls_.change(ControlId::PointsGrid, [&](Control& c) { c.cells = std::move(grid); });
   return result.ran && !result.stopped;
 }
 
 // "作成": the grid as a table of texts, placed by the person.
 void WindowModel::writePointTexts() {
-  if (const auto refused = CheckPointsRun(buildings_.BuildingLines, controls_["StringGrid2"].cells)) {
+  if (const auto refused =
+          CheckPointsRun(buildings_.BuildingLines, controls_[ControlId::PointsGrid].cells)) {
     ShowFailure(*refused, &ui_);
     return;
   }
@@ -162,13 +167,13 @@ void WindowModel::writePointTexts() {
     ShowFailure(*refused, &ui_);
     return;
   }
-  TextGrid grid = controls_["StringGrid2"].cells;
+  TextGrid grid = controls_[ControlId::PointsGrid].cells;
   const NiniTextResult texts = DrawNiniText(grid, NiniTextInputFrom(values, buildings_.exportedText));
   if (texts.failure) {
     ShowFailure(*texts.failure, &ui_);
     return;
   }
-  controls_.change("StringGrid2", [&](Control& c) { c.cells = std::move(grid); });
+  controls_.change(ControlId::PointsGrid, [&](Control& c) { c.cells = std::move(grid); });
   if (!channel_.ActivateCad()) return;
   CommandScope scope(*this);
   Minimised window(ui_);
@@ -178,9 +183,9 @@ void WindowModel::writePointTexts() {
 
 // A row of the grid chosen: its name into the box that renames it.
 void WindowModel::pointRowChosen(int row) {
-  const std::vector<std::string>& cells = controls_["StringGrid2"].cells[row];
+  const std::vector<std::string>& cells = controls_[ControlId::PointsGrid].cells[row];
   if (cells.size() > kPointName && !cells[kPointX].empty()) {
-    controls_.setText("Edit41", cells[kPointName]);
+    controls_.setText(ControlId::PointNumber, cells[kPointName]);
   }
 }
 

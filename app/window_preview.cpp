@@ -18,7 +18,7 @@ constexpr int kPlacementPause = 100;
 // Paints the acquired buildings at the view's angles into preview(); the scale and centre
 // are the window's, so that a turn keeps the zoom. Returns what was painted.
 PreviewProjection WindowModel::paintPreview() {
-  const Control& under = controls_["CheckBox1"];
+  const Control& under = controls_[ControlId::PreviewBelow];
   const PreviewAngles angles{fields_.GB_Draw3dHdeg, fields_.GB_Draw3dVdeg};
   PreviewScale scale{fields_.GB_cvsc, fields_.GB_xcen, fields_.GB_ycen};
   PreviewRaster image;
@@ -33,14 +33,14 @@ PreviewProjection WindowModel::paintPreview() {
   return shown;
 }
 
-void WindowModel::turnPreview(std::string_view upDown, bool next) {
+void WindowModel::turnPreview(ControlId upDown, bool next) {
   const PreviewArrow arrow = next ? PreviewArrow::kNext : PreviewArrow::kPrevious;
-  int& angle = upDown == "UpDown3" ? fields_.GB_Draw3dHdeg : fields_.GB_Draw3dVdeg;
+  int& angle = upDown == ControlId::PreviewAzimuth ? fields_.GB_Draw3dHdeg : fields_.GB_Draw3dVdeg;
   angle = TurnPreviewAngle(angle, arrow);
   if (!buildings_.BuildingLines.empty()) paintPreview();
 }
 
-// "SpeedButton2": the view as shown, placed by the person as a block and exploded there.
+// ControlId::PreviewDraw: the view as shown, placed by the person as a block and exploded there.
 void WindowModel::previewDraw() {
   if (buildings_.BuildingLines.empty()) return;
   if (!channel_.ActivateCad()) {

@@ -114,8 +114,12 @@ std::vector<std::string> RowNames(const SkyGrid& grid) {
 }
 
 // The type's "測定点No." box and its up-down.
-std::string_view PointNumberBox(int type) { return type == kSkyTypeA ? "Edit16" : "Edit14"; }
-std::string_view PointNumberUpDown(int type) { return type == kSkyTypeA ? "UpDown2" : "UpDown6"; }
+ControlId PointNumberBox(int type) {
+  return type == kSkyTypeA ? ControlId::NumberA : ControlId::NumberB;
+}
+ControlId PointNumberUpDown(int type) {
+  return type == kSkyTypeA ? ControlId::NumberAArrows : ControlId::NumberBArrows;
+}
 
 // From the AREA command to reading its reply in the CAD's history.
 constexpr int kAreaReplyPause = 100;
@@ -135,16 +139,17 @@ void WindowModel::recalculateSky() {
   {
     CommandScope scope(*this);
     UnstoppableRunHooks hooks(*this);
-    SkyGrid grid = controls_["StringGrid1"].cells;
+    SkyGrid grid = controls_[ControlId::SkyGrid].cells;
     const SkyRecalcResult result =
         RecalculateSkyGrid(buildings_.BuildingLines, *input, grid, hooks, &ui_);
-    controls_.change("StringGrid1", [&](Control& c) {
+    controls_.change(ControlId::SkyGrid, [&](Control& c) {
       c.cells = std::move(grid);
       if (result.selectedRow > 0) c.row = result.selectedRow;
     });
   }
   // The grid's values hold again for the drawing buttons, a corrected height included.
-  for (std::string_view name : {"Button9", "Button13", "Button14", "Button18", "Button24"})
+  for (ControlId name : {ControlId::RecalculateSky, ControlId::DrawSkyRowA, ControlId::DrawSkyRowB,
+                         ControlId::SkyBatchA, ControlId::SkyBatchB})
     controls_.setEnabled(name, true);
   ui_.pumpEvents();
 }
@@ -174,7 +179,7 @@ void WindowModel::pickSkyPoints() {
     ui_.restore();
     picked = !tempPoints_.empty();
     if (picked) {
-      controls_.change("StringGrid1", [&](Control& c) {
+      controls_.change(ControlId::SkyGrid, [&](Control& c) {
         c.cells.resize(tempPoints_.size() + 1, std::vector<std::string>(kSkyGridColumns));
         for (size_t i = 0; i < tempPoints_.size(); ++i) {
           std::vector<std::string>& row = c.cells[i + 1];
@@ -213,7 +218,7 @@ void WindowModel::takeSkyMarks() {
     if (exported > 0) tempPoints_ = TempPointsFromMarks(found.EntityCircles, found.EntityTexts);
     taken = exported > 0 && !tempPoints_.empty();
     if (taken) {
-      controls_.change("StringGrid1", [&](Control& c) {
+      controls_.change(ControlId::SkyGrid, [&](Control& c) {
         TempPointsToSG(tempPoints_, c.cells);
         c.row = c.cells.size() > 1 ? 1 : 0;
       });
@@ -231,7 +236,7 @@ void WindowModel::pickSkyMapB() { pickSkyMap(kSkyTypeB); }
 void WindowModel::pickSkyMap(int type) {
   outlineProgress_ = true;
   std::string& name = type == kSkyTypeA ? fields_.GB_TenMeiA : fields_.GB_TenMeiB;
-  fields_.MENTAKA = controls_["Edit17"].text;
+  fields_.MENTAKA = controls_[ControlId::SkyHeight].text;
   name = controls_[PointNumberBox(type)].text;
   if (buildings_.BuildingLines.empty()) {
     ShowFailure(NoBuildingsFailure(), &ui_);
@@ -266,7 +271,7 @@ void WindowModel::pickSkyMap(int type) {
       SkyMapStyle style = *usable;
       style.pointName = name;
       drawSkyMap(type, p, style, values);
-      const std::string_view upDown = PointNumberUpDown(type);
+      const ControlId upDown = PointNumberUpDown(type);
       const Control& counter = controls_[upDown];
       const int next = std::min(counter.position + 1, counter.maximum);
       controls_.setPosition(upDown, next);
@@ -301,7 +306,7 @@ void WindowModel::drawSkyRow(int type) {
     ShowFailure(NoBuildingsFailure(), &ui_);
     return;
   }
-  const Control& grid = controls_["StringGrid1"];
+  const Control& grid = controls_[ControlId::SkyGrid];
   const int selected = grid.row;
   if (selected < 1 || selected >= static_cast<int>(grid.cells.size())) {
     ShowFailure(NoRowSelectedFailure(), &ui_);
@@ -331,10 +336,10 @@ void WindowModel::drawSkyRow(int type) {
     drawSkyMap(type, fields_.IDPOINT1, style, values);
     ui_.restore();
   }
-  focus_ = "StringGrid1";
-  if (controls_["CheckBox9"].checked) {
-    const int rows = static_cast<int>(controls_["StringGrid1"].cells.size());
-    controls_.change("StringGrid1",
+  focus_ = ControlId::SkyGrid;
+  if (controls_[ControlId::NextRow].checked) {
+    const int rows = static_cast<int>(controls_[ControlId::SkyGrid].cells.size());
+    controls_.change(ControlId::SkyGrid,
                      [&](Control& c) { c.row = selected + 1 < rows ? selected + 1 : 1; });
   }
   ui_.pumpEvents();
@@ -413,7 +418,7 @@ void WindowModel::skyBatch(int type) {
     ShowFailure(NoBuildingsFailure(), &ui_);
     return;
   }
-  const SkyGrid grid = controls_["StringGrid1"].cells;
+  const SkyGrid grid = controls_[ControlId::SkyGrid].cells;
   if (grid.size() < 2 || !HasCoordinates(grid[1])) {
     ShowFailure(NoPointsFailure(), &ui_);
     return;

@@ -56,9 +56,9 @@ void WindowModel::wallShadows() {
   const TimeShadowSetup& time = *reading.setup;
   keepRunInputs(time.sun, time.planeHeight, time.start, time.end);
   WallEqualTimeSetup equal = WallEqualTimeSetupFrom(values, time);
-  equal.tenth = controls_["CheckBox2"].checked;
+  equal.tenth = controls_[ControlId::TenthEvaluation].checked;
 
-  CommandScope scope(*this, "Button7");
+  CommandScope scope(*this, ControlId::StopEqualTime);
   ui_.minimise();
   channel_.Pause(kMinimisePause);
   if (const std::optional<WallLine> wall = pickWall()) {
@@ -122,13 +122,15 @@ void WindowModel::wallEqualTime(const WallEqualTimeSetup& setup, InsertFeature f
    public:
     using LabelRunHooks::LabelRunHooks;
     void meshChosen(double cellSize) override {
-      model().controls().setCaption("Label24", "ﾒｯｼｭｻｲｽﾞ :" + FormatFixed(cellSize, 1));
+      model().controls().setCaption(ControlId::WallMeshSize,
+                                    "ﾒｯｼｭｻｲｽﾞ :" + FormatFixed(cellSize, 1));
     }
-  } hooks(*this, "Label26");
+  } hooks(*this, ControlId::WallStatus);
   const WallEqualTimeResult result =
       DrawKabeTouji(buildings_.BuildingLines, wallLine_, setup, buildings_.exportedText,
                     shadowCounts(), hooks, &ui_, TwoThreadCount(0));
-  if (result.mesh.c > 0.0) controls_.setCaption("Label24", MeshSizeLabel(result.mesh.c));
+  if (result.mesh.c > 0.0)
+    controls_.setCaption(ControlId::WallMeshSize, MeshSizeLabel(result.mesh.c));
   // Stopped, or nothing on the wall: nothing saved, nothing inserted.
   if (result.stopped || !runFlag_ || !result.written) return;
   SaveAndInsert(channel_, files_.exchange, result.items, feature, placement, ui_);

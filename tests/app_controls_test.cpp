@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 #include "app/control_settings.h"
 #include "app/settings.h"
@@ -18,35 +19,57 @@ namespace {
 
 using test::ModelSetup;
 
+// The form's names are the window's identifiers: each names one control, and a table that
+// lacks a control or holds one twice is refused when it is made, not at a lookup.
+TEST(WindowControls, EachControlHasOneFormNameAndTheTableHoldsEachOnce) {
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const auto id = static_cast<ControlId>(i);
+    SCOPED_TRACE(FormName(id));
+    EXPECT_EQ(ControlNamed(FormName(id)), id);
+    EXPECT_TRUE(names.insert(FormName(id)).second);
+  }
+  EXPECT_EQ(ControlNamed("Edit99"), std::nullopt);
+  EXPECT_EQ(ControlNamed("edit38"), std::nullopt);
+
+  EXPECT_NO_THROW(ControlTable{MainWindowControls()});
+  std::vector<Control> missing = MainWindowControls();
+  missing.pop_back();
+  EXPECT_THROW(ControlTable{missing}, std::logic_error);
+  std::vector<Control> twice = MainWindowControls();
+  twice.push_back(twice.front());
+  EXPECT_THROW(ControlTable{twice}, std::logic_error);
+}
+
 TEST(WindowControls, KeysAreFilteredPerBoxAndEnterMovesTheFocus) {
   struct Case {
-    const char* box;
+    ControlId box;
     const char* keys;
     const char* text;   // the box's text afterwards, typed into an emptied box
-    const char* focus;  // where the focus is afterwards
+    KeyTarget focus;    // where the focus is afterwards
   };
   const Case cases[] = {
-      {"Edit12", "-12.5", "-12.5", "Edit12"},
-      {"Edit4", "-12.5", "12.5", "Edit4"},
-      {"Edit3", "3a6\r", "36", "Edit5"},
-      {"Edit5", "x4\r", "4", "Edit23"},
-      {"Edit12", "90\r", "90", "Edit2"},
-      {"Edit2", "8.5\r", "8.5", "Edit7"},
-      {"Edit7", "16\r", "16", "Edit11"},
-      {"Edit11", "1\r", "1", "Edit4"},
-      {"Edit4", "4\r", "4", "Edit4"},
-      {"Edit6", "1.5-", "1.5", "Edit6"},
-      {"Edit17", "-0.5\r", "-0.5", "Edit17"},
-      {"Edit15", "2.5", "25", "Edit15"},
-      {"Edit19", "1/200", "1200", "Edit19"},
-      {"Edit25", "-3", "3", "Edit25"},
-      {"Edit3", "123\b\b4", "14", "Edit3"},
-      {"Edit27", "層 A-1.\r", "層 A-1.", "Edit27"},
-      {"Edit23", "5″\t", "5″", "Edit23"},
-      {"Edit41", "P-1", "P-1", "Edit41"},
+      {ControlId::TrueNorth, "-12.5", "-12.5", ControlId::TrueNorth},
+      {ControlId::PlaneHeight, "-12.5", "12.5", ControlId::PlaneHeight},
+      {ControlId::LatitudeDegrees, "3a6\r", "36", ControlId::LatitudeMinutes},
+      {ControlId::LatitudeMinutes, "x4\r", "4", ControlId::LatitudeSeconds},
+      {ControlId::TrueNorth, "90\r", "90", ControlId::StartTime},
+      {ControlId::StartTime, "8.5\r", "8.5", ControlId::EndTime},
+      {ControlId::EndTime, "16\r", "16", ControlId::TimeStep},
+      {ControlId::TimeStep, "1\r", "1", ControlId::PlaneHeight},
+      {ControlId::PlaneHeight, "4\r", "4", ControlId::PlaneHeight},
+      {ControlId::PointsPlane, "1.5-", "1.5", ControlId::PointsPlane},
+      {ControlId::SkyHeight, "-0.5\r", "-0.5", ControlId::SkyHeight},
+      {ControlId::RadiusA, "2.5", "25", ControlId::RadiusA},
+      {ControlId::DrawingScale, "1/200", "1200", ControlId::DrawingScale},
+      {ControlId::HatchB, "-3", "3", ControlId::HatchB},
+      {ControlId::LatitudeDegrees, "123\b\b4", "14", ControlId::LatitudeDegrees},
+      {ControlId::TimeLayer, "層 A-1.\r", "層 A-1.", ControlId::TimeLayer},
+      {ControlId::LatitudeSeconds, "5″\t", "5″", ControlId::LatitudeSeconds},
+      {ControlId::PointNumber, "P-1", "P-1", ControlId::PointNumber},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.box) + " <- " + c.keys);
+    SCOPED_TRACE(std::string(FormName(c.box)) + " <- " + c.keys);
     ModelSetup s("filters");
     WindowModel& m = s.open();
     ASSERT_TRUE(m.setText(c.box, ""));
@@ -59,22 +82,22 @@ TEST(WindowControls, KeysAreFilteredPerBoxAndEnterMovesTheFocus) {
 TEST(WindowControls, ABoxReachedByEnterHasItsTextReplacedAndTheWindowTakesNoText) {
   ModelSetup s("filters_enter");
   WindowModel& m = s.open();
-  ASSERT_TRUE(m.typeKeys("Edit3", "\b\b35\r40\r12"));
-  EXPECT_EQ(m["Edit3"].text, "35");
-  EXPECT_EQ(m["Edit5"].text, "40");
-  EXPECT_EQ(m["Edit23"].text, "12");
-  EXPECT_FALSE(m.typeKeys("Edit9", "7"));  // read-only, moved by its up-down only
-  ASSERT_TRUE(m.setPosition("UpDown5", 25));
-  EXPECT_EQ(m["Edit9"].text, "20");
-  ASSERT_TRUE(m.pressArrow("UpDown5", false));
-  EXPECT_EQ(m["Edit9"].text, "19");
+  ASSERT_TRUE(m.typeKeys(ControlId::LatitudeDegrees, "\b\b35\r40\r12"));
+  EXPECT_EQ(m[ControlId::LatitudeDegrees].text, "35");
+  EXPECT_EQ(m[ControlId::LatitudeMinutes].text, "40");
+  EXPECT_EQ(m[ControlId::LatitudeSeconds].text, "12");
+  EXPECT_FALSE(m.typeKeys(ControlId::SmoothingText, "7"));  // read-only, moved by its up-down only
+  ASSERT_TRUE(m.setPosition(ControlId::SmoothingFactor, 25));
+  EXPECT_EQ(m[ControlId::SmoothingText].text, "20");
+  ASSERT_TRUE(m.pressArrow(ControlId::SmoothingFactor, false));
+  EXPECT_EQ(m[ControlId::SmoothingText].text, "19");
   const SettingsValues before = SettingsFromControls(m.controls());
-  EXPECT_TRUE(m.typeKeys("", "1.5\r"));
+  EXPECT_TRUE(m.typeKeys(kWindowItself, "1.5\r"));
   EXPECT_EQ(SettingsFromControls(m.controls()), before);
 }
 
 // A grid of rows numbered from 1 with coordinates, on the page that shows it.
-void FillRows(WindowModel& m, const std::string& grid, int rows) {
+void FillRows(WindowModel& m, ControlId grid, int rows) {
   m.controls().change(grid, [&](Control& c) {
     c.cells.resize(1);
     for (int r = 1; r <= rows; ++r) {
@@ -111,21 +134,22 @@ TEST(WindowControls, TheGridMenuReversesAndCopiesTheGridOfThePageShown) {
     SCOPED_TRACE(c.name);
     ModelSetup s("grid_menu");
     WindowModel& m = s.open();
-    const std::string grid = c.page == kPointsPage ? "StringGrid2" : "StringGrid1";
-    const std::string other = c.page == kPointsPage ? "StringGrid1" : "StringGrid2";
+    const ControlId grid = c.page == kPointsPage ? ControlId::PointsGrid : ControlId::SkyGrid;
+    const ControlId other = c.page == kPointsPage ? ControlId::SkyGrid : ControlId::PointsGrid;
     FillRows(m, grid, c.rows);
     FillRows(m, other, 3);
-    ASSERT_TRUE(m.choose("PageControl1", c.page));
+    ASSERT_TRUE(m.choose(ControlId::Pages, c.page));
     ASSERT_TRUE(m.rightClick(grid));
     EXPECT_EQ(m.sg(), grid);
-    ASSERT_TRUE(m.chooseMenuItem("PopupMenu1", 0));
+    ASSERT_TRUE(m.chooseMenuItem(ControlId::GridMenu, 0));
     EXPECT_EQ(FirstColumn(m[grid]), c.reversed);
     EXPECT_EQ(FirstColumn(m[other]), (std::vector<std::string>{"番号", "1", "2", "3"}));
-    EXPECT_FALSE(m.chooseMenuItem("PopupMenu1", 2));  // the menu closed with the first choice
+    EXPECT_FALSE(
+        m.chooseMenuItem(ControlId::GridMenu, 2));  // the menu closed with the first choice
     ASSERT_TRUE(m.rightClick(grid));
-    EXPECT_FALSE(m.chooseMenuItem("PopupMenu1", 1));  // the separator
+    EXPECT_FALSE(m.chooseMenuItem(ControlId::GridMenu, 1));  // the separator
     ASSERT_TRUE(m.rightClick(grid));
-    ASSERT_TRUE(m.chooseMenuItem("PopupMenu1", 2));
+    ASSERT_TRUE(m.chooseMenuItem(ControlId::GridMenu, 2));
     std::string want;
     for (const auto& row : m[grid].cells) {
       for (std::size_t i = 0; i < row.size(); ++i) want += (i ? "\t" : "") + row[i];
@@ -135,48 +159,51 @@ TEST(WindowControls, TheGridMenuReversesAndCopiesTheGridOfThePageShown) {
   }
   ModelSetup s("grid_menu_empty");
   WindowModel& m = s.open();
-  ASSERT_TRUE(m.rightClick("StringGrid1"));
-  ASSERT_TRUE(m.chooseMenuItem("PopupMenu1", 2));
+  ASSERT_TRUE(m.rightClick(ControlId::SkyGrid));
+  ASSERT_TRUE(m.chooseMenuItem(ControlId::GridMenu, 2));
   EXPECT_EQ(s.ui.clipboard, "番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\r\n");
 }
 
 TEST(WindowControls, CorrectionBoxesWriteIntoTheSelectedRowOfAPoint) {
   ModelSetup s("grid_edit");
   WindowModel& m = s.open();
-  FillRows(m, "StringGrid2", 2);
-  FillRows(m, "StringGrid1", 3);
-  m.controls().change("StringGrid1", [](Control& c) { c.cells[2][2] = ""; });  // no y
+  FillRows(m, ControlId::PointsGrid, 2);
+  FillRows(m, ControlId::SkyGrid, 3);
+  m.controls().change(ControlId::SkyGrid, [](Control& c) { c.cells[2][2] = ""; });  // no y
 
-  ASSERT_TRUE(m.selectRow("StringGrid2", 2));
-  ASSERT_TRUE(m.setText("Edit41", "P7"));
-  EXPECT_EQ(m["StringGrid2"].cells[2][3], "P7");
-  EXPECT_EQ(m["StringGrid2"].cells[1][3], "");
-  EXPECT_FALSE(m.selectRow("StringGrid2", 3));  // no such row
+  ASSERT_TRUE(m.selectRow(ControlId::PointsGrid, 2));
+  ASSERT_TRUE(m.setText(ControlId::PointNumber, "P7"));
+  EXPECT_EQ(m[ControlId::PointsGrid].cells[2][3], "P7");
+  EXPECT_EQ(m[ControlId::PointsGrid].cells[1][3], "");
+  EXPECT_FALSE(m.selectRow(ControlId::PointsGrid, 3));  // no such row
 
-  ASSERT_TRUE(m.selectRow("StringGrid1", 1));
-  ASSERT_TRUE(m.setText("Edit10", "A1"));
-  EXPECT_EQ(m["StringGrid1"].cells[1][3], "A1");
-  for (const char* b : {"Button13", "Button14", "Button18", "Button24"}) m.controls().setEnabled(b, true);
+  ASSERT_TRUE(m.selectRow(ControlId::SkyGrid, 1));
+  ASSERT_TRUE(m.setText(ControlId::SkyPointNumber, "A1"));
+  EXPECT_EQ(m[ControlId::SkyGrid].cells[1][3], "A1");
+  for (ControlId b :
+       {ControlId::DrawSkyRowA, ControlId::DrawSkyRowB, ControlId::SkyBatchA, ControlId::SkyBatchB})
+    m.controls().setEnabled(b, true);
   // A row without its y takes no height, and the drawing buttons stay.
-  ASSERT_TRUE(m.selectRow("StringGrid1", 2));
-  ASSERT_TRUE(m.setText("Edit26", "1.5"));
-  EXPECT_EQ(m["StringGrid1"].cells[2][4], "");
-  EXPECT_TRUE(m["Button13"].enabled);
+  ASSERT_TRUE(m.selectRow(ControlId::SkyGrid, 2));
+  ASSERT_TRUE(m.setText(ControlId::SkyPlane, "1.5"));
+  EXPECT_EQ(m[ControlId::SkyGrid].cells[2][4], "");
+  EXPECT_TRUE(m[ControlId::DrawSkyRowA].enabled);
   // Enter on the last row writes the trimmed height, goes back to row 1 and to Edit10.
-  ASSERT_TRUE(m.selectRow("StringGrid1", 3));
-  ASSERT_TRUE(m.setText("Edit26", ""));
-  ASSERT_TRUE(m.typeKeys("Edit26", "2.5\r"));
-  EXPECT_EQ(m["StringGrid1"].cells[3][4], "2.5");
-  EXPECT_EQ(m["StringGrid1"].row, 1);
-  EXPECT_EQ(m.focus(), "Edit10");
-  for (const char* b : {"Button13", "Button14", "Button18", "Button24"}) {
-    SCOPED_TRACE(b);
+  ASSERT_TRUE(m.selectRow(ControlId::SkyGrid, 3));
+  ASSERT_TRUE(m.setText(ControlId::SkyPlane, ""));
+  ASSERT_TRUE(m.typeKeys(ControlId::SkyPlane, "2.5\r"));
+  EXPECT_EQ(m[ControlId::SkyGrid].cells[3][4], "2.5");
+  EXPECT_EQ(m[ControlId::SkyGrid].row, 1);
+  EXPECT_EQ(m.focus(), ControlId::SkyPointNumber);
+  for (ControlId b : {ControlId::DrawSkyRowA, ControlId::DrawSkyRowB, ControlId::SkyBatchA,
+                      ControlId::SkyBatchB}) {
+    SCOPED_TRACE(FormName(b));
     EXPECT_FALSE(m[b].enabled);
   }
   // Typing the specific points' height makes their texts stale.
-  ASSERT_TRUE(m["Button15"].enabled);
-  ASSERT_TRUE(m.typeKeys("Edit6", "1"));
-  EXPECT_FALSE(m["Button15"].enabled);
+  ASSERT_TRUE(m[ControlId::WritePointTexts].enabled);
+  ASSERT_TRUE(m.typeKeys(ControlId::PointsPlane, "1"));
+  EXPECT_FALSE(m[ControlId::WritePointTexts].enabled);
 }
 
 TEST(WindowControls, ThePlaceListFillsTheLatitude) {
@@ -197,10 +224,12 @@ TEST(WindowControls, ThePlaceListFillsTheLatitude) {
     ModelSetup s("places");
     if (c.file) std::ofstream(s.files().placeList, std::ios::binary) << c.file;
     WindowModel& m = s.open();
-    EXPECT_EQ(m["ComboBox1"].items.size(), c.items);
-    EXPECT_EQ(m["ComboBox1"].text, "都市参照");
-    ASSERT_TRUE(m.choose("ComboBox1", c.item));
-    EXPECT_EQ((std::vector<std::string>{m["Edit3"].text, m["Edit5"].text, m["Edit23"].text}),
+    EXPECT_EQ(m[ControlId::PlaceList].items.size(), c.items);
+    EXPECT_EQ(m[ControlId::PlaceList].text, "都市参照");
+    ASSERT_TRUE(m.choose(ControlId::PlaceList, c.item));
+    EXPECT_EQ((std::vector<std::string>{m[ControlId::LatitudeDegrees].text,
+                                        m[ControlId::LatitudeMinutes].text,
+                                        m[ControlId::LatitudeSeconds].text}),
               c.latitude);
   }
 }
@@ -209,30 +238,32 @@ TEST(WindowControls, TheAreaTargetKeepsBothGroupsEqualAndTheTableBoxesFollow) {
   ModelSetup s("area_target");
   WindowModel& m = s.open();
   // A first run: "AREA" restored, so the table boxes cannot be ticked.
-  EXPECT_EQ(m["RadioGroup4"].itemIndex, 0);
-  EXPECT_FALSE(m["CheckBox3"].enabled);
-  EXPECT_FALSE(m.click("CheckBox7"));
-  ASSERT_TRUE(m.choose("RadioGroup4", 2));
-  EXPECT_EQ(m["RadioGroup2"].itemIndex, 2);
-  for (const char* box : {"CheckBox3", "CheckBox5", "CheckBox6", "CheckBox7"}) {
-    SCOPED_TRACE(box);
+  EXPECT_EQ(m[ControlId::SkyAreaTarget].itemIndex, 0);
+  EXPECT_FALSE(m[ControlId::AreaTableA].enabled);
+  EXPECT_FALSE(m.click(ControlId::PositionTableB));
+  ASSERT_TRUE(m.choose(ControlId::SkyAreaTarget, 2));
+  EXPECT_EQ(m[ControlId::AreaTarget].itemIndex, 2);
+  for (ControlId box : {ControlId::AreaTableA, ControlId::PositionTableA, ControlId::AreaTableB,
+                        ControlId::PositionTableB}) {
+    SCOPED_TRACE(FormName(box));
     EXPECT_TRUE(m[box].enabled);
   }
-  ASSERT_TRUE(m.click("CheckBox7"));
-  EXPECT_FALSE(m["CheckBox7"].checked);
+  ASSERT_TRUE(m.click(ControlId::PositionTableB));
+  EXPECT_FALSE(m[ControlId::PositionTableB].checked);
 }
 
 TEST(WindowControls, ThePageChangeClearsTheOutlineProgressAndShowsTheMeshSize) {
   ModelSetup s("page_change");
   WindowModel& m = s.open();
   m.setOutlineProgress(true);
-  ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
+  ASSERT_TRUE(m.choose(ControlId::Pages, kEqualTimePage));
   EXPECT_FALSE(m.OutlineProgress());
-  EXPECT_EQ(m["Label22"].caption, "");  // no buildings: "等時間日影" is disabled
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, "");  // no buildings: "等時間日影" is disabled
   ASSERT_TRUE(s.acquireWalls());
-  ASSERT_TRUE(m.choose("PageControl1", kTimePage));
-  ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
-  EXPECT_TRUE(m["Label22"].caption.starts_with("ﾒｯｼｭｻｲｽﾞ : ")) << m["Label22"].caption;
+  ASSERT_TRUE(m.choose(ControlId::Pages, kTimePage));
+  ASSERT_TRUE(m.choose(ControlId::Pages, kEqualTimePage));
+  EXPECT_TRUE(m[ControlId::EqualMeshSize].caption.starts_with("ﾒｯｼｭｻｲｽﾞ : "))
+      << m[ControlId::EqualMeshSize].caption;
 }
 
 TEST(WindowControls, ThePreviewIsPaintedForBuildingsOnlyAndItsArrowsTurnIt) {
@@ -242,9 +273,9 @@ TEST(WindowControls, ThePreviewIsPaintedForBuildingsOnlyAndItsArrowsTurnIt) {
   m.hooks.previewPainted = [&] { ++paints; };
   ASSERT_EQ(m.preview().size(), 148u * 148u * 3u);
   m.fields().GB_cvsc = 2.5;
-  ASSERT_TRUE(m.click("CheckBox1"));
+  ASSERT_TRUE(m.click(ControlId::PreviewBelow));
   EXPECT_EQ(m.fields().GB_cvsc, 0.0);
-  ASSERT_TRUE(m.pressArrow("UpDown4", true));
+  ASSERT_TRUE(m.pressArrow(ControlId::PreviewElevation, true));
   EXPECT_EQ(paints, 0);  // nothing taken yet: the angle turns, the image stays
   EXPECT_EQ(m.fields().GB_Draw3dVdeg, 65);
   m.fields().GB_Draw3dHdeg = 100;
@@ -254,14 +285,14 @@ TEST(WindowControls, ThePreviewIsPaintedForBuildingsOnlyAndItsArrowsTurnIt) {
   EXPECT_EQ(m.fields().GB_Draw3dVdeg, 60);
   const double fitted = m.fields().GB_cvsc;
   EXPECT_GT(fitted, 0.0);
-  ASSERT_TRUE(m.pressArrow("UpDown3", true));
-  ASSERT_TRUE(m.pressArrow("UpDown4", false));
+  ASSERT_TRUE(m.pressArrow(ControlId::PreviewAzimuth, true));
+  ASSERT_TRUE(m.pressArrow(ControlId::PreviewElevation, false));
   EXPECT_EQ(paints, 3);
   EXPECT_EQ(m.fields().GB_Draw3dHdeg, 320);
   EXPECT_EQ(m.fields().GB_Draw3dVdeg, 55);
   EXPECT_EQ(m.fields().GB_cvsc, fitted);  // a turn keeps the zoom
-  EXPECT_EQ(m["UpDown3"].position, 500);
-  ASSERT_TRUE(m.click("CheckBox1"));
+  EXPECT_EQ(m[ControlId::PreviewAzimuth].position, 500);
+  ASSERT_TRUE(m.click(ControlId::PreviewBelow));
   EXPECT_EQ(paints, 4);
   EXPECT_GT(m.fields().GB_cvsc, 0.0);  // fitted again to the new figure
 }
@@ -271,17 +302,17 @@ TEST(WindowControls, ThePreviewIsPaintedForBuildingsOnlyAndItsArrowsTurnIt) {
 TEST(WindowControls, EveryChangeOfAControlIsToldToTheView) {
   ModelSetup s("change_told");
   WindowModel& m = s.open();
-  std::set<std::string> told;
-  m.controls().onChange = [&](std::string_view name) { told.emplace(name); };
+  std::set<ControlId> told;
+  m.controls().onChange = [&](ControlId id) { told.emplace(id); };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"acquire", [&] { s.acquireWalls(); }},
-      {"time shadows", [&] { m.click("Button3"); }},
-      {"place", [&] { m.choose("ComboBox1", 5); }},
-      {"keys", [&] { m.typeKeys("Edit12", "\b\b5\r1"); }},
-      {"area target", [&] { m.choose("RadioGroup2", 1); }},
-      {"page", [&] { m.choose("PageControl1", kSky2Page); }},
-      {"smoothing", [&] { m.pressArrow("UpDown5", true); }},
-      {"menu", [&] { m.rightClick("Button2"); }},
+      {"time shadows", [&] { m.click(ControlId::DrawTimeShadows); }},
+      {"place", [&] { m.choose(ControlId::PlaceList, 5); }},
+      {"keys", [&] { m.typeKeys(ControlId::TrueNorth, "\b\b5\r1"); }},
+      {"area target", [&] { m.choose(ControlId::AreaTarget, 1); }},
+      {"page", [&] { m.choose(ControlId::Pages, kSky2Page); }},
+      {"smoothing", [&] { m.pressArrow(ControlId::SmoothingFactor, true); }},
+      {"menu", [&] { m.rightClick(ControlId::Acquire); }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
@@ -294,7 +325,7 @@ TEST(WindowControls, EveryChangeOfAControlIsToldToTheView) {
     for (std::size_t i = 0; i < after.size(); ++i) {
       if (after[i] == before[i]) continue;
       ++changed;
-      EXPECT_TRUE(told.contains(after[i].name)) << after[i].name;
+      EXPECT_TRUE(told.contains(after[i].id)) << FormName(after[i].id);
     }
     EXPECT_GT(changed, 0);
   }
@@ -309,8 +340,8 @@ TEST(WindowControls, EveryControlOfTheSettingsFileComesBackAfterARestart) {
   shown.left = m.left;
   shown.top = m.top;
   EXPECT_EQ(shown, v);
-  EXPECT_EQ(m["RadioGroup4"].itemIndex, 2);
-  EXPECT_EQ(m["Edit9"].text, std::to_string(v.tyokusen));
+  EXPECT_EQ(m[ControlId::SkyAreaTarget].itemIndex, 2);
+  EXPECT_EQ(m[ControlId::SmoothingText].text, std::to_string(v.tyokusen));
   EXPECT_EQ(m.fields().GB_kisetu, v.kisetsu);
 
   m.close();

@@ -30,11 +30,11 @@ constexpr int kSixtySeconds = 2;
 WindowModel& OpenWithWalls(ModelSetup& s, std::initializer_list<int> checked) {
   WindowModel& m = s.open();
   EXPECT_TRUE(s.acquireWalls());
-  EXPECT_TRUE(m.choose("RadioGroup5", kSixtySeconds));
+  EXPECT_TRUE(m.choose(ControlId::EqualEvaluation, kSixtySeconds));
   for (int item = 0; item < kDurationItemCount; ++item) {
     bool on = false;
     for (int c : checked) on = on || c == item;
-    EXPECT_TRUE(m.setItemChecked("CheckListBox1", item, on));
+    EXPECT_TRUE(m.setItemChecked(ControlId::Durations, item, on));
   }
   return m;
 }
@@ -67,11 +67,12 @@ TEST(EqualTimeSession, TheDiagramLandsInTheDrawingAsTheCommandLineWritesIt) {
   bool lockedDuringRun = false;
   s.ui.onPump = [&] {
     if (!m.busy()) return;
-    lockedDuringRun = m["Button7"].enabled && !m["Button6"].enabled && !m["Button5"].enabled &&
-                      !m["Button2"].enabled && !m["Button3"].enabled;
+    lockedDuringRun = m[ControlId::StopEqualTime].enabled && !m[ControlId::DrawEqualTime].enabled &&
+                      !m[ControlId::DrawWalls].enabled && !m[ControlId::Acquire].enabled &&
+                      !m[ControlId::DrawTimeShadows].enabled;
   };
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button6"));
+  ASSERT_TRUE(m.click(ControlId::DrawEqualTime));
   EXPECT_TRUE(lockedDuringRun);
   EXPECT_EQ(s.typedSince(before), EqualInsertion(s));
   EXPECT_TRUE(s.cad.unknown().empty());
@@ -86,15 +87,18 @@ TEST(EqualTimeSession, TheDiagramLandsInTheDrawingAsTheCommandLineWritesIt) {
   EXPECT_EQ(polylines, want.contours);
   EXPECT_EQ(texts, want.contours + 1);  // a label each and the mesh size
 
-  EXPECT_EQ(m["Label22"].caption, MeshSizeLabel(want.mesh.c));
-  EXPECT_TRUE(m["Label2"].caption.starts_with("所要時間 : ")) << m["Label2"].caption;
-  for (const char* name : {"Button2", "Button3", "Button5", "Button6", "Button8", "Button9"}) {
-    SCOPED_TRACE(name);
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, MeshSizeLabel(want.mesh.c));
+  EXPECT_TRUE(m[ControlId::EqualStatus].caption.starts_with("所要時間 : "))
+      << m[ControlId::EqualStatus].caption;
+  for (ControlId name :
+       {ControlId::Acquire, ControlId::DrawTimeShadows, ControlId::DrawWalls,
+        ControlId::DrawEqualTime, ControlId::PickSkyMapA, ControlId::RecalculateSky}) {
+    SCOPED_TRACE(FormName(name));
     EXPECT_TRUE(m[name].enabled);
   }
-  EXPECT_FALSE(m["Button7"].enabled);
-  EXPECT_FALSE(m["Button17"].enabled);
-  EXPECT_EQ(m["ProgressBar1"].position, 0);
+  EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
+  EXPECT_FALSE(m[ControlId::Animate].enabled);
+  EXPECT_EQ(m[ControlId::Progress].position, 0);
   EXPECT_FALSE(m.busy());
   EXPECT_EQ(m.fields().GB_kaisi, 8.0);
   EXPECT_EQ(m.fields().GB_owari, 16.0);
@@ -107,12 +111,18 @@ TEST(EqualTimeSession, RefusalsTypeNothingAndLeaveTheButtonsUsable) {
     std::string message;
   };
   const Case cases[] = {
-      {"no CAD any more", [](ModelSetup& s) { s.cad.CloseCad(); s.desktop.sleep(10); },
+      {"no CAD any more",
+       [](ModelSetup& s) {
+         s.cad.CloseCad();
+         s.desktop.sleep(10);
+       },
        "有効な IJCADT が見つかりません．"},
       {"a start time that is no number",
-       [](ModelSetup& s) { s.m().controls().setText("Edit2", "8.x"); }, "開始時刻："},
+       [](ModelSetup& s) { s.m().controls().setText(ControlId::StartTime, "8.x"); }, "開始時刻："},
       {"a layer name the result file cannot hold",
-       [](ModelSetup& s) { s.m().controls().setText("Edit28", "等時間\xF0\x9F\x98\x80"); },
+       [](ModelSetup& s) {
+         s.m().controls().setText(ControlId::EqualTimeLayer, "等時間\xF0\x9F\x98\x80");
+       },
        "画層 (等時間)"},
   };
   for (const Case& c : cases) {
@@ -122,14 +132,14 @@ TEST(EqualTimeSession, RefusalsTypeNothingAndLeaveTheButtonsUsable) {
     c.before(s);
     const std::size_t before = s.mark();
     s.ui.shown.clear();
-    ASSERT_TRUE(m.click("Button6"));
+    ASSERT_TRUE(m.click(ControlId::DrawEqualTime));
     ASSERT_EQ(s.ui.shown.size(), 1u);
     EXPECT_TRUE(s.ui.shown[0].first.starts_with(c.message)) << s.ui.shown[0].first;
     EXPECT_EQ(s.ui.shown[0].second, "Penumbrix");
     EXPECT_EQ(s.typedSince(before), "");
     EXPECT_TRUE(s.onLayer(kLayer).empty());
-    EXPECT_TRUE(m["Button6"].enabled);
-    EXPECT_TRUE(m["Button2"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawEqualTime].enabled);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -142,11 +152,11 @@ TEST(EqualTimeSession, AStopAtEachStageWritesNothingAndTheNextRunWorks) {
   };
   const Case cases[] = {
       {"while the fine mesh is counted",
-       [](const WindowModel& m) { return m["Label2"].caption.starts_with("時刻"); }},
+       [](const WindowModel& m) { return m[ControlId::EqualStatus].caption.starts_with("時刻"); }},
       {"while the longest checked duration is traced",
-       [](const WindowModel& m) { return m["Label2"].caption == "等時間：3.0Hr"; }},
+       [](const WindowModel& m) { return m[ControlId::EqualStatus].caption == "等時間：3.0Hr"; }},
       {"with the longer duration traced, in the shorter one",
-       [](const WindowModel& m) { return m["Label2"].caption == "等時間：1.5Hr"; }},
+       [](const WindowModel& m) { return m[ControlId::EqualStatus].caption == "等時間：1.5Hr"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,21 +166,21 @@ TEST(EqualTimeSession, AStopAtEachStageWritesNothingAndTheNextRunWorks) {
     bool stopped = false;
     s.ui.onPump = [&] {
       if (!m.busy() || stopped || !c.stopNow(m)) return;
-      EXPECT_FALSE(m.click("Button6"));  // one run at a time
-      stopped = m.click("Button7");
+      EXPECT_FALSE(m.click(ControlId::DrawEqualTime));  // one run at a time
+      stopped = m.click(ControlId::StopEqualTime);
     };
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button6"));
+    ASSERT_TRUE(m.click(ControlId::DrawEqualTime));
     ASSERT_TRUE(stopped);
     EXPECT_EQ(s.typedSince(before), "");
     EXPECT_EQ(test::FileBytes(s.files().exchange), exchangeBefore);
     EXPECT_TRUE(s.onLayer(kLayer).empty());
-    EXPECT_TRUE(m["Button6"].enabled);
-    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawEqualTime].enabled);
+    EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
     EXPECT_FALSE(m.runFlag());
 
     s.ui.onPump = nullptr;
-    ASSERT_TRUE(m.click("Button6"));
+    ASSERT_TRUE(m.click(ControlId::DrawEqualTime));
     EXPECT_EQ(s.typedSince(before), EqualInsertion(s));
     EXPECT_EQ(test::FileBytes(s.files().exchange), DxfFileBytes(ComputedAlone(m).items));
   }
@@ -179,21 +189,22 @@ TEST(EqualTimeSession, AStopAtEachStageWritesNothingAndTheNextRunWorks) {
 TEST(EqualTimeSession, TheMeshSizePreviewFollowsTheFirstCheckedDurationAndTheChoice) {
   ModelSetup s("equal_preview");
   WindowModel& m = s.open();
-  ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
-  EXPECT_EQ(m["Label22"].caption, "");  // nothing taken: "等時間日影" is disabled
+  ASSERT_TRUE(m.choose(ControlId::Pages, kEqualTimePage));
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, "");  // nothing taken: "等時間日影" is disabled
 
   ASSERT_TRUE(s.acquireWalls());
-  ASSERT_TRUE(m.choose("PageControl1", kTimePage));
+  ASSERT_TRUE(m.choose(ControlId::Pages, kTimePage));
   // The coarse pass lets the window process events; no run may start and count into the
   // same mesh meanwhile.
   int pumps = 0;
   std::vector<bool> startedDuringPreview;
   s.ui.onPump = [&] {
     ++pumps;
-    for (const char* button : {"Button6", "Button5", "Button3"})
+    for (ControlId button :
+         {ControlId::DrawEqualTime, ControlId::DrawWalls, ControlId::DrawTimeShadows})
       startedDuringPreview.push_back(m.click(button));
   };
-  ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
+  ASSERT_TRUE(m.choose(ControlId::Pages, kEqualTimePage));
   s.ui.onPump = nullptr;
   EXPECT_GT(pumps, 0);
   EXPECT_EQ(startedDuringPreview, std::vector<bool>(startedDuringPreview.size(), false));
@@ -206,43 +217,44 @@ TEST(EqualTimeSession, TheMeshSizePreviewFollowsTheFirstCheckedDurationAndTheCho
     return MeshSizeLabel(c.value_or(0.0));
   };
   const std::string thirtySeconds = expected();
-  EXPECT_EQ(m["Label22"].caption, thirtySeconds);
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, thirtySeconds);
   EXPECT_EQ(m.fields().GB_toujiidx, 0);
   EXPECT_EQ(m.fields().GB_hyoukaidx, 1);
   EXPECT_FALSE(m.busy());
-  EXPECT_TRUE(m["Button6"].enabled);
+  EXPECT_TRUE(m[ControlId::DrawEqualTime].enabled);
 
   // The same first item and choice: the label is not worked out again.
-  m.controls().setCaption("Label22", "kept");
-  ASSERT_TRUE(m.setItemChecked("CheckListBox1", 5, false));
-  EXPECT_EQ(m["Label22"].caption, "kept");
+  m.controls().setCaption(ControlId::EqualMeshSize, "kept");
+  ASSERT_TRUE(m.setItemChecked(ControlId::Durations, 5, false));
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, "kept");
 
   struct Step {
     const char* name;
     std::function<void()> act;
   };
   const Step steps[] = {
-      {"a coarser choice", [&] { m.choose("RadioGroup5", kSixtySeconds); }},
-      {"a longer first duration", [&] { m.setItemChecked("CheckListBox1", 0, false); }},
-      {"nothing checked", [&] {
+      {"a coarser choice", [&] { m.choose(ControlId::EqualEvaluation, kSixtySeconds); }},
+      {"a longer first duration", [&] { m.setItemChecked(ControlId::Durations, 0, false); }},
+      {"nothing checked",
+       [&] {
          for (int item = 0; item < kDurationItemCount; ++item)
-           m.setItemChecked("CheckListBox1", item, false);
+           m.setItemChecked(ControlId::Durations, item, false);
        }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.act();
-    EXPECT_EQ(m["Label22"].caption, expected());
+    EXPECT_EQ(m[ControlId::EqualMeshSize].caption, expected());
   }
   EXPECT_EQ(m.fields().GB_toujiidx, -2);
-  EXPECT_NE(m["Label22"].caption, thirtySeconds);
+  EXPECT_NE(m[ControlId::EqualMeshSize].caption, thirtySeconds);
 
   // Taken anew: the next page change works it out again.
-  m.controls().setCaption("Label22", "stale");
+  m.controls().setCaption(ControlId::EqualMeshSize, "stale");
   ASSERT_TRUE(s.acquireWalls());
-  ASSERT_TRUE(m.choose("PageControl1", kTimePage));
-  ASSERT_TRUE(m.choose("PageControl1", kEqualTimePage));
-  EXPECT_EQ(m["Label22"].caption, expected());
+  ASSERT_TRUE(m.choose(ControlId::Pages, kTimePage));
+  ASSERT_TRUE(m.choose(ControlId::Pages, kEqualTimePage));
+  EXPECT_EQ(m[ControlId::EqualMeshSize].caption, expected());
 }
 
 }  // namespace

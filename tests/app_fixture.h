@@ -2,6 +2,8 @@
 // what the person would see and lets a test act while the window processes its events.
 #pragma once
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +20,13 @@
 #include "cadsim/desktop.h"
 #include "cadsim_fixture.h"
 #include "fixture_path.h"
+
+namespace umbra {
+
+// Failures name a control by its form's name.
+inline void PrintTo(ControlId id, std::ostream* os) { *os << FormName(id); }
+
+}  // namespace umbra
 
 namespace umbra::test {
 
@@ -101,7 +110,7 @@ struct ModelSetup {
   // The two thick walls, selected by the person when the CAD asks.
   bool acquireWalls() {
     cad.Idle(300).Select({kWallA, kWallB}, TAcadPoint{1, 1, 0});
-    return m().click("Button2");
+    return m().click(ControlId::Acquire);
   }
 
   std::size_t mark() const { return cad.received().size(); }

@@ -88,7 +88,7 @@ TEST(PointsSession, PickedPointsAreNamedByNearTextsComputedAsTheCommandLineDoesA
   s.cad.Pick({5000, 5000, 0}).Pick({5000, 40000, 0}).Idle(300).PressEscape();
   const std::size_t before = s.mark();
   const int minimised = s.ui.minimised;
-  ASSERT_TRUE(m.click("Button21"));
+  ASSERT_TRUE(m.click(ControlId::PickPoints));
   const std::string typed = s.typedSince(before);
   EXPECT_NE(typed.find("\x1bSELECT CROSS 4000.0000000000000000,4000.0000000000000000 "
                        "6000.0000000000000000,6000.0000000000000000\r\r"),
@@ -100,23 +100,23 @@ TEST(PointsSession, PickedPointsAreNamedByNearTextsComputedAsTheCommandLineDoesA
 
   const TextGrid want = CommandLineGrid(m.buildings().BuildingLines,
                                         {{5000, 5000, 0}, {5000, 40000, 0}}, {"A棟", ""});
-  EXPECT_EQ(m["StringGrid2"].cells, want);
-  EXPECT_EQ(m["StringGrid2"].row, 1);
+  EXPECT_EQ(m[ControlId::PointsGrid].cells, want);
+  EXPECT_EQ(m[ControlId::PointsGrid].row, 1);
   EXPECT_FALSE(want[1][kPointIn1].empty());  // the first point lies in the wall's shadow
-  EXPECT_EQ(m["Button23"].caption, "再計算");
+  EXPECT_EQ(m[ControlId::RecomputePoints].caption, "再計算");
   EXPECT_FALSE(m.busy());
 
   // The row's name into the box, and the box's text back into the row.
-  ASSERT_TRUE(m.selectRow("StringGrid2", 1));
-  EXPECT_EQ(m["Edit41"].text, "A棟");
-  ASSERT_TRUE(m.setText("Edit41", "南"));
-  EXPECT_EQ(m["StringGrid2"].cells[1][kPointName], "南");
+  ASSERT_TRUE(m.selectRow(ControlId::PointsGrid, 1));
+  EXPECT_EQ(m[ControlId::PointNumber].text, "A棟");
+  ASSERT_TRUE(m.setText(ControlId::PointNumber, "南"));
+  EXPECT_EQ(m[ControlId::PointsGrid].cells[1][kPointName], "南");
 
   s.cad.Idle(300).Place({1000, 2000, 0});
   const std::size_t beforeTexts = s.mark();
-  ASSERT_TRUE(m.click("Button15"));
+  ASSERT_TRUE(m.click(ControlId::WritePointTexts));
   EXPECT_EQ(s.typedSince(beforeTexts), PlacedInsertion(s, "\x1b-iNsErT ", true));
-  TextGrid named = m["StringGrid2"].cells;
+  TextGrid named = m[ControlId::PointsGrid].cells;
   EXPECT_EQ(named[2][kPointName], "2");  // the nameless row takes its number
   const NiniTextResult texts =
       DrawNiniText(named, NiniTextInputFrom(SettingsValues{}, m.buildings().exportedText));
@@ -134,12 +134,12 @@ TEST(PointsSession, MarksAreTakenOneRowPerPlaceSortedAlongTheirSpreadAndComputed
   LoadMarkedTown(s);
   WindowModel& m = s.open();
   s.cad.Idle(300).Select(HandlesOf(s.cad, {"LINE"}), TAcadPoint{1, 1, 0});
-  ASSERT_TRUE(m.click("Button2"));
+  ASSERT_TRUE(m.click(ControlId::Acquire));
   const std::vector<TLineEnt> buildings = m.buildings().BuildingLines;
   s.cad.Idle(300).Select(HandlesOf(s.cad, {"CIRCLE", "TEXT"}), TAcadPoint{1, 1, 0});
-  ASSERT_TRUE(m.click("Button22"));
+  ASSERT_TRUE(m.click(ControlId::TakeMarkedPoints));
   EXPECT_TRUE(s.cad.unknown().empty());
-  const Control& grid = m["StringGrid2"];
+  const Control& grid = m[ControlId::PointsGrid];
   // Spread wider in y than in x: by y; the two circles at one centre are one row.
   EXPECT_EQ(Column(grid, kPointName), (std::vector<std::string>{"北1", "北2", "3"}));
   EXPECT_EQ(Column(grid, kPointNumber), (std::vector<std::string>{"1", "2", "3"}));
@@ -153,51 +153,54 @@ TEST(PointsSession, MarksAreTakenOneRowPerPlaceSortedAlongTheirSpreadAndComputed
 
 TEST(PointsSession, EitherStopButtonEndsTheRunKeepingWhatWasFoundAndTheNextRunWorks) {
   // The page's own "再計算", reading "中止" while the run lasts, and the equal-time page's.
-  for (const char* stopButton : {"Button23", "Button7"}) {
-    SCOPED_TRACE(stopButton);
+  for (ControlId stopButton : {ControlId::RecomputePoints, ControlId::StopEqualTime}) {
+    SCOPED_TRACE(FormName(stopButton));
     ModelSetup s("points_stop");
     WindowModel& m = s.open();
     ASSERT_TRUE(s.acquireWalls());
     s.cad.Pick({5000, 5000, 0}).Idle(300).PressEscape();
-    ASSERT_TRUE(m.click("Button21"));
-    const TextGrid computed = m["StringGrid2"].cells;
-    ASSERT_TRUE(m.setText("Edit6", "0.0"));  // a height typed again: the table is stale
-    EXPECT_FALSE(m["Button15"].enabled);
+    ASSERT_TRUE(m.click(ControlId::PickPoints));
+    const TextGrid computed = m[ControlId::PointsGrid].cells;
+    ASSERT_TRUE(
+        m.setText(ControlId::PointsPlane, "0.0"));  // a height typed again: the table is stale
+    EXPECT_FALSE(m[ControlId::WritePointTexts].enabled);
 
     int pumps = 0;
-    std::vector<std::pair<std::string, bool>> during;
+    std::vector<std::pair<ControlId, bool>> during;
     s.ui.onPump = [&] {
       if (!m.busy() || ++pumps != 300) return;  // past 8:00, where the point is in shadow
-      EXPECT_EQ(m["Button23"].caption, "中止");
-      EXPECT_TRUE(m["Button23"].enabled);
-      EXPECT_TRUE(m["Button7"].enabled);
-      for (const char* name : {"Button2", "Button21", "Button22", "Button15", "Button20", "SpeedButton2"}) {
+      EXPECT_EQ(m[ControlId::RecomputePoints].caption, "中止");
+      EXPECT_TRUE(m[ControlId::RecomputePoints].enabled);
+      EXPECT_TRUE(m[ControlId::StopEqualTime].enabled);
+      for (ControlId name :
+           {ControlId::Acquire, ControlId::PickPoints, ControlId::TakeMarkedPoints,
+            ControlId::WritePointTexts, ControlId::BoundaryLines, ControlId::PreviewDraw}) {
         during.emplace_back(name, m.click(name));
       }
       EXPECT_TRUE(m.click(stopButton));
     };
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button23"));
+    ASSERT_TRUE(m.click(ControlId::RecomputePoints));
     for (const auto& [name, clicked] : during) {
-      SCOPED_TRACE(name);
+      SCOPED_TRACE(FormName(name));
       EXPECT_FALSE(clicked);
     }
     EXPECT_EQ(during.size(), 6u);
     EXPECT_EQ(s.typedSince(before), "");
-    const std::vector<std::string>& row = m["StringGrid2"].cells[1];
+    const std::vector<std::string>& row = m[ControlId::PointsGrid].cells[1];
     EXPECT_EQ(row[kPointTotal], "");  // the total is only written at the last instant
     EXPECT_EQ(row[kPointIn1], computed[1][kPointIn1]);
-    EXPECT_EQ(m["Button23"].caption, "再計算");
-    EXPECT_FALSE(m["Button7"].enabled);
-    EXPECT_FALSE(m["Button15"].enabled);
-    EXPECT_TRUE(m["Button21"].enabled);
+    EXPECT_EQ(m[ControlId::RecomputePoints].caption, "再計算");
+    EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
+    EXPECT_FALSE(m[ControlId::WritePointTexts].enabled);
+    EXPECT_TRUE(m[ControlId::PickPoints].enabled);
     EXPECT_FALSE(m.busy());
     EXPECT_FALSE(m.runFlag());
 
     s.ui.onPump = nullptr;
-    ASSERT_TRUE(m.click("Button23"));
-    EXPECT_EQ(m["StringGrid2"].cells, computed);
-    EXPECT_TRUE(m["Button15"].enabled);
+    ASSERT_TRUE(m.click(ControlId::RecomputePoints));
+    EXPECT_EQ(m[ControlId::PointsGrid].cells, computed);
+    EXPECT_TRUE(m[ControlId::WritePointTexts].enabled);
   }
 }
 
@@ -205,9 +208,9 @@ TEST(PointsSession, PointsPickedBeforeAnyAcquisitionFillTheGridWithoutAComputati
   ModelSetup s("points_no_buildings");
   WindowModel& m = s.open();
   s.cad.Pick({1000, 2000, 0}).Idle(300).PressEscape();
-  ASSERT_TRUE(m.click("Button21"));
+  ASSERT_TRUE(m.click(ControlId::PickPoints));
   const TextGrid want = {NewPointsGrid()[0], {"1", "1000", "2000", "", "0", "", "", "", "", "", ""}};
-  EXPECT_EQ(m["StringGrid2"].cells, want);
+  EXPECT_EQ(m[ControlId::PointsGrid].cells, want);
   EXPECT_TRUE(s.ui.shown.empty());
   EXPECT_FALSE(m.busy());
 }
@@ -217,18 +220,22 @@ TEST(PointsSession, RefusalsAreToldAndNothingReachesTheCad) {
     const char* name;
     bool acquire;
     bool closeCad;
-    const char* button;
+    ControlId button;
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {"recompute before any acquisition", false, false, "Button23", {kNoBuildings}},
-      {"texts before any acquisition", false, false, "Button15", {kNoBuildings}},
-      {"recompute without points", true, false, "Button23", {kNoPoints}},
-      {"texts without points", true, false, "Button15", {kNoPoints}},
-      {"continuous picking without a CAD", false, true, "Button21", {}},
-      {"marks without a CAD", false, true, "Button22", {}},
-      {"boundary without a CAD", false, true, "Button20", {kNoCad}},
-      {"preview drawn without buildings", false, false, "SpeedButton2", {}},
+      {"recompute before any acquisition",
+       false,
+       false,
+       ControlId::RecomputePoints,
+       {kNoBuildings}},
+      {"texts before any acquisition", false, false, ControlId::WritePointTexts, {kNoBuildings}},
+      {"recompute without points", true, false, ControlId::RecomputePoints, {kNoPoints}},
+      {"texts without points", true, false, ControlId::WritePointTexts, {kNoPoints}},
+      {"continuous picking without a CAD", false, true, ControlId::PickPoints, {}},
+      {"marks without a CAD", false, true, ControlId::TakeMarkedPoints, {}},
+      {"boundary without a CAD", false, true, ControlId::BoundaryLines, {kNoCad}},
+      {"preview drawn without buildings", false, false, ControlId::PreviewDraw, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,8 +257,8 @@ TEST(PointsSession, RefusalsAreToldAndNothingReachesTheCad) {
     }
     EXPECT_EQ(s.typedSince(before), "");
     EXPECT_EQ(s.ui.minimised, minimised);
-    EXPECT_EQ(m["StringGrid2"].cells.size(), 1u);
-    EXPECT_TRUE(m["Button2"].enabled);
+    EXPECT_EQ(m[ControlId::PointsGrid].cells.size(), 1u);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -261,10 +268,10 @@ TEST(PointsSession, ALayerNameTheCodePageLacksIsRefusedNamingTheBox) {
   WindowModel& m = s.open();
   ASSERT_TRUE(s.acquireWalls());
   s.cad.Pick({5000, 5000, 0}).Idle(300).PressEscape();
-  ASSERT_TRUE(m.click("Button21"));
-  ASSERT_TRUE(m.setText("Edit32", "影\u00e9"));
+  ASSERT_TRUE(m.click(ControlId::PickPoints));
+  ASSERT_TRUE(m.setText(ControlId::PointsLayer, "影\u00e9"));
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button15"));
+  ASSERT_TRUE(m.click(ControlId::WritePointTexts));
   EXPECT_EQ(s.typedSince(before), "");
   ASSERT_EQ(s.ui.shown.size(), 1u);
   EXPECT_NE(s.ui.shown[0].first.find("画層 (特定点)"), std::string::npos);
@@ -274,16 +281,16 @@ TEST(PointsSession, EscapeAtEachPickChangesNothingAndGivesTheWindowBack) {
   struct Case {
     const char* name;
     std::function<void(sim::Cad&)> person;
-    const char* button;
+    ControlId button;
     std::string typedEnd;  // the last command the CAD received
   };
   const Case cases[] = {
-      {"Escape at the first point", [](sim::Cad& c) { c.Idle(300).PressEscape(); }, "Button21",
-       "LASTPOINT 123,456,789 _iD\r"},
+      {"Escape at the first point", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
+       ControlId::PickPoints, "LASTPOINT 123,456,789 _iD\r"},
       {"Escape while selecting the marks", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
-       "Button22", "SELECT "},
+       ControlId::TakeMarkedPoints, "SELECT "},
       {"Escape while selecting the site", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
-       "Button20", "SELECT "},
+       ControlId::BoundaryLines, "SELECT "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,12 +302,12 @@ TEST(PointsSession, EscapeAtEachPickChangesNothingAndGivesTheWindowBack) {
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
     EXPECT_TRUE(s.cad.received().ends_with(c.typedEnd)) << s.cad.received();
-    EXPECT_EQ(m["StringGrid2"].cells.size(), 1u);
+    EXPECT_EQ(m[ControlId::PointsGrid].cells.size(), 1u);
     EXPECT_EQ(s.cad.drawing().entities().size(), entities);
     EXPECT_EQ(s.ui.minimised, minimised + 1);
     EXPECT_EQ(s.ui.restored, s.ui.minimised);
     EXPECT_TRUE(s.ui.shown.empty());
-    EXPECT_TRUE(m["Button21"].enabled);
+    EXPECT_TRUE(m[ControlId::PickPoints].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -308,12 +315,12 @@ TEST(PointsSession, EscapeAtEachPickChangesNothingAndGivesTheWindowBack) {
 TEST(PointsSession, APlacementCancelledIsNotExplodedButItsBlockIsPurged) {
   struct Case {
     const char* name;
-    const char* button;
+    ControlId button;
     const char* insert;
   };
   const Case cases[] = {
-      {"the table of texts", "Button15", "\x1b-iNsErT "},
-      {"the preview's figure", "SpeedButton2", "\x1b-iNSERt "},
+      {"the table of texts", ControlId::WritePointTexts, "\x1b-iNsErT "},
+      {"the preview's figure", ControlId::PreviewDraw, "\x1b-iNSERt "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,7 +328,7 @@ TEST(PointsSession, APlacementCancelledIsNotExplodedButItsBlockIsPurged) {
     WindowModel& m = s.open();
     ASSERT_TRUE(s.acquireWalls());
     s.cad.Pick({5000, 5000, 0}).Idle(300).PressEscape();
-    ASSERT_TRUE(m.click("Button21"));
+    ASSERT_TRUE(m.click(ControlId::PickPoints));
     const std::size_t entities = s.cad.drawing().entities().size();
     s.cad.Idle(300).PressEscape();
     const std::size_t before = s.mark();
@@ -340,7 +347,7 @@ TEST(BoundarySession, TheSitesLinesGiveTwoRoundedLinesInsertedAtTheOrigin) {
   const std::vector<TLineEnt> buildings = m.buildings().BuildingLines;
   s.cad.Idle(300).Select({test::kOutline}, TAcadPoint{1, 1, 0});
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button20"));
+  ASSERT_TRUE(m.click(ControlId::BoundaryLines));
   const std::string typed = s.typedSince(before);
   const std::string insert = "\x1b-INsert *" + test::PathText8(s.files().exchange) + "\r0,0 1 0\r";
   EXPECT_TRUE(typed.ends_with(insert)) << typed;
@@ -373,7 +380,7 @@ TEST(BoundarySession, TheSitesLinesGiveTwoRoundedLinesInsertedAtTheOrigin) {
   }
   // The site was read apart from the buildings, which stay as taken.
   EXPECT_EQ(m.buildings().BuildingLines.size(), buildings.size());
-  EXPECT_TRUE(m["Button3"].enabled);
+  EXPECT_TRUE(m[ControlId::DrawTimeShadows].enabled);
   EXPECT_FALSE(m.busy());
 }
 
@@ -382,11 +389,11 @@ TEST(BoundarySession, LinesThatDoNotCloseDrawNothing) {
   WindowModel& m = s.open();
   s.cad.Idle(300).Select({test::kWallA, test::kWallB}, TAcadPoint{1, 1, 0});
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button20"));
+  ASSERT_TRUE(m.click(ControlId::BoundaryLines));
   EXPECT_EQ(s.typedSince(before).find("INsert"), std::string::npos);
   EXPECT_TRUE(s.onLayer("0").empty());
   EXPECT_TRUE(s.ui.shown.empty());
-  EXPECT_TRUE(m["Button20"].enabled);
+  EXPECT_TRUE(m[ControlId::BoundaryLines].enabled);
 }
 
 // The colours of the preview's image at every pixel, counted.
@@ -415,18 +422,18 @@ TEST(PreviewSession, TheImageShowsTheTakenBuildingsAndTheDrawButtonPlacesTheShow
   EXPECT_GT(start.silver, 0);
   EXPECT_GT(start.grey, 0);
   EXPECT_EQ(start.other, 0);
-  ASSERT_TRUE(m.click("CheckBox1"));
+  ASSERT_TRUE(m.click(ControlId::PreviewBelow));
   const PreviewColours plain = CountColours(m.preview());
   EXPECT_GT(plain.red, 0);
   EXPECT_EQ(plain.silver + plain.grey + plain.other, 0);
-  ASSERT_TRUE(m.click("CheckBox1"));
+  ASSERT_TRUE(m.click(ControlId::PreviewBelow));
 
-  ASSERT_TRUE(m.pressArrow("UpDown3", false));  // 310 degrees
+  ASSERT_TRUE(m.pressArrow(ControlId::PreviewAzimuth, false));  // 310 degrees
   const std::vector<std::uint8_t> shown = m.preview();
   s.cad.Idle(300).Place({100, 200, 0});
   const std::size_t before = s.mark();
   const int minimised = s.ui.minimised;
-  ASSERT_TRUE(m.click("SpeedButton2"));
+  ASSERT_TRUE(m.click(ControlId::PreviewDraw));
   EXPECT_EQ(s.typedSince(before), PlacedInsertion(s, "\x1b-iNSERt ", true));
   EXPECT_EQ(s.ui.minimised, minimised + 1);
   EXPECT_EQ(s.ui.restored, s.ui.minimised);
@@ -461,10 +468,10 @@ TEST(PreviewSession, TheDrawButtonWithoutACadSaysSo) {
   ASSERT_TRUE(s.acquireWalls());
   s.cad.CloseCad();
   s.desktop.sleep(10);
-  ASSERT_TRUE(m.click("SpeedButton2"));
+  ASSERT_TRUE(m.click(ControlId::PreviewDraw));
   EXPECT_EQ(s.ui.texts(), std::vector<std::string>{kNoCad});
   EXPECT_EQ(s.ui.restored, s.ui.minimised);
-  EXPECT_TRUE(m["SpeedButton2"].enabled);
+  EXPECT_TRUE(m[ControlId::PreviewDraw].enabled);
 }
 
 }  // namespace

@@ -37,35 +37,39 @@ TEST(WindowSession, BeforeAnyAcquisitionTheRunsCannotBeStarted) {
   ModelSetup s("session_before");
   WindowModel& m = s.open();
   EXPECT_TRUE(s.ui.onTop);
-  for (const char* name : {"Button3", "Button6", "Button5", "Button17", "Button10", "Button7", "Button4"}) {
-    SCOPED_TRACE(name);
+  for (ControlId name : {ControlId::DrawTimeShadows, ControlId::DrawEqualTime, ControlId::DrawWalls,
+                         ControlId::Animate, ControlId::StopTimeShadows, ControlId::StopEqualTime,
+                         ControlId::HiddenPointsButton}) {
+    SCOPED_TRACE(FormName(name));
     EXPECT_FALSE(m.click(name));
   }
-  EXPECT_FALSE(m["Button4"].visible);
-  EXPECT_TRUE(m["Button2"].enabled);
+  EXPECT_FALSE(m[ControlId::HiddenPointsButton].visible);
+  EXPECT_TRUE(m[ControlId::Acquire].enabled);
   EXPECT_EQ(s.cad.received(), "");
 
   // Nothing kept yet: the menu of "取得" offers nothing to take again.
-  ASSERT_TRUE(m.rightClick("Button2"));
-  EXPECT_EQ(m["PopupMenu2"].itemEnabled, (std::vector<bool>{false, false, false, true}));
-  EXPECT_FALSE(m.chooseMenuItem("PopupMenu2", 0));
+  ASSERT_TRUE(m.rightClick(ControlId::Acquire));
+  EXPECT_EQ(m[ControlId::AcquisitionMenu].itemEnabled,
+            (std::vector<bool>{false, false, false, true}));
+  EXPECT_FALSE(m.chooseMenuItem(ControlId::AcquisitionMenu, 0));
 
   // The drawing scale only comes from a CAD that a command has found, running or not.
   s.cad.setVariable("DIMSCALE", "50");
-  EXPECT_TRUE(m.click("SpeedButton8"));
+  EXPECT_TRUE(m.click(ControlId::ReadDrawingScale));
   EXPECT_EQ(s.ui.texts(), std::vector<std::string>{kNoCad});
   EXPECT_EQ(s.ui.shown[0].second, "Penumbrix");
-  EXPECT_EQ(m["Edit19"].text, "200");
+  EXPECT_EQ(m[ControlId::DrawingScale].text, "200");
   s.cad.Idle(300).PressEscape();
-  EXPECT_TRUE(m.click("Button2"));
-  EXPECT_TRUE(m.click("SpeedButton8"));
-  EXPECT_EQ(m["Edit19"].text, "50.0000");
-  EXPECT_FALSE(m["Button3"].enabled);  // the selection was cancelled
+  EXPECT_TRUE(m.click(ControlId::Acquire));
+  EXPECT_TRUE(m.click(ControlId::ReadDrawingScale));
+  EXPECT_EQ(m[ControlId::DrawingScale].text, "50.0000");
+  EXPECT_FALSE(m[ControlId::DrawTimeShadows].enabled);  // the selection was cancelled
 }
 
 TEST(WindowSession, WithoutACadEveryCommandThatNeedsOneSaysSo) {
-  for (const char* button : {"Button2", "SpeedButton1", "SpeedButton8"}) {
-    SCOPED_TRACE(button);
+  for (ControlId button :
+       {ControlId::Acquire, ControlId::PickTrueNorth, ControlId::ReadDrawingScale}) {
+    SCOPED_TRACE(FormName(button));
     ModelSetup s("session_no_cad");
     s.cad.CloseCad();
     s.desktop.sleep(10);
@@ -73,8 +77,8 @@ TEST(WindowSession, WithoutACadEveryCommandThatNeedsOneSaysSo) {
     EXPECT_TRUE(m.click(button));
     EXPECT_EQ(s.ui.texts(), std::vector<std::string>{kNoCad});
     EXPECT_EQ(s.ui.minimised, 0);
-    EXPECT_EQ(m["Edit12"].text, "90.0");
-    EXPECT_TRUE(m["Button2"].enabled);
+    EXPECT_EQ(m[ControlId::TrueNorth].text, "90.0");
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
   }
 }
 
@@ -90,15 +94,17 @@ TEST(WindowSession, AcquireThenTimeShadowsLandInTheDrawingAsTheCommandLineWrites
   EXPECT_EQ(s.ui.minimised, 1);
   EXPECT_EQ(s.ui.restored, 1);
   ASSERT_FALSE(m.buildings().BuildingLines.empty());
-  for (const char* name : {"Button3", "Button8", "Button11", "Button9", "Button5", "Button6"}) {
-    SCOPED_TRACE(name);
+  for (ControlId name :
+       {ControlId::DrawTimeShadows, ControlId::PickSkyMapA, ControlId::PickSkyMapB,
+        ControlId::RecalculateSky, ControlId::DrawWalls, ControlId::DrawEqualTime}) {
+    SCOPED_TRACE(FormName(name));
     EXPECT_TRUE(m[name].enabled);
   }
-  EXPECT_FALSE(m["Button17"].enabled);
-  EXPECT_FALSE(m["Button4"].visible);
+  EXPECT_FALSE(m[ControlId::Animate].enabled);
+  EXPECT_FALSE(m[ControlId::HiddenPointsButton].visible);
 
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button3"));
+  ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
   const std::string typed = s.typedSince(before);
   EXPECT_EQ(typed, TimeInsertion(s));
   EXPECT_EQ(typed.find("KAGE_JIKOKU"), std::string::npos);  // names go into files only
@@ -117,10 +123,10 @@ TEST(WindowSession, AcquireThenTimeShadowsLandInTheDrawingAsTheCommandLineWrites
   EXPECT_EQ(labels, want.outlines);
 
   // The run is over: its buttons are back, the bar is empty.
-  EXPECT_TRUE(m["Button2"].enabled);
-  EXPECT_TRUE(m["Button3"].enabled);
-  EXPECT_FALSE(m["Button10"].enabled);
-  EXPECT_EQ(m["ProgressBar1"].position, 0);
+  EXPECT_TRUE(m[ControlId::Acquire].enabled);
+  EXPECT_TRUE(m[ControlId::DrawTimeShadows].enabled);
+  EXPECT_FALSE(m[ControlId::StopTimeShadows].enabled);
+  EXPECT_EQ(m[ControlId::Progress].position, 0);
   EXPECT_FALSE(m.busy());
 }
 
@@ -134,19 +140,20 @@ TEST(WindowSession, AStopInTheMiddleOfTheTimeShadowsWritesNothingAndTheNextRunWo
   s.ui.onPump = [&] {
     if (!m.busy()) return;
     if (++pumpsInRun != 5) return;
-    EXPECT_TRUE(m["Button10"].enabled);
-    for (const char* name : {"Button2", "Button3", "SpeedButton1", "SpeedButton8", "Button6"}) {
-      clicksDuringRun.emplace_back(name, m.click(name));
+    EXPECT_TRUE(m[ControlId::StopTimeShadows].enabled);
+    for (ControlId name : {ControlId::Acquire, ControlId::DrawTimeShadows, ControlId::PickTrueNorth,
+                           ControlId::ReadDrawingScale, ControlId::DrawEqualTime}) {
+      clicksDuringRun.emplace_back(FormName(name), m.click(name));
     }
     // A view that shows a starter enabled by mistake still cannot start a second command.
-    m.controls().setEnabled("Button3", true);
-    clicksDuringRun.emplace_back("Button3 shown enabled", m.click("Button3"));
-    EXPECT_FALSE(m.rightClick("Button2"));
+    m.controls().setEnabled(ControlId::DrawTimeShadows, true);
+    clicksDuringRun.emplace_back("Button3 shown enabled", m.click(ControlId::DrawTimeShadows));
+    EXPECT_FALSE(m.rightClick(ControlId::Acquire));
     EXPECT_FALSE(m.close());
-    EXPECT_TRUE(m.click("Button10"));
+    EXPECT_TRUE(m.click(ControlId::StopTimeShadows));
   };
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button3"));
+  ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
   for (const auto& [name, clicked] : clicksDuringRun) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(clicked);
@@ -155,13 +162,13 @@ TEST(WindowSession, AStopInTheMiddleOfTheTimeShadowsWritesNothingAndTheNextRunWo
   EXPECT_EQ(s.typedSince(before).find("InSERT"), std::string::npos);
   EXPECT_EQ(test::FileBytes(s.files().exchange), exchangeBefore);
   EXPECT_TRUE(s.onLayer("KAGE_JIKOKU").empty());
-  EXPECT_TRUE(m["Button2"].enabled);
-  EXPECT_TRUE(m["Button3"].enabled);
-  EXPECT_FALSE(m["Button10"].enabled);
+  EXPECT_TRUE(m[ControlId::Acquire].enabled);
+  EXPECT_TRUE(m[ControlId::DrawTimeShadows].enabled);
+  EXPECT_FALSE(m[ControlId::StopTimeShadows].enabled);
   EXPECT_FALSE(m.runFlag());
 
   s.ui.onPump = nullptr;
-  ASSERT_TRUE(m.click("Button3"));
+  ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
   EXPECT_EQ(test::FileBytes(s.files().exchange),
             DxfFileBytes(FirstRunTimeShadow(m.buildings().BuildingLines).items));
   EXPECT_FALSE(s.onLayer("KAGE_JIKOKU").empty());
@@ -171,22 +178,30 @@ TEST(WindowSession, EscapeAtEachPickChangesNothingAndGivesTheWindowBack) {
   struct Case {
     const char* name;
     std::function<void(sim::Cad&)> person;
-    const char* button;
+    ControlId button;
     const char* trueNorth;  // Edit12 afterwards
     bool taken;             // buildings taken
   };
   const Case cases[] = {
       {"Escape while selecting the buildings", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
-       "Button2", "90.0", false},
+       ControlId::Acquire, "90.0", false},
       {"Escape at the base point of true north", [](sim::Cad& c) { c.Idle(300).PressEscape(); },
-       "SpeedButton1", "90.0", false},
+       ControlId::PickTrueNorth, "90.0", false},
       {"Escape at the north point",
-       [](sim::Cad& c) { c.Pick({1000, 1000, 0}).Idle(300).PressEscape(); }, "SpeedButton1",
-       "90.0", false},
-      {"both points picked", [](sim::Cad& c) { c.Pick({1000, 1000, 0}).Pick({0, 1000, 0}); },
-       "SpeedButton1", "180.0000", false},
-      {"buildings selected", [](sim::Cad& c) { c.Idle(300).Select({test::kWallA}, TAcadPoint{1, 1, 0}); },
-       "Button2", "90.0", true},
+       [](sim::Cad& c) {
+         c.Pick({1000, 1000, 0}).Idle(300).PressEscape();
+       },
+       ControlId::PickTrueNorth, "90.0", false},
+      {"both points picked",
+       [](sim::Cad& c) {
+         c.Pick({1000, 1000, 0}).Pick({0, 1000, 0});
+       },
+       ControlId::PickTrueNorth, "180.0000", false},
+      {"buildings selected",
+       [](sim::Cad& c) {
+         c.Idle(300).Select({test::kWallA}, TAcadPoint{1, 1, 0});
+       },
+       ControlId::Acquire, "90.0", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,16 +209,16 @@ TEST(WindowSession, EscapeAtEachPickChangesNothingAndGivesTheWindowBack) {
     WindowModel& m = s.open();
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
-    EXPECT_EQ(m["Edit12"].text, c.trueNorth);
+    EXPECT_EQ(m[ControlId::TrueNorth].text, c.trueNorth);
     EXPECT_EQ(!m.buildings().BuildingLines.empty(), c.taken);
-    EXPECT_EQ(m["Button3"].enabled, c.taken);
+    EXPECT_EQ(m[ControlId::DrawTimeShadows].enabled, c.taken);
     EXPECT_EQ(s.ui.minimised, 1);
     EXPECT_EQ(s.ui.restored, 1);
-    EXPECT_TRUE(m["Button2"].enabled);
-    EXPECT_TRUE(m["SpeedButton1"].enabled);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
+    EXPECT_TRUE(m[ControlId::PickTrueNorth].enabled);
     EXPECT_FALSE(m.busy());
     EXPECT_TRUE(s.ui.shown.empty());
-    if (std::string_view(c.button) == "SpeedButton1") {
+    if (c.button == ControlId::PickTrueNorth) {
       // The unit precision is put back however the picks ended.
       EXPECT_TRUE(s.cad.received().ends_with("\x1b(setvar \"LUPREC\" luprecORG)\r"));
       EXPECT_EQ(s.cad.variable("LUPREC"), "4");
@@ -215,8 +230,8 @@ TEST(WindowSession, TrueNorthPicksAreKept) {
   ModelSetup s("session_north");
   WindowModel& m = s.open();
   s.cad.Pick({1000, 2000, 0}).Pick({1000, 9000, 0});
-  ASSERT_TRUE(m.click("SpeedButton1"));
-  EXPECT_EQ(m["Edit12"].text, "90.0000");
+  ASSERT_TRUE(m.click(ControlId::PickTrueNorth));
+  EXPECT_EQ(m[ControlId::TrueNorth].text, "90.0000");
   EXPECT_EQ(m.fields().IDPOINT1.y, 2000.0L);
   EXPECT_EQ(m.fields().IDPOINT2.y, 9000.0L);
 }
@@ -226,27 +241,33 @@ TEST(WindowSession, TheCadClosingDuringAWaitEndsTheCommandQuietly) {
     const char* name;
     bool acquireFirst;
     std::function<void(sim::Cad&)> person;
-    const char* button;
+    ControlId button;
   };
   const Case cases[] = {
       {"while the buildings are selected", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
-       "Button2"},
+       ControlId::Acquire},
       {"while a true-north point is picked", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
-       "SpeedButton1"},
-      {"while the time shadows are inserted", true,
-       [](sim::Cad& c) { c.CloseOnWord("0,0"); }, "Button3"},
+       ControlId::PickTrueNorth},
+      {"while the time shadows are inserted", true, [](sim::Cad& c) { c.CloseOnWord("0,0"); },
+       ControlId::DrawTimeShadows},
       {"while specific points are picked", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
-       "Button21"},
+       ControlId::PickPoints},
       {"while the site is selected", false, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
-       "Button20"},
-      {"while the wall is picked", true, [](sim::Cad& c) { c.Idle(300).CloseCad(); }, "Button5"},
-      {"while the preview's figure is placed", true,
-       [](sim::Cad& c) { c.Idle(300).CloseCad(); }, "SpeedButton2"},
+       ControlId::BoundaryLines},
+      {"while the wall is picked", true, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
+       ControlId::DrawWalls},
+      {"while the preview's figure is placed", true, [](sim::Cad& c) { c.Idle(300).CloseCad(); },
+       ControlId::PreviewDraw},
       {"while a sky map is placed", true,
-       [](sim::Cad& c) { c.Pick({5000, -8000, 0}).Idle(3000).CloseCad(); }, "Button8"},
+       [](sim::Cad& c) {
+         c.Pick({5000, -8000, 0}).Idle(3000).CloseCad();
+       },
+       ControlId::PickSkyMapA},
       {"while a row of sky maps is inserted", true,
-       [](sim::Cad& c) { c.Idle(300).Pick({70000, 0, 0}).CloseOnWord("_-INseRT"); },
-       "Button18"},
+       [](sim::Cad& c) {
+         c.Idle(300).Pick({70000, 0, 0}).CloseOnWord("_-INseRT");
+       },
+       ControlId::SkyBatchA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,21 +276,21 @@ TEST(WindowSession, TheCadClosingDuringAWaitEndsTheCommandQuietly) {
     if (c.acquireFirst) {
       ASSERT_TRUE(s.acquireWalls());
     }
-    if (c.button == std::string("Button18")) {
+    if (c.button == ControlId::SkyBatchA) {
       // The row of maps needs measurement points in the grid first.
       s.cad.Pick({5000, 5000, 0}).Pick({5000, -8000, 0}).Idle(3000).PressEscape();
-      ASSERT_TRUE(m.click("Button12"));
+      ASSERT_TRUE(m.click(ControlId::PickSkyPoints));
     }
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
     EXPECT_TRUE(s.cad.closed());
     EXPECT_TRUE(s.ui.shown.empty());
     EXPECT_EQ(s.ui.restored, s.ui.minimised);
-    EXPECT_TRUE(m["Button2"].enabled);
-    EXPECT_EQ(m["Button3"].enabled, c.acquireFirst);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
+    EXPECT_EQ(m[ControlId::DrawTimeShadows].enabled, c.acquireFirst);
     EXPECT_FALSE(m.busy());
     // With the CAD gone, "取得" says so.
-    EXPECT_TRUE(m.click("Button2"));
+    EXPECT_TRUE(m.click(ControlId::Acquire));
     EXPECT_EQ(s.ui.texts(), std::vector<std::string>{kNoCad});
   }
 }
@@ -279,29 +300,30 @@ TEST(WindowSession, AfterARestartTheSettingsAndTheLastAcquisitionComeBack) {
   WindowModel& first = s.open();
   ASSERT_TRUE(s.acquireWalls());
   const std::vector<TLineEnt> taken = first.buildings().BuildingLines;
-  ASSERT_TRUE(first.setText("Edit12", "75.5"));
-  ASSERT_TRUE(first.choose("RadioGroup1", 2));
+  ASSERT_TRUE(first.setText(ControlId::TrueNorth, "75.5"));
+  ASSERT_TRUE(first.choose(ControlId::Season, 2));
   first.left = 120;
   first.top = 80;
 
   WindowModel& m = s.restart();
-  EXPECT_EQ(m["Edit12"].text, "75.5");
-  EXPECT_EQ(m["RadioGroup1"].itemIndex, 2);
+  EXPECT_EQ(m[ControlId::TrueNorth].text, "75.5");
+  EXPECT_EQ(m[ControlId::Season].itemIndex, 2);
   EXPECT_EQ(m.fields().GB_kisetu, 2);
   EXPECT_EQ(m.left, 120);
-  EXPECT_FALSE(m["Button3"].enabled);
-  ASSERT_TRUE(m.rightClick("Button2"));
-  EXPECT_EQ(m["PopupMenu2"].itemEnabled, (std::vector<bool>{true, false, false, true}));
-  ASSERT_TRUE(m.chooseMenuItem("PopupMenu2", 0));
+  EXPECT_FALSE(m[ControlId::DrawTimeShadows].enabled);
+  ASSERT_TRUE(m.rightClick(ControlId::Acquire));
+  EXPECT_EQ(m[ControlId::AcquisitionMenu].itemEnabled,
+            (std::vector<bool>{true, false, false, true}));
+  ASSERT_TRUE(m.chooseMenuItem(ControlId::AcquisitionMenu, 0));
   ASSERT_EQ(m.buildings().BuildingLines.size(), taken.size());
   for (std::size_t i = 0; i < taken.size(); ++i) {
     EXPECT_EQ(m.buildings().BuildingLines[i].st, taken[i].st);
     EXPECT_EQ(m.buildings().BuildingLines[i].ed, taken[i].ed);
   }
-  EXPECT_TRUE(m["Button3"].enabled);
-  EXPECT_TRUE(m["Button6"].enabled);
+  EXPECT_TRUE(m[ControlId::DrawTimeShadows].enabled);
+  EXPECT_TRUE(m[ControlId::DrawEqualTime].enabled);
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button3"));
+  ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
   EXPECT_NE(s.typedSince(before).find(TimeInsertion(s)), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(s.files().previousAcquisition));  // no rotation
 }
@@ -310,16 +332,16 @@ TEST(WindowSession, TheAcquisitionBeforeTheLastIsTakenAgainWithoutRotatingTheFil
   ModelSetup s("session_previous");
   WindowModel& m = s.open();
   s.cad.Idle(300).Select({test::kWallA}, TAcadPoint{1, 1, 0});
-  ASSERT_TRUE(m.click("Button2"));
+  ASSERT_TRUE(m.click(ControlId::Acquire));
   const std::vector<TLineEnt> first = m.buildings().BuildingLines;
   s.cad.Idle(300).Select({test::kWallB, test::kOutline}, TAcadPoint{1, 1, 0});
-  ASSERT_TRUE(m.click("Button2"));
+  ASSERT_TRUE(m.click(ControlId::Acquire));
   const std::string current = test::FileBytes(s.files().currentAcquisition);
   const std::string previous = test::FileBytes(s.files().previousAcquisition);
   ASSERT_NE(m.buildings().BuildingLines.size(), first.size());
-  ASSERT_TRUE(m.rightClick("Button2"));
-  EXPECT_EQ(m["PopupMenu2"].itemEnabled, (std::vector<bool>{true, true, true, true}));
-  ASSERT_TRUE(m.chooseMenuItem("PopupMenu2", 1));
+  ASSERT_TRUE(m.rightClick(ControlId::Acquire));
+  EXPECT_EQ(m[ControlId::AcquisitionMenu].itemEnabled, (std::vector<bool>{true, true, true, true}));
+  ASSERT_TRUE(m.chooseMenuItem(ControlId::AcquisitionMenu, 1));
   ASSERT_EQ(m.buildings().BuildingLines.size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(m.buildings().BuildingLines[i].st, first[i].st);
@@ -327,8 +349,8 @@ TEST(WindowSession, TheAcquisitionBeforeTheLastIsTakenAgainWithoutRotatingTheFil
   EXPECT_EQ(test::FileBytes(s.files().currentAcquisition), current);
   EXPECT_EQ(test::FileBytes(s.files().previousAcquisition), previous);
   // "取り消し" only closes the menu.
-  ASSERT_TRUE(m.rightClick("Button2"));
-  EXPECT_TRUE(m.chooseMenuItem("PopupMenu2", 3));
+  ASSERT_TRUE(m.rightClick(ControlId::Acquire));
+  EXPECT_TRUE(m.chooseMenuItem(ControlId::AcquisitionMenu, 3));
   EXPECT_EQ(m.buildings().BuildingLines.size(), first.size());
 }
 
@@ -343,9 +365,9 @@ TEST(WindowSession, NamesTheCodePageLacksAreRefusedNamingTheBox) {
     ModelSetup s("session_layer");
     WindowModel& m = s.open();
     ASSERT_TRUE(s.acquireWalls());
-    ASSERT_TRUE(m.setText("Edit27", c.layer));
+    ASSERT_TRUE(m.setText(ControlId::TimeLayer, c.layer));
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button3"));
+    ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
     EXPECT_EQ(s.typedSince(before).find("InSERT") == std::string::npos, c.refused);
     EXPECT_EQ(s.typedSince(before).find(c.layer), std::string::npos);
     if (c.refused) {
@@ -367,11 +389,11 @@ TEST(WindowSession, AResultThatCannotBeSavedIsNotInserted) {
   std::filesystem::create_directory(s.files().exchange);
   std::ofstream(s.files().exchange / "keep") << "x";
   const std::size_t before = s.mark();
-  ASSERT_TRUE(m.click("Button3"));
+  ASSERT_TRUE(m.click(ControlId::DrawTimeShadows));
   EXPECT_EQ(s.typedSince(before).find("InSERT"), std::string::npos);
   ASSERT_EQ(s.ui.shown.size(), 1u);
   EXPECT_EQ(s.ui.shown[0].first.rfind("結果のファイルを保存できません．", 0), 0u);
-  EXPECT_TRUE(m["Button3"].enabled);
+  EXPECT_TRUE(m[ControlId::DrawTimeShadows].enabled);
 }
 
 TEST(WindowSession, ACommandThatFailsUnforeseenIsToldAndGivesTheButtonsBack) {
@@ -384,12 +406,12 @@ TEST(WindowSession, ACommandThatFailsUnforeseenIsToldAndGivesTheButtonsBack) {
     s.ui.onPump = nullptr;
     throw std::runtime_error("disk full");
   };
-  ASSERT_TRUE(m.click("SpeedButton1"));
+  ASSERT_TRUE(m.click(ControlId::PickTrueNorth));
   EXPECT_TRUE(busyInside);
   EXPECT_EQ(s.ui.texts(), std::vector<std::string>{"disk full"});
   EXPECT_FALSE(m.busy());
-  EXPECT_TRUE(m["Button2"].enabled);
-  EXPECT_TRUE(m["SpeedButton1"].enabled);
+  EXPECT_TRUE(m[ControlId::Acquire].enabled);
+  EXPECT_TRUE(m[ControlId::PickTrueNorth].enabled);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ using test::kNoCad;
 using test::kNoBuildings;
 using test::kNoPoints;
 
-constexpr const char* kDrawingButtons[] = {"Button13", "Button14", "Button18", "Button24"};
+constexpr ControlId kDrawingButtons[] = {ControlId::DrawSkyRowA, ControlId::DrawSkyRowB,
+                                         ControlId::SkyBatchA, ControlId::SkyBatchB};
 
 // Two points picked in a row on either side of the walls, the first beside the town's label;
 // the person waits for the name of the second to be looked for before pressing Escape.
@@ -37,7 +38,7 @@ void PickTwoPoints(sim::Cad& cad) {
 bool TakeWallsAndTwoPoints(ModelSetup& s) {
   if (!s.acquireWalls()) return false;
   PickTwoPoints(s.cad);
-  return s.m().click("Button12");
+  return s.m().click(ControlId::PickSkyPoints);
 }
 
 // The grid as the command line recalculates it for the same buildings and settings.
@@ -57,10 +58,10 @@ TEST(SkySession, PointsPickedInARowFillTheGridNamedByTheTextBesideThemAndAreReca
   ModelSetup s("sky_row");
   WindowModel& m = s.open();
   ASSERT_TRUE(s.acquireWalls());
-  ASSERT_TRUE(m.choose("PageControl1", 4));
+  ASSERT_TRUE(m.choose(ControlId::Pages, 4));
   const std::size_t before = s.mark();
   PickTwoPoints(s.cad);
-  ASSERT_TRUE(m.click("Button12"));
+  ASSERT_TRUE(m.click(ControlId::PickSkyPoints));
   const std::string typed = s.typedSince(before);
   // The name is looked for in a square of 2000 around the point, with object snaps off.
   EXPECT_NE(typed.find("\x1bSELECT CROSS 4000.0000000000000000,4000.0000000000000000 "
@@ -72,7 +73,7 @@ TEST(SkySession, PointsPickedInARowFillTheGridNamedByTheTextBesideThemAndAreReca
   EXPECT_EQ(s.ui.restored, 2);
   EXPECT_TRUE(s.ui.shown.empty());
 
-  const SkyGrid& grid = m["StringGrid1"].cells;
+  const SkyGrid& grid = m[ControlId::SkyGrid].cells;
   ASSERT_EQ(grid.size(), 3u);
   EXPECT_EQ(grid[1][kSkyName], "A棟");
   EXPECT_EQ(grid[2][kSkyName], "");
@@ -85,8 +86,8 @@ TEST(SkySession, PointsPickedInARowFillTheGridNamedByTheTextBesideThemAndAreReca
     EXPECT_FALSE(grid[r][kSkyCircumscribed].empty());
   }
   EXPECT_EQ(grid, Recalculated(m, grid));
-  EXPECT_EQ(m["StringGrid1"].row, 2);  // the last row computed
-  for (const char* name : kDrawingButtons) EXPECT_TRUE(m[name].enabled) << name;
+  EXPECT_EQ(m[ControlId::SkyGrid].row, 2);  // the last row computed
+  for (ControlId name : kDrawingButtons) EXPECT_TRUE(m[name].enabled) << FormName(name);
   EXPECT_FALSE(m.busy());
 }
 
@@ -96,8 +97,8 @@ TEST(SkySession, MarksSelectedInOneGoBecomeRowsAndAreRecalculated) {
   ASSERT_TRUE(s.acquireWalls());
   const std::size_t edges = m.buildings().BuildingLines.size();
   s.cad.Idle(300).Select({test::kMarker, test::kLabel}, TAcadPoint{1, 1, 0});
-  ASSERT_TRUE(m.click("Button16"));
-  const SkyGrid& grid = m["StringGrid1"].cells;
+  ASSERT_TRUE(m.click(ControlId::TakeSkyMarks));
+  const SkyGrid& grid = m[ControlId::SkyGrid].cells;
   ASSERT_EQ(grid.size(), 2u);
   EXPECT_EQ(grid[1][kSkyX], "50000");
   EXPECT_EQ(grid[1][kSkyY], "50000");
@@ -113,36 +114,41 @@ TEST(SkySession, MarksSelectedInOneGoBecomeRowsAndAreRecalculated) {
 TEST(SkySession, EscapeAtEachPickLeavesTheGridAndTheDrawingAndGivesTheWindowBack) {
   struct Case {
     const char* name;
-    const char* button;
+    ControlId button;
     std::function<void(sim::Cad&)> person;
   };
   const Case cases[] = {
-      {"first point of a row", "Button12", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
-      {"selection of marks", "Button16", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
-      {"marks selection without a circle", "Button16",
-       [](sim::Cad& c) { c.Idle(300).Select({test::kLabel}, TAcadPoint{1, 1, 0}); }},
-      {"base point of a batch", "Button18", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
-      {"point of a map", "Button8", [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
+      {"first point of a row", ControlId::PickSkyPoints,
+       [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
+      {"selection of marks", ControlId::TakeSkyMarks,
+       [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
+      {"marks selection without a circle", ControlId::TakeSkyMarks,
+       [](sim::Cad& c) {
+         c.Idle(300).Select({test::kLabel}, TAcadPoint{1, 1, 0});
+       }},
+      {"base point of a batch", ControlId::SkyBatchA,
+       [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
+      {"point of a map", ControlId::PickSkyMapA, [](sim::Cad& c) { c.Idle(300).PressEscape(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModelSetup s("sky_escape");
     WindowModel& m = s.open();
     ASSERT_TRUE(TakeWallsAndTwoPoints(s));
-    const SkyGrid grid = m["StringGrid1"].cells;
+    const SkyGrid grid = m[ControlId::SkyGrid].cells;
     const std::size_t entities = s.cad.drawing().entities().size();
     const int minimised = s.ui.minimised;
     const std::size_t before = s.mark();
     c.person(s.cad);
     ASSERT_TRUE(m.click(c.button));
-    EXPECT_EQ(m["StringGrid1"].cells, grid);
+    EXPECT_EQ(m[ControlId::SkyGrid].cells, grid);
     EXPECT_EQ(s.cad.drawing().entities().size(), entities);
     EXPECT_EQ(s.typedSince(before).find("INseRT"), std::string::npos);
     EXPECT_EQ(s.ui.minimised, minimised + 1);
     EXPECT_EQ(s.ui.restored, s.ui.minimised);
     EXPECT_TRUE(s.ui.shown.empty());
-    EXPECT_TRUE(m["Button2"].enabled);
-    EXPECT_TRUE(m["Button9"].enabled);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
+    EXPECT_TRUE(m[ControlId::RecalculateSky].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -212,27 +218,28 @@ std::vector<TAcadPoint> MapCentres(const ModelSetup& s, const std::string& layer
 
 TEST(SkySession, TheBatchInsertsEachRowsMapAlongTheRowWithTheValuesTheCommandLineWrites) {
   struct Case {
-    const char* button;
+    ControlId button;
     int type;
-    const char* pitchBox;
-    const char* radiusBox;
+    ControlId pitchBox;
+    ControlId radiusBox;
     int mode;  // 求積対象
   };
-  const Case cases[] = {{"Button18", kSkyTypeA, "Edit8", "Edit15", 1},
-                        {"Button24", kSkyTypeB, "Edit40", "Edit21", 2},
-                        {"Button18", kSkyTypeA, "Edit8", "Edit15", 0}};
+  const Case cases[] = {
+      {ControlId::SkyBatchA, kSkyTypeA, ControlId::BatchA, ControlId::RadiusA, 1},
+      {ControlId::SkyBatchB, kSkyTypeB, ControlId::BatchB, ControlId::RadiusB, 2},
+      {ControlId::SkyBatchA, kSkyTypeA, ControlId::BatchA, ControlId::RadiusA, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.button) + " mode " + std::to_string(c.mode));
+    SCOPED_TRACE(std::string(FormName(c.button)) + " mode " + std::to_string(c.mode));
     ModelSetup s("sky_batch");
     WindowModel& m = s.open();
     ASSERT_TRUE(TakeWallsAndTwoPoints(s));
-    ASSERT_TRUE(m.choose("RadioGroup2", c.mode));
+    ASSERT_TRUE(m.choose(ControlId::AreaTarget, c.mode));
     const std::size_t before = s.mark();
     s.cad.Idle(300).Pick({70000, 5000, 0});
     ASSERT_TRUE(m.click(c.button));
     EXPECT_TRUE(s.ui.shown.empty());
     EXPECT_TRUE(s.cad.unknown().empty());
-    const double scale = std::stod(m["Edit19"].text);
+    const double scale = std::stod(m[ControlId::DrawingScale].text);
     const double pitch = std::stod(m[c.pitchBox].text) * scale;
     // Each map exploded at its place, turned by the map turn (none at true north 90).
     const std::string typed = s.typedSince(before);
@@ -254,7 +261,7 @@ TEST(SkySession, TheBatchInsertsEachRowsMapAlongTheRowWithTheValuesTheCommandLin
 
     RunHooks quiet;
     const SkyBatchResult want =
-        SkyBatchFiles(m.buildings().BuildingLines, m["StringGrid1"].cells, values, c.type,
+        SkyBatchFiles(m.buildings().BuildingLines, m[ControlId::SkyGrid].cells, values, c.type,
                       {70000, 5000, 0}, m.buildings().exportedText, quiet);
     ASSERT_EQ(want.maps, 2);
     ExpectSameFactors(DrawingTexts(s, "天空率 = "), FileTexts(s, want.items, "天空率 = "),
@@ -277,13 +284,13 @@ TEST(SkySession, APickedPointsMapIsPlacedTurnedToTrueNorthWithItsValuesAndTables
   ModelSetup s("sky_pick_map");
   WindowModel& m = s.open();
   ASSERT_TRUE(s.acquireWalls());
-  ASSERT_TRUE(m.setText("Edit12", "120"));  // true north: the map turns by 30 degrees
-  ASSERT_TRUE(m.choose("RadioGroup2", 1));   // chord triangles
+  ASSERT_TRUE(m.setText(ControlId::TrueNorth, "120"));  // true north: the map turns by 30 degrees
+  ASSERT_TRUE(m.choose(ControlId::AreaTarget, 1));      // chord triangles
   const std::size_t before = s.mark();
   // The point beside the town's label; then the map, the triangle table and the position
   // table placed one after the other.
   s.cad.Idle(300).Pick({5000, 5000, 0}).Place({60000, 0, 0}).Place({90000, 0, 0}).Place({120000, 0, 0});
-  ASSERT_TRUE(m.click("Button11"));
+  ASSERT_TRUE(m.click(ControlId::PickSkyMapB));
   EXPECT_TRUE(s.ui.shown.empty());
   EXPECT_TRUE(s.cad.unknown().empty());
   const std::string typed = s.typedSince(before);
@@ -304,7 +311,8 @@ TEST(SkySession, APickedPointsMapIsPlacedTurnedToTrueNorthWithItsValuesAndTables
   }
   const SettingsValues values = SettingsFromControls(m.controls());
   const std::vector<TAcadPoint> centres = MapCentres(
-      s, values.layer.tenku, std::stod(m["Edit21"].text) * std::stod(m["Edit19"].text));
+      s, values.layer.tenku,
+      std::stod(m[ControlId::RadiusB].text) * std::stod(m[ControlId::DrawingScale].text));
   ASSERT_EQ(centres.size(), 1u);
   EXPECT_EQ(centres[0].x, 60000.0L);
   EXPECT_EQ(m.fields().IDPOINT2.x, 60000.0L);
@@ -312,8 +320,8 @@ TEST(SkySession, APickedPointsMapIsPlacedTurnedToTrueNorthWithItsValuesAndTables
 
   // Named by the label beside it; the next point of the type is number 2.
   EXPECT_EQ(m.fields().GB_TenMeiB, "A棟");
-  EXPECT_EQ(m["Edit14"].text, "2");
-  EXPECT_EQ(m["UpDown6"].position, 2);
+  EXPECT_EQ(m[ControlId::NumberB].text, "2");
+  EXPECT_EQ(m[ControlId::NumberBArrows].position, 2);
   ASSERT_EQ(DrawingTexts(s, "測定点 ").size(), 1u);
   EXPECT_EQ(DrawingTexts(s, "測定点 ")[0].text, "測定点 A棟");
 
@@ -336,12 +344,12 @@ TEST(SkySession, ARowsMapInTheAreaModeTakesTheAreaTheCadMeasuresAndTheSelectionM
   ModelSetup s("sky_row_area");
   WindowModel& m = s.open();
   ASSERT_TRUE(TakeWallsAndTwoPoints(s));
-  ASSERT_TRUE(m.choose("RadioGroup4", 0));
-  ASSERT_TRUE(m.setChecked("CheckBox9", true));
-  ASSERT_TRUE(m.selectRow("StringGrid1", 2));
+  ASSERT_TRUE(m.choose(ControlId::SkyAreaTarget, 0));
+  ASSERT_TRUE(m.setChecked(ControlId::NextRow, true));
+  ASSERT_TRUE(m.selectRow(ControlId::SkyGrid, 2));
   const std::size_t before = s.mark();
   s.cad.Idle(300).Place({60000, 0, 0});
-  ASSERT_TRUE(m.click("Button13"));
+  ASSERT_TRUE(m.click(ControlId::DrawSkyRowA));
   EXPECT_TRUE(s.ui.shown.empty());
   EXPECT_TRUE(s.cad.unknown().empty());
   const std::string typed = s.typedSince(before);
@@ -354,7 +362,7 @@ TEST(SkySession, ARowsMapInTheAreaModeTakesTheAreaTheCadMeasuresAndTheSelectionM
   EXPECT_LT(typed.find(area), typed.find(texts));
   EXPECT_EQ(typed.find("(command"), std::string::npos);
 
-  SkyGrid grid = m["StringGrid1"].cells;
+  SkyGrid grid = m[ControlId::SkyGrid].cells;
   grid.erase(grid.begin() + 1);  // the second row alone
   RunHooks quiet;
   const SkyBatchResult want =
@@ -362,7 +370,7 @@ TEST(SkySession, ARowsMapInTheAreaModeTakesTheAreaTheCadMeasuresAndTheSelectionM
                     kSkyTypeA, {60000, 0, 0}, m.buildings().exportedText, quiet);
   ExpectSameFactors(DrawingTexts(s, "天空率 = "), FileTexts(s, want.items, "天空率 = "), 0.002);
   // "↓" on the last row: back to the first.
-  EXPECT_EQ(m["StringGrid1"].row, 1);
+  EXPECT_EQ(m[ControlId::SkyGrid].row, 1);
   EXPECT_EQ(s.ui.restored, s.ui.minimised);
 }
 
@@ -372,28 +380,33 @@ TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
     bool acquire;
     bool points;
     std::function<void(WindowModel&)> setUp;
-    const char* button;
+    ControlId button;
     std::string message;
   };
   const Case cases[] = {
-      {"recalculation without buildings", false, false, nullptr, "Button9", kNoBuildings},
-      {"batch without buildings", false, false, nullptr, "Button18", kNoBuildings},
-      {"batch without points", true, false, nullptr, "Button24", kNoPoints},
-      {"a row's map without a row", true, false, nullptr, "Button14", "測定点データが選択されていません．"},
-      {"a picked point's map without buildings", false, false, nullptr, "Button8", kNoBuildings},
+      {"recalculation without buildings", false, false, nullptr, ControlId::RecalculateSky,
+       kNoBuildings},
+      {"batch without buildings", false, false, nullptr, ControlId::SkyBatchA, kNoBuildings},
+      {"batch without points", true, false, nullptr, ControlId::SkyBatchB, kNoPoints},
+      {"a row's map without a row", true, false, nullptr, ControlId::DrawSkyRowB,
+       "測定点データが選択されていません．"},
+      {"a picked point's map without buildings", false, false, nullptr, ControlId::PickSkyMapA,
+       kNoBuildings},
       {"recalculation with a radius of 0", true, true,
-       [](WindowModel& m) { m.setText("Edit21", "0"); }, "Button9", "半径"},
+       [](WindowModel& m) { m.setText(ControlId::RadiusB, "0"); }, ControlId::RecalculateSky,
+       "半径"},
       {"recalculation with a drawing scale of 0", true, true,
-       [](WindowModel& m) { m.setText("Edit19", "0"); }, "Button9", "図面の尺度"},
+       [](WindowModel& m) { m.setText(ControlId::DrawingScale, "0"); }, ControlId::RecalculateSky,
+       "図面の尺度"},
       {"batch onto a layer the code page lacks", true, true,
-       [](WindowModel& m) { m.setText("Edit33", "天\xF0\x9F\x98\x80"); }, "Button18",
-       "画層 (天空図)：Shift-JIS で書けない文字があります．"},
+       [](WindowModel& m) { m.setText(ControlId::SkyMapLayer, "天\xF0\x9F\x98\x80"); },
+       ControlId::SkyBatchA, "画層 (天空図)：Shift-JIS で書けない文字があります．"},
       {"batch of a point name the code page lacks", true, true,
        [](WindowModel& m) {
-         m.selectRow("StringGrid1", 1);
-         m.setText("Edit10", "A\xE2\x82\xAC");
+         m.selectRow(ControlId::SkyGrid, 1);
+         m.setText(ControlId::SkyPointNumber, "A\xE2\x82\xAC");
        },
-       "Button18", "番号修正：Shift-JIS で書けない文字があります．"},
+       ControlId::SkyBatchA, "番号修正：Shift-JIS で書けない文字があります．"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -404,10 +417,10 @@ TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
     }
     if (c.points) {
       PickTwoPoints(s.cad);
-      ASSERT_TRUE(m.click("Button12"));
+      ASSERT_TRUE(m.click(ControlId::PickSkyPoints));
     }
     if (c.setUp) c.setUp(m);
-    const SkyGrid grid = m["StringGrid1"].cells;
+    const SkyGrid grid = m[ControlId::SkyGrid].cells;
     const std::size_t before = s.mark();
     const int minimised = s.ui.minimised;
     ASSERT_TRUE(m.click(c.button));
@@ -416,14 +429,14 @@ TEST(SkySession, RefusalsAreShownBeforeAnythingIsAskedOfTheCad) {
     EXPECT_EQ(s.ui.shown[0].second, "Penumbrix");
     EXPECT_EQ(s.typedSince(before), "");
     EXPECT_EQ(s.ui.minimised, minimised);
-    EXPECT_EQ(m["StringGrid1"].cells.size(), grid.size());
+    EXPECT_EQ(m[ControlId::SkyGrid].cells.size(), grid.size());
     EXPECT_FALSE(m.busy());
   }
 }
 
 TEST(SkySession, WithoutACadThePickingCommandsSaySo) {
-  for (const char* button : {"Button12", "Button16"}) {
-    SCOPED_TRACE(button);
+  for (ControlId button : {ControlId::PickSkyPoints, ControlId::TakeSkyMarks}) {
+    SCOPED_TRACE(FormName(button));
     ModelSetup s("sky_no_cad");
     s.cad.CloseCad();
     s.desktop.sleep(10);
@@ -431,7 +444,7 @@ TEST(SkySession, WithoutACadThePickingCommandsSaySo) {
     ASSERT_TRUE(m.click(button));
     EXPECT_EQ(s.ui.texts(), std::vector<std::string>{kNoCad});
     EXPECT_EQ(s.ui.minimised, 0);
-    EXPECT_EQ(m["StringGrid1"].cells.size(), 1u);
+    EXPECT_EQ(m[ControlId::SkyGrid].cells.size(), 1u);
   }
 }
 
@@ -439,30 +452,31 @@ TEST(SkySession, ACorrectedHeightHoldsTheDrawingButtonsUntilTheNextRecalculation
   ModelSetup s("sky_height");
   WindowModel& m = s.open();
   ASSERT_TRUE(TakeWallsAndTwoPoints(s));
-  const std::string before = m["StringGrid1"].cells[1][kSkyInscribed];
-  ASSERT_TRUE(m.selectRow("StringGrid1", 1));
-  ASSERT_TRUE(m.setText("Edit26", "5"));
-  for (const char* name : kDrawingButtons) EXPECT_FALSE(m[name].enabled) << name;
-  EXPECT_FALSE(m.click("Button18"));
+  const std::string before = m[ControlId::SkyGrid].cells[1][kSkyInscribed];
+  ASSERT_TRUE(m.selectRow(ControlId::SkyGrid, 1));
+  ASSERT_TRUE(m.setText(ControlId::SkyPlane, "5"));
+  for (ControlId name : kDrawingButtons) EXPECT_FALSE(m[name].enabled) << FormName(name);
+  EXPECT_FALSE(m.click(ControlId::SkyBatchA));
 
   // During the recalculation nothing else can start, and the grid is the window's again after.
   std::vector<bool> clicked;
   s.ui.onPump = [&] {
     if (!m.busy() || !clicked.empty()) return;
-    EXPECT_FALSE(m["Button9"].enabled);
-    for (const char* name : {"Button2", "Button9", "Button12", "Button16", "Button3"})
+    EXPECT_FALSE(m[ControlId::RecalculateSky].enabled);
+    for (ControlId name : {ControlId::Acquire, ControlId::RecalculateSky, ControlId::PickSkyPoints,
+                           ControlId::TakeSkyMarks, ControlId::DrawTimeShadows})
       clicked.push_back(m.click(name));
   };
-  ASSERT_TRUE(m.click("Button9"));
+  ASSERT_TRUE(m.click(ControlId::RecalculateSky));
   EXPECT_EQ(clicked, std::vector<bool>(5, false));
-  const SkyGrid& grid = m["StringGrid1"].cells;
+  const SkyGrid& grid = m[ControlId::SkyGrid].cells;
   EXPECT_EQ(grid[1][kSkyPlane], "5");
   // Halfway up the walls the point sees more sky than on the ground.
   ASSERT_FALSE(grid[1][kSkyInscribed].empty());
   EXPECT_GT(std::stod(grid[1][kSkyInscribed]), std::stod(before));
   EXPECT_EQ(grid, Recalculated(m, grid));
-  for (const char* name : kDrawingButtons) EXPECT_TRUE(m[name].enabled) << name;
-  EXPECT_EQ(m["ProgressBar1"].position, 0);
+  for (ControlId name : kDrawingButtons) EXPECT_TRUE(m[name].enabled) << FormName(name);
+  EXPECT_EQ(m[ControlId::Progress].position, 0);
 }
 
 }  // namespace

@@ -40,43 +40,78 @@ TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
 
   struct Step {
     const char* what;
-    const char* button;
+    ControlId button;
     std::function<void(sim::Cad&)> person;
     std::vector<std::string> layers;  // where the step's result lands
     std::function<void(WindowModel&)> before = nullptr;  // what the person set first
   };
   const Step steps[] = {
-      {"acquisition", "Button2",
-       [&](sim::Cad& c) { c.Idle(300).Select(buildings, TAcadPoint{1, 1, 0}); }, {}},
-      {"time shadows", "Button3", nullptr, {layers.jikoku}},
-      {"equal-time shadows", "Button6", nullptr, {layers.touji}},
+      {"acquisition",
+       ControlId::Acquire,
+       [&](sim::Cad& c) {
+         c.Idle(300).Select(buildings, TAcadPoint{1, 1, 0});
+       },
+       {}},
+      {"time shadows", ControlId::DrawTimeShadows, nullptr, {layers.jikoku}},
+      {"equal-time shadows", ControlId::DrawEqualTime, nullptr, {layers.touji}},
       // The south face of the low building, in the shadow of the 12 m block before it; the
       // building itself stays among the acquired ones.
-      {"a building's south face as the wall", "Button5",
-       [&](sim::Cad& c) { c.Idle(300).Select({buildings[4]}, TAcadPoint{48000, 30000, 0}); },
+      {"a building's south face as the wall",
+       ControlId::DrawWalls,
+       [&](sim::Cad& c) {
+         c.Idle(300).Select({buildings[4]}, TAcadPoint{48000, 30000, 0});
+       },
        {layers.hekimen, layers.hwaku}},
-      {"specific points from their marks", "Button22",
-       [&](sim::Cad& c) { c.Idle(300).Select(marks, TAcadPoint{1, 1, 0}); }, {}},
-      {"their texts", "Button15", [](sim::Cad& c) { c.Idle(300).Place({-40000, 0, 0}); },
+      {"specific points from their marks",
+       ControlId::TakeMarkedPoints,
+       [&](sim::Cad& c) {
+         c.Idle(300).Select(marks, TAcadPoint{1, 1, 0});
+       },
+       {}},
+      {"their texts",
+       ControlId::WritePointTexts,
+       [](sim::Cad& c) {
+         c.Idle(300).Place({-40000, 0, 0});
+       },
        {layers.nini}},
-      {"boundary lines", "Button20",
-       [&](sim::Cad& c) { c.Idle(300).Select(site, TAcadPoint{1, 1, 0}); }, {}},
-      {"measurement points from their marks", "Button16",
-       [&](sim::Cad& c) { c.Idle(300).Select(marks, TAcadPoint{1, 1, 0}); }, {}},
+      {"boundary lines",
+       ControlId::BoundaryLines,
+       [&](sim::Cad& c) {
+         c.Idle(300).Select(site, TAcadPoint{1, 1, 0});
+       },
+       {}},
+      {"measurement points from their marks",
+       ControlId::TakeSkyMarks,
+       [&](sim::Cad& c) {
+         c.Idle(300).Select(marks, TAcadPoint{1, 1, 0});
+       },
+       {}},
       // Each map drawn on request is placed, then its triangle table and its position table.
-      {"the selected point's map A", "Button13",
+      {"the selected point's map A",
+       ControlId::DrawSkyRowA,
        [](sim::Cad& c) {
          c.Idle(300).Place({100000, 0, 0}).Place({140000, 0, 0}).Place({180000, 0, 0});
        },
        {layers.tenku, layers.tsansya, layers.ttateiti},
-       [](WindowModel& w) { w.choose("RadioGroup2", 1); }},
-      {"a picked point's map B", "Button11",
-       [](sim::Cad& c) { c.Idle(300).Pick({32000, -6000, 0}).Place({100000, -60000, 0}); },
+       [](WindowModel& w) { w.choose(ControlId::AreaTarget, 1); }},
+      {"a picked point's map B",
+       ControlId::PickSkyMapB,
+       [](sim::Cad& c) {
+         c.Idle(300).Pick({32000, -6000, 0}).Place({100000, -60000, 0});
+       },
        {layers.thatch, layers.tmemori},
-       [](WindowModel& w) { w.choose("RadioGroup4", 0); }},  // the CAD measures the area
-      {"all maps B in a row", "Button24", [](sim::Cad& c) { c.Idle(300).Pick({100000, 100000, 0}); },
+       [](WindowModel& w) { w.choose(ControlId::SkyAreaTarget, 0); }},  // the CAD measures the area
+      {"all maps B in a row",
+       ControlId::SkyBatchB,
+       [](sim::Cad& c) {
+         c.Idle(300).Pick({100000, 100000, 0});
+       },
        {}},
-      {"the preview's figure", "SpeedButton2", [](sim::Cad& c) { c.Idle(300).Place({-80000, 0, 0}); },
+      {"the preview's figure",
+       ControlId::PreviewDraw,
+       [](sim::Cad& c) {
+         c.Idle(300).Place({-80000, 0, 0});
+       },
        {}},
   };
   for (const Step& step : steps) {
@@ -89,10 +124,10 @@ TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
     EXPECT_TRUE(s.cad.unknown().empty());
     EXPECT_EQ(s.ui.restored, s.ui.minimised);
     EXPECT_FALSE(m.busy());
-    EXPECT_TRUE(m["Button2"].enabled);
+    EXPECT_TRUE(m[ControlId::Acquire].enabled);
     for (const std::string& layer : step.layers) EXPECT_FALSE(s.onLayer(layer).empty()) << layer;
-    if (step.button != std::string("Button2") && step.button != std::string("Button22") &&
-        step.button != std::string("Button16")) {
+    if (step.button != ControlId::Acquire && step.button != ControlId::TakeMarkedPoints &&
+        step.button != ControlId::TakeSkyMarks) {
       EXPECT_GT(s.cad.drawing().entities().size(), entities);  // something was drawn
     }
   }
@@ -104,9 +139,9 @@ TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
   }
   EXPECT_EQ(factors, 5);
   // The grids hold the three marks.
-  EXPECT_EQ(m["StringGrid1"].cells.size(), 4u);
-  EXPECT_EQ(m["StringGrid2"].cells.size(), 4u);
-  for (size_t r = 1; r < 4; ++r) EXPECT_FALSE(m["StringGrid1"].cells[r][5].empty()) << r;
+  EXPECT_EQ(m[ControlId::SkyGrid].cells.size(), 4u);
+  EXPECT_EQ(m[ControlId::PointsGrid].cells.size(), 4u);
+  for (size_t r = 1; r < 4; ++r) EXPECT_FALSE(m[ControlId::SkyGrid].cells[r][5].empty()) << r;
 }
 
 }  // namespace

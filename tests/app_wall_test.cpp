@@ -57,9 +57,9 @@ WindowModel& OpenOnWallTown(ModelSetup& s, TAcadPoint from = kWest, TAcadPoint t
   LoadTownWithWallLine(s, from, to);
   WindowModel& m = s.open();
   s.cad.Idle(300).Select({Handle(s, kThickSouth), Handle(s, kThickEast)}, TAcadPoint{1, 1, 0});
-  EXPECT_TRUE(m.click("Button2"));
+  EXPECT_TRUE(m.click(ControlId::Acquire));
   EXPECT_FALSE(m.buildings().BuildingLines.empty());
-  EXPECT_TRUE(m.choose("RadioGroup6", kSixtySeconds));
+  EXPECT_TRUE(m.choose(ControlId::WallEvaluation, kSixtySeconds));
   return m;
 }
 
@@ -112,9 +112,10 @@ TEST(WallSession, AlongTheWallBothDiagramsLandOnTheWallLineWhicheverWayItWasDraw
     // The mesh size shows while the durations are counted, before the time taken does.
     std::string meshDuringRun;
     s.ui.onPump = [&] {
-      if (m["Label26"].caption.starts_with("時間：")) meshDuringRun = m["Label24"].caption;
+      if (m[ControlId::WallStatus].caption.starts_with("時間："))
+        meshDuringRun = m[ControlId::WallMeshSize].caption;
     };
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     s.ui.onPump = nullptr;
     EXPECT_EQ(meshDuringRun, "ﾒｯｼｭｻｲｽﾞ :" + FormatFixed(want.diagram.mesh.c, 1));
     const std::string typed = s.typedSince(before);
@@ -146,15 +147,16 @@ TEST(WallSession, AlongTheWallBothDiagramsLandOnTheWallLineWhicheverWayItWasDraw
     }
     EXPECT_TRUE(fromW1);
 
-    EXPECT_EQ(m["Label24"].caption, MeshSizeLabel(want.diagram.mesh.c));
-    EXPECT_TRUE(m["Label26"].caption.starts_with("所要時間 : "));
+    EXPECT_EQ(m[ControlId::WallMeshSize].caption, MeshSizeLabel(want.diagram.mesh.c));
+    EXPECT_TRUE(m[ControlId::WallStatus].caption.starts_with("所要時間 : "));
     EXPECT_EQ(s.ui.minimised, 2);  // the acquisition, the pick
     EXPECT_EQ(s.ui.restored, 2);
-    for (const char* name : {"Button2", "Button3", "Button5", "Button6"}) {
-      SCOPED_TRACE(name);
+    for (ControlId name : {ControlId::Acquire, ControlId::DrawTimeShadows, ControlId::DrawWalls,
+                           ControlId::DrawEqualTime}) {
+      SCOPED_TRACE(FormName(name));
       EXPECT_TRUE(m[name].enabled);
     }
-    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -173,12 +175,12 @@ TEST(WallSession, PlacedApartTheDiagramFollowsTheElevationOnlyWhenItWasPlaced) {
     SCOPED_TRACE(c.name);
     ModelSetup s("wall_placed");
     WindowModel& m = OpenOnWallTown(s);
-    ASSERT_TRUE(m.click("CheckBox4"));
+    ASSERT_TRUE(m.click(ControlId::DrawOnWallLine));
     const Expected want = ComputedAlone(m);
     s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, 12000, 0});
     c.placement(s.cad);
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     const std::string typed = s.typedSince(before);
     const std::string path = test::PathText8(s.files().exchange);
     const std::string placing = "\x1b-iNSErT " + path + "\rS 1 R 0 ";
@@ -200,7 +202,7 @@ TEST(WallSession, PlacedApartTheDiagramFollowsTheElevationOnlyWhenItWasPlaced) {
     EXPECT_EQ(s.ui.minimised, 3);
     EXPECT_EQ(s.ui.restored, 3);
     EXPECT_TRUE(s.ui.shown.empty());
-    EXPECT_TRUE(m["Button5"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawWalls].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -223,13 +225,13 @@ TEST(WallSession, APickThatGivesNoWallTypesNothingMoreAndGivesTheWindowBack) {
     WindowModel& m = OpenOnWallTown(s);
     c.person(s);
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     EXPECT_EQ(s.typedSince(before).find("INS"), std::string::npos);
     EXPECT_EQ(s.ui.texts(), c.shown);
     EXPECT_TRUE(s.onLayer(kWallLayer).empty());
     EXPECT_TRUE(s.onLayer(kFrameLayer).empty());
     EXPECT_EQ(s.ui.minimised, s.ui.restored);
-    EXPECT_TRUE(m["Button5"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawWalls].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -241,14 +243,21 @@ TEST(WallSession, RefusalsComeBeforeThePick) {
     std::string message;
   };
   const Case cases[] = {
-      {"no CAD any more", [](ModelSetup& s) { s.cad.CloseCad(); s.desktop.sleep(10); },
+      {"no CAD any more",
+       [](ModelSetup& s) {
+         s.cad.CloseCad();
+         s.desktop.sleep(10);
+       },
        "有効な IJCAD が見つかりません．"},
       {"an interval that is no number",
-       [](ModelSetup& s) { s.m().controls().setText("Edit11", "0.5.5"); }, "間隔："},
+       [](ModelSetup& s) { s.m().controls().setText(ControlId::TimeStep, "0.5.5"); }, "間隔："},
       {"a wall layer the result file cannot hold",
-       [](ModelSetup& s) { s.m().controls().setText("Edit29", "壁\x01"); }, "画層 (壁面)"},
+       [](ModelSetup& s) { s.m().controls().setText(ControlId::WallLayer, "壁\x01"); },
+       "画層 (壁面)"},
       {"a frame layer the result file cannot hold",
-       [](ModelSetup& s) { s.m().controls().setText("Edit30", "枠\xF0\x9F\x98\x80"); },
+       [](ModelSetup& s) {
+         s.m().controls().setText(ControlId::WallFrameLayer, "枠\xF0\x9F\x98\x80");
+       },
        "画層 (枠)"},
   };
   for (const Case& c : cases) {
@@ -258,12 +267,12 @@ TEST(WallSession, RefusalsComeBeforeThePick) {
     c.before(s);
     const int minimisedBefore = s.ui.minimised;
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     ASSERT_EQ(s.ui.shown.size(), 1u);
     EXPECT_TRUE(s.ui.shown[0].first.starts_with(c.message)) << s.ui.shown[0].first;
     EXPECT_EQ(s.typedSince(before).find("SELECT"), std::string::npos);
     EXPECT_EQ(s.ui.minimised, minimisedBefore);
-    EXPECT_TRUE(m["Button5"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawWalls].enabled);
     EXPECT_FALSE(m.busy());
   }
 }
@@ -277,11 +286,14 @@ TEST(WallSession, OnlyAStopDuringTheDiagramEndsItAndTheNextRunWorks) {
   const Case cases[] = {
       // The elevation cannot be stopped; the diagram after it asks for its own stop.
       {"before the diagram starts (the pick, the elevation)",
-       [](const WindowModel& m) { return m["Label26"].caption.empty() && m.runFlag(); }, true},
+       [](const WindowModel& m) { return m[ControlId::WallStatus].caption.empty() && m.runFlag(); },
+       true},
       {"while the wall mesh is counted",
-       [](const WindowModel& m) { return m["Label26"].caption.starts_with("時刻"); }, false},
+       [](const WindowModel& m) { return m[ControlId::WallStatus].caption.starts_with("時刻"); },
+       false},
       {"while the durations are traced",
-       [](const WindowModel& m) { return m["Label26"].caption.starts_with("時間："); }, false},
+       [](const WindowModel& m) { return m[ControlId::WallStatus].caption.starts_with("時間："); },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,26 +303,26 @@ TEST(WallSession, OnlyAStopDuringTheDiagramEndsItAndTheNextRunWorks) {
     bool stopped = false;
     s.ui.onPump = [&] {
       if (!m.busy() || stopped || !c.stopNow(m)) return;
-      EXPECT_FALSE(m.click("Button5"));
-      stopped = m.click("Button7");
+      EXPECT_FALSE(m.click(ControlId::DrawWalls));
+      stopped = m.click(ControlId::StopEqualTime);
     };
     s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, 12000, 0});
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     ASSERT_TRUE(stopped);
     const std::string typed = s.typedSince(before);
     EXPECT_NE(typed.find("\x1b-INSeRT *"), std::string::npos);  // the elevation
     EXPECT_EQ(typed.find("\x1b-INSErT *") != std::string::npos, c.diagramInserted);
     EXPECT_EQ(test::FileBytes(s.files().exchange),
               DxfFileBytes(c.diagramInserted ? want.diagram.items : want.elevation.items));
-    EXPECT_TRUE(m["Button5"].enabled);
-    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawWalls].enabled);
+    EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
     EXPECT_FALSE(m.runFlag());
 
     s.ui.onPump = nullptr;
     s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, 12000, 0});
     const std::size_t again = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     EXPECT_NE(s.typedSince(again).find("\x1b-INSErT *"), std::string::npos);
     EXPECT_EQ(test::FileBytes(s.files().exchange), DxfFileBytes(want.diagram.items));
   }
@@ -337,7 +349,7 @@ TEST(WallSession, AfterTheElevationTheDiagramIsRefusedOrLostWithoutHarm) {
     s.cad.Idle(300).Select({Handle(s, kWallLine)}, TAcadPoint{0, c.from.y, 0});
     c.cad(s.cad);
     const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click("Button5"));
+    ASSERT_TRUE(m.click(ControlId::DrawWalls));
     const std::string typed = s.typedSince(before);
     EXPECT_NE(typed.find("\x1b-INSeRT *"), std::string::npos);
     EXPECT_EQ(typed.find("\x1b-INSErT *"), std::string::npos);
@@ -345,8 +357,8 @@ TEST(WallSession, AfterTheElevationTheDiagramIsRefusedOrLostWithoutHarm) {
     EXPECT_EQ(s.cad.closed(), c.closed);
     for (const auto& [text, caption] : s.ui.shown) EXPECT_EQ(caption, "Kage");
     EXPECT_EQ(s.ui.minimised, s.ui.restored);
-    EXPECT_TRUE(m["Button5"].enabled);
-    EXPECT_FALSE(m["Button7"].enabled);
+    EXPECT_TRUE(m[ControlId::DrawWalls].enabled);
+    EXPECT_FALSE(m[ControlId::StopEqualTime].enabled);
     EXPECT_FALSE(m.busy());
   }
 }

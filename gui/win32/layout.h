@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "app/control_id.h"
+
 namespace umbra::gui {
 
 inline constexpr int kClientWidth = 336;
@@ -18,7 +20,7 @@ struct Box {
 // A control of the model: its box, and where its caption goes when the model gives an edit
 // box one (w 0: no caption shown beside it).
 struct Placement {
-  std::string_view name;
+  ControlId id;
   Box box;
   Box label{};
 };
@@ -34,6 +36,6 @@ struct Decoration {
 
 std::span<const Placement> Placements();
 std::span<const Decoration> Decorations();
-const Placement* PlacementOf(std::string_view name);
+const Placement* PlacementOf(ControlId id);
 
 }  // namespace umbra::gui

@@ -94,9 +94,11 @@ MainWindow::MainWindow(HINSTANCE instance, WindowModel& model)
   createPanels();
   createControls();
   createDecorations();
-  model_.controls().onChange = [this](std::string_view name) { refresh(name); };
-  model_.hooks.previewPainted = [this] { InvalidateRect(native("Image2"), nullptr, FALSE); };
-  for (const Control& c : model_.controls().all()) refresh(c.name);
+  model_.controls().onChange = [this](ControlId id) { refresh(id); };
+  model_.hooks.previewPainted = [this] {
+    InvalidateRect(native(ControlId::Preview), nullptr, FALSE);
+  };
+  for (const Control& c : model_.controls().all()) refresh(c.id);
 }
 
 MainWindow::~MainWindow() {
@@ -126,12 +128,12 @@ void MainWindow::createFont() {
 
 void MainWindow::createPanels() {
   // The pages' area is the page control's display rectangle.
-  const Placement* pages = PlacementOf("PageControl1");
+  const Placement* pages = PlacementOf(ControlId::Pages);
   HWND tab = child(kNoPage, WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FIXEDWIDTH,
-                   pages->box, newId("PageControl1"));
+                   pages->box, newId(ControlId::Pages));
   // Seven tabs share the window's width.
   SendMessageW(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(scaled(kTabWidth), scaled(kTabHeight)));
-  const Control& control = model_["PageControl1"];
+  const Control& control = model_[ControlId::Pages];
   for (std::size_t i = 0; i < control.items.size(); ++i) {
     const std::wstring caption = Wide(control.items[i]);
     TCITEMW item{};
@@ -153,9 +155,9 @@ void MainWindow::createPanels() {
     SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     panels_.push_back(panel);
   }
-  Native n{"PageControl1"};
+  Native n{ControlId::Pages};
   n.main = tab;
-  natives_.emplace(n.name, std::move(n));
+  natives_.emplace(n.id, std::move(n));
 }
 
 HWND MainWindow::child(int page, const wchar_t* cls, const std::wstring& text, DWORD style,
@@ -171,18 +173,18 @@ HWND MainWindow::child(int page, const wchar_t* cls, const std::wstring& text, D
   return hwnd;
 }
 
-int MainWindow::newId(std::string name, int item) {
+int MainWindow::newId(ControlId control, int item) {
   const int id = nextId_++;
-  targets_[id] = {std::move(name), item};
+  targets_[id] = {control, item};
   return id;
 }
 
 void MainWindow::createControls() {
   for (const Control& c : model_.controls().all()) {
     if (c.kind == ControlKind::PopupMenu) continue;  // made when it opens
-    const Placement* place = PlacementOf(c.name);
+    const Placement* place = PlacementOf(c.id);
     if (!place) continue;
-    Native n{c.name};
+    Native n{c.id};
     const Box& box = place->box;
     switch (c.kind) {
       case ControlKind::Pages:
@@ -191,17 +193,19 @@ void MainWindow::createControls() {
         if (place->label.w > 0 && !c.caption.empty()) {
           n.label = child(c.page, WC_STATICW, Wide(c.caption), SS_LEFT, place->label, -1);
         }
-        n.main = child(c.page, WC_EDITW, Wide(c.text), WS_TABSTOP | ES_AUTOHSCROLL, box, newId(c.name),
-                       WS_EX_CLIENTEDGE);
+        n.main = child(c.page, WC_EDITW, Wide(c.text), WS_TABSTOP | ES_AUTOHSCROLL, box,
+                       newId(c.id), WS_EX_CLIENTEDGE);
         SetWindowSubclass(n.main, EditProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
         break;
       }
       case ControlKind::Button:
       case ControlKind::SpeedButton:
-        n.main = child(c.page, WC_BUTTONW, Wide(c.caption), WS_TABSTOP | BS_PUSHBUTTON, box, newId(c.name));
+        n.main = child(c.page, WC_BUTTONW, Wide(c.caption), WS_TABSTOP | BS_PUSHBUTTON, box,
+                       newId(c.id));
         break;
       case ControlKind::CheckBox:
-        n.main = child(c.page, WC_BUTTONW, Wide(c.caption), WS_TABSTOP | BS_CHECKBOX, box, newId(c.name));
+        n.main =
+            child(c.page, WC_BUTTONW, Wide(c.caption), WS_TABSTOP | BS_CHECKBOX, box, newId(c.id));
         break;
       case ControlKind::RadioGroup: {
         n.main = child(c.page, WC_BUTTONW, Wide(c.caption), BS_GROUPBOX, box, -1);
@@ -212,7 +216,7 @@ void MainWindow::createControls() {
           const Box item{box.x + 6 + i * width, box.y + top, width - 2, 16};
           n.items.push_back(child(c.page, WC_BUTTONW, Wide(c.items[i]),
                                   BS_RADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), item,
-                                  newId(c.name, i)));
+                                  newId(c.id, i)));
         }
         break;
       }
@@ -226,40 +230,40 @@ void MainWindow::createControls() {
           const Box item{box.x + 4 + (i / rows) * (box.w - 8) / 2, box.y + 3 + (i % rows) * height,
                          (box.w - 8) / 2 - 2, height};
           n.items.push_back(child(c.page, WC_BUTTONW, Wide(c.items[i]),
-                                  BS_CHECKBOX | (i == 0 ? WS_TABSTOP : 0), item,
-                                  newId(c.name, i)));
+                                  BS_CHECKBOX | (i == 0 ? WS_TABSTOP : 0), item, newId(c.id, i)));
         }
         break;
       }
       case ControlKind::ComboBox:
         n.main = child(c.page, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, box,
-                       newId(c.name));
+                       newId(c.id));
         break;
       case ControlKind::UpDown: {
         const DWORD horizontal = box.w > box.h ? UDS_HORZ : 0;
-        n.main = child(c.page, UPDOWN_CLASSW, L"", horizontal, box, newId(c.name));
+        n.main = child(c.page, UPDOWN_CLASSW, L"", horizontal, box, newId(c.id));
         break;
       }
       case ControlKind::StringGrid:
-        n.main = child(c.page, WC_LISTVIEWW, L"", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                       LVS_SHOWSELALWAYS, box, newId(c.name), WS_EX_CLIENTEDGE);
+        n.main = child(c.page, WC_LISTVIEWW, L"",
+                       WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, box,
+                       newId(c.id), WS_EX_CLIENTEDGE);
         SendMessageW(n.main, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         break;
       case ControlKind::ProgressBar:
-        n.main = child(c.page, PROGRESS_CLASSW, L"", WS_VISIBLE, box, newId(c.name));
+        n.main = child(c.page, PROGRESS_CLASSW, L"", WS_VISIBLE, box, newId(c.id));
         break;
       case ControlKind::Label:
-        n.main = child(c.page, WC_STATICW, Wide(c.caption), SS_LEFT, box, newId(c.name));
+        n.main = child(c.page, WC_STATICW, Wide(c.caption), SS_LEFT, box, newId(c.id));
         break;
       case ControlKind::Image:
-        n.main = child(c.page, kPreviewClass, L"", 0, box, newId(c.name));
+        n.main = child(c.page, kPreviewClass, L"", 0, box, newId(c.id));
         SetWindowLongPtrW(n.main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         break;
       case ControlKind::PopupMenu:
         break;
     }
-    natives_.emplace(c.name, std::move(n));
+    natives_.emplace(c.id, std::move(n));
   }
 }
 
@@ -274,14 +278,14 @@ void MainWindow::createDecorations() {
   }
 }
 
-HWND MainWindow::native(std::string_view name, int item) const {
-  const auto it = natives_.find(name);
+HWND MainWindow::native(ControlId id, int item) const {
+  const auto it = natives_.find(id);
   if (it == natives_.end()) return nullptr;
   if (item < 0) return it->second.main;
   return item < static_cast<int>(it->second.items.size()) ? it->second.items[item] : nullptr;
 }
 
-void MainWindow::refresh(std::string_view name) {
+void MainWindow::refresh(ControlId name) {
   const auto it = natives_.find(name);
   if (it == natives_.end()) return;
   const Native& n = it->second;
@@ -314,8 +318,9 @@ void MainWindow::refresh(std::string_view name) {
     case ControlKind::Button:
     case ControlKind::SpeedButton:
     case ControlKind::Label:
-      SetWindowTextW(n.main, Wide(c.caption.empty() && c.name == "SpeedButton2" ? "作図" : c.caption)
-                                 .c_str());
+      SetWindowTextW(
+          n.main,
+          Wide(c.caption.empty() && c.id == ControlId::PreviewDraw ? "作図" : c.caption).c_str());
       break;
     case ControlKind::CheckBox:
       SendMessageW(n.main, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -466,7 +471,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 void MainWindow::command(int id, int code, HWND from) {
   const auto it = targets_.find(id);
   if (it == targets_.end() || refreshing_) return;
-  const std::string name = it->second.name;  // the model may change the maps' owners
+  const ControlId name = it->second.id;
   const int item = it->second.item;
   const Control& c = model_[name];
   switch (c.kind) {
@@ -512,7 +517,7 @@ void MainWindow::command(int id, int code, HWND from) {
 LRESULT MainWindow::notify(const NMHDR& header) {
   const auto it = targets_.find(static_cast<int>(header.idFrom));
   if (it == targets_.end() || refreshing_) return 0;
-  const std::string name = it->second.name;
+  const ControlId name = it->second.id;
   const Control& c = model_[name];
   switch (c.kind) {
     case ControlKind::Pages:
@@ -550,13 +555,13 @@ LRESULT MainWindow::notify(const NMHDR& header) {
 void MainWindow::contextMenu(HWND from, POINT at) {
   for (const auto& [name, n] : natives_) {
     if (n.main != from) continue;
-    const std::string menu = model_[name].popupMenu;
-    if (!menu.empty() && model_.rightClick(name)) openMenu(menu, at);
+    const std::optional<ControlId> menu = model_[name].popupMenu;
+    if (menu && model_.rightClick(name)) openMenu(*menu, at);
     return;
   }
 }
 
-void MainWindow::openMenu(std::string_view menuName, POINT at) {
+void MainWindow::openMenu(ControlId menuName, POINT at) {
   const Control& menu = model_[menuName];
   HMENU popup = CreatePopupMenu();
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
@@ -596,8 +601,7 @@ LRESULT CALLBACK MainWindow::EditProcedure(HWND hwnd, UINT message, WPARAM wpara
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-LRESULT MainWindow::editKey(const std::string& name, HWND edit, UINT message, WPARAM wparam,
-                            LPARAM lparam) {
+LRESULT MainWindow::editKey(ControlId name, HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_GETDLGCODE && wparam == VK_RETURN) {
     return DLGC_WANTALLKEYS;  // Enter is the box's, not the dialog's default button
   }
@@ -609,7 +613,7 @@ LRESULT MainWindow::editKey(const std::string& name, HWND edit, UINT message, WP
     if (!verdict.accepted) return 0;
     if (key == kEnterKey) {
       model_.typeKeys(name, "\r");
-      if (HWND next = native(model_.focus()); next && next != edit) {
+      if (HWND next = model_.focus() ? native(*model_.focus()) : nullptr; next && next != edit) {
         SetFocus(next);
         SendMessageW(next, EM_SETSEL, 0, -1);
       }

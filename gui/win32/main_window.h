@@ -27,20 +27,20 @@ class MainWindow {
 
   HWND hwnd() const { return hwnd_; }
   // The native window of a model control (item: a radio group's button); nullptr if none.
-  HWND native(std::string_view name, int item = -1) const;
+  HWND native(ControlId id, int item = -1) const;
   // Shows the window and runs the message loop until it is closed (Tab moves between the
   // controls as in a dialog); the loop's exit code.
   int run();
 
  private:
   struct Native {
-    std::string name;
+    ControlId id;
     HWND main = nullptr;
     std::vector<HWND> items;  // a radio group's buttons
     HWND label = nullptr;     // an edit box's caption
   };
   struct Target {
-    std::string name;
+    ControlId id;
     int item = -1;
   };
 
@@ -51,11 +51,11 @@ class MainWindow {
   // A page's panel: the parent of its controls; what they tell their parent goes to handle().
   static LRESULT CALLBACK PanelProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT editKey(const std::string& name, HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT editKey(ControlId id, HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
   void command(int id, int code, HWND from);
   LRESULT notify(const NMHDR& header);
   void contextMenu(HWND from, POINT at);
-  void openMenu(std::string_view menu, POINT at);
+  void openMenu(ControlId menu, POINT at);
 
   void createFont();
   void createPanels();
@@ -65,8 +65,8 @@ class MainWindow {
   // window itself for page -1.
   HWND child(int page, const wchar_t* cls, const std::wstring& text, DWORD style,
              const struct Box& box, int id, DWORD exStyle = 0);
-  int newId(std::string name, int item = -1);
-  void refresh(std::string_view name);
+  int newId(ControlId id, int item = -1);
+  void refresh(ControlId id);
   void refreshGrid(const Control& c, HWND list);
   int scaled(int pixels) const;
 
@@ -78,7 +78,7 @@ class MainWindow {
   std::vector<HWND> panels_;  // one per page
   POINT panelOrigin_{};       // the pages' area in the window, at 96 DPI
   int dpi_ = 96;
-  std::map<std::string, Native, std::less<>> natives_;
+  std::map<ControlId, Native> natives_;
   std::map<int, Target> targets_;
   std::vector<std::pair<int, HWND>> decorations_;  // page, window
   int nextId_ = 1000;

@@ -56,8 +56,8 @@ struct GuiSetup {
 
   GuiSetup() { ShowWindow(window.hwnd(), SW_SHOWNORMAL); }
 
-  HWND operator()(std::string_view name, int item = -1) const { return window.native(name, item); }
-  void type(std::string_view box, wchar_t key) { SendMessageW((*this)(box), WM_CHAR, key, 1); }
+  HWND operator()(ControlId id, int item = -1) const { return window.native(id, item); }
+  void type(ControlId box, wchar_t key) { SendMessageW((*this)(box), WM_CHAR, key, 1); }
 };
 
 TEST(WineWindow, EveryControlOfTheModelHasItsNativeControl) {
@@ -67,62 +67,63 @@ TEST(WineWindow, EveryControlOfTheModelHasItsNativeControl) {
   EXPECT_EQ(Text(s.window.hwnd()), "Umbrafell ver.2020.12.06 Beta");
   EXPECT_TRUE(GetWindowLongW(s.window.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   for (const Control& c : s.model.controls().all()) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(FormName(c.id));
     if (c.kind == ControlKind::PopupMenu) continue;
-    ASSERT_NE(gui::PlacementOf(c.name), nullptr);  // every control has its place
-    HWND hwnd = s(c.name);
+    ASSERT_NE(gui::PlacementOf(c.id), nullptr);  // every control has its place
+    HWND hwnd = s(c.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(IsWindowEnabled(hwnd) != 0, c.enabled);
     if (c.kind == ControlKind::Button) EXPECT_EQ(Text(hwnd), c.caption);
     if (c.kind == ControlKind::Edit) EXPECT_EQ(Text(hwnd), c.text);
   }
-  EXPECT_FALSE(IsWindowVisible(s("Button4")));  // never shown
+  EXPECT_FALSE(IsWindowVisible(s(ControlId::HiddenPointsButton)));  // never shown
 }
 
 TEST(WineWindow, KeysClicksAndChoicesReachTheModel) {
   GuiSetup s;
   // Keys: "-" is refused by the plane height and taken by true north.
-  s.type("Edit4", L'-');
-  EXPECT_EQ(Text(s("Edit4")), s.model["Edit4"].text);
-  EXPECT_EQ(s.model["Edit4"].text.find('-'), std::string::npos);
-  SendMessageW(s("Edit12"), EM_SETSEL, 0, -1);
-  s.type("Edit12", L'-');
-  s.type("Edit12", L'5');
-  EXPECT_EQ(s.model["Edit12"].text, "-5");
-  EXPECT_EQ(Text(s("Edit12")), "-5");
+  s.type(ControlId::PlaneHeight, L'-');
+  EXPECT_EQ(Text(s(ControlId::PlaneHeight)), s.model[ControlId::PlaneHeight].text);
+  EXPECT_EQ(s.model[ControlId::PlaneHeight].text.find('-'), std::string::npos);
+  SendMessageW(s(ControlId::TrueNorth), EM_SETSEL, 0, -1);
+  s.type(ControlId::TrueNorth, L'-');
+  s.type(ControlId::TrueNorth, L'5');
+  EXPECT_EQ(s.model[ControlId::TrueNorth].text, "-5");
+  EXPECT_EQ(Text(s(ControlId::TrueNorth)), "-5");
   // Enter moves the focus as the model says.
-  SetFocus(s("Edit3"));
-  s.type("Edit3", L'\r');
-  EXPECT_EQ(s.model.focus(), "Edit5");
-  EXPECT_EQ(GetFocus(), s("Edit5"));
+  SetFocus(s(ControlId::LatitudeDegrees));
+  s.type(ControlId::LatitudeDegrees, L'\r');
+  EXPECT_EQ(s.model.focus(), ControlId::LatitudeMinutes);
+  EXPECT_EQ(GetFocus(), s(ControlId::LatitudeMinutes));
 
   // A radio item, a check box, a duration of the check list.
-  SendMessageW(s("RadioGroup1", 2), BM_CLICK, 0, 0);
-  EXPECT_EQ(s.model["RadioGroup1"].itemIndex, 2);
-  EXPECT_EQ(SendMessageW(s("RadioGroup1", 2), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(s("RadioGroup1", 0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  const bool wasChecked = s.model["CheckBox1"].checked;
-  SendMessageW(s("CheckBox1"), BM_CLICK, 0, 0);
-  EXPECT_NE(s.model["CheckBox1"].checked, wasChecked);
-  const bool durationWas = s.model["CheckListBox1"].itemChecks[3];
-  SendMessageW(s("CheckListBox1", 3), BM_CLICK, 0, 0);
-  EXPECT_NE(s.model["CheckListBox1"].itemChecks[3], durationWas);
-  EXPECT_EQ(SendMessageW(s("CheckListBox1", 3), BM_GETCHECK, 0, 0) == BST_CHECKED, !durationWas);
+  SendMessageW(s(ControlId::Season, 2), BM_CLICK, 0, 0);
+  EXPECT_EQ(s.model[ControlId::Season].itemIndex, 2);
+  EXPECT_EQ(SendMessageW(s(ControlId::Season, 2), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(s(ControlId::Season, 0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  const bool wasChecked = s.model[ControlId::PreviewBelow].checked;
+  SendMessageW(s(ControlId::PreviewBelow), BM_CLICK, 0, 0);
+  EXPECT_NE(s.model[ControlId::PreviewBelow].checked, wasChecked);
+  const bool durationWas = s.model[ControlId::Durations].itemChecks[3];
+  SendMessageW(s(ControlId::Durations, 3), BM_CLICK, 0, 0);
+  EXPECT_NE(s.model[ControlId::Durations].itemChecks[3], durationWas);
+  EXPECT_EQ(SendMessageW(s(ControlId::Durations, 3), BM_GETCHECK, 0, 0) == BST_CHECKED,
+            !durationWas);
 
   // A disabled button does nothing; the model's page is the page shown.
-  SendMessageW(s("Button3"), BM_CLICK, 0, 0);
+  SendMessageW(s(ControlId::DrawTimeShadows), BM_CLICK, 0, 0);
   EXPECT_TRUE(s.ui.shown.empty());
-  ASSERT_TRUE(s.model.choose("PageControl1", 2));
-  EXPECT_TRUE(IsWindowVisible(s("StringGrid2")));
-  EXPECT_FALSE(IsWindowVisible(s("Button2")));
-  EXPECT_EQ(SendMessageW(s("PageControl1"), TCM_GETCURSEL, 0, 0), 2);
+  ASSERT_TRUE(s.model.choose(ControlId::Pages, 2));
+  EXPECT_TRUE(IsWindowVisible(s(ControlId::PointsGrid)));
+  EXPECT_FALSE(IsWindowVisible(s(ControlId::Acquire)));
+  EXPECT_EQ(SendMessageW(s(ControlId::Pages), TCM_GETCURSEL, 0, 0), 2);
 }
 
 TEST(WineWindow, TheGridShowsTheModelsCellsAndItsHeaders) {
   GuiSetup s;
-  HWND grid = s("StringGrid1");
+  HWND grid = s(ControlId::SkyGrid);
   HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
-  const TextGrid& cells = s.model["StringGrid1"].cells;
+  const TextGrid& cells = s.model[ControlId::SkyGrid].cells;
   EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(cells[0].size()));
   EXPECT_EQ(SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0),
             static_cast<LRESULT>(cells.size() - 1));
@@ -152,28 +153,28 @@ std::wstring ListCell(HWND list, int item, int column) {
 TEST(WineWindow, ThePopUpMenusReachTheModelAndThePreviewShowsItsImage) {
   GuiSetup s;
   // The grid's menu: its rows reversed, then all cells copied.
-  s.model.controls().change("StringGrid1", [](Control& c) {
+  s.model.controls().change(ControlId::SkyGrid, [](Control& c) {
     c.cells.resize(3, std::vector<std::string>(c.cells[0].size()));
     c.cells[1] = {"1", "10", "20", "P1", "0", "", ""};
     c.cells[2] = {"2", "30", "40", "P2", "0", "", ""};
   });
-  ChooseFromMenu(s.window.hwnd(), s("StringGrid1"), 1);
-  EXPECT_EQ(s.model["StringGrid1"].cells[1][3], "P2");
-  EXPECT_EQ(ListCell(s("StringGrid1"), 0, 3), L"P2");
-  ChooseFromMenu(s.window.hwnd(), s("StringGrid1"), 2);  // the separator is stepped over
+  ChooseFromMenu(s.window.hwnd(), s(ControlId::SkyGrid), 1);
+  EXPECT_EQ(s.model[ControlId::SkyGrid].cells[1][3], "P2");
+  EXPECT_EQ(ListCell(s(ControlId::SkyGrid), 0, 3), L"P2");
+  ChooseFromMenu(s.window.hwnd(), s(ControlId::SkyGrid), 2);  // the separator is stepped over
   EXPECT_NE(s.ui.clipboard.find("P2"), std::string::npos) << s.ui.clipboard;
   EXPECT_LT(s.ui.clipboard.find("P2"), s.ui.clipboard.find("P1"));
 
   // The menu of "取得": the acquisition kept from an earlier run is taken again.
   std::filesystem::copy_file(test::WriteTown(s.dir), s.dir / L"dxfnow.dxf",
                              std::filesystem::copy_options::overwrite_existing);
-  ChooseFromMenu(s.window.hwnd(), s("Button2"), 1);
+  ChooseFromMenu(s.window.hwnd(), s(ControlId::Acquire), 1);
   ASSERT_FALSE(s.model.buildings().BuildingLines.empty());
-  EXPECT_TRUE(IsWindowEnabled(s("Button3")));
+  EXPECT_TRUE(IsWindowEnabled(s(ControlId::DrawTimeShadows)));
 
   // The preview shows the model's image pixel for pixel (stretched when the DPI scales it).
-  HWND image = s("Image2");
-  ASSERT_TRUE(s.model.choose("PageControl1", 0));
+  HWND image = s(ControlId::Preview);
+  ASSERT_TRUE(s.model.choose(ControlId::Pages, 0));
   RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const std::vector<std::uint8_t>& rgb = s.model.preview();
   RECT r{};

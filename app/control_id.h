@@ -1,0 +1,125 @@
+// app/control_id.h — every control of the window by a name the compiler checks. The form's
+// names ("Edit38", "Button23") are the window's identifiers and what the view and the tests
+// under Windows look controls up by; they are written once, in control_id.cpp.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace umbra {
+
+enum class ControlId : unsigned char {
+  Pages,
+  Progress,
+  GridMenu,
+  AcquisitionMenu,
+  PlaceList,
+  LatitudeDegrees,
+  LatitudeMinutes,
+  LatitudeSeconds,
+  TrueNorth,
+  PickTrueNorth,
+  Season,
+  StartTime,
+  EndTime,
+  TimeStep,
+  PlaneHeight,
+  Preview,
+  PreviewAzimuth,
+  PreviewElevation,
+  PreviewBelow,
+  PreviewDraw,
+  Acquire,
+  Animate,
+  DrawTimeShadows,
+  StopTimeShadows,
+  Durations,
+  EqualEvaluation,
+  EqualMeshSize,
+  EqualStatus,
+  DrawOnWallLine,
+  WallEvaluation,
+  WallMeshSize,
+  WallStatus,
+  DrawEqualTime,
+  DrawWalls,
+  StopEqualTime,
+  PickPoints,
+  TakeMarkedPoints,
+  WritePointTexts,
+  RecomputePoints,
+  HiddenPointsButton,
+  PointNumber,
+  PointsPlane,
+  PointsSampling,
+  PointsGrid,
+  DrawingScale,
+  ReadDrawingScale,
+  SkyHeight,
+  AreaTarget,
+  AreaTableA,
+  PositionTableA,
+  NumberA,
+  NumberAArrows,
+  RadiusA,
+  ScaleStepA,
+  TextHeightA,
+  HatchA,
+  BatchA,
+  AreaTableB,
+  PositionTableB,
+  NumberB,
+  NumberBArrows,
+  RadiusB,
+  ScaleStepB,
+  TextHeightB,
+  HatchB,
+  BatchB,
+  RotateSkyMap,
+  PickSkyMapA,
+  PickSkyMapB,
+  PickSkyPoints,
+  TakeSkyMarks,
+  DrawSkyRowA,
+  DrawSkyRowB,
+  SkyBatchA,
+  SkyBatchB,
+  RecalculateSky,
+  SkyAreaTarget,
+  SkyPointNumber,
+  SkyPlane,
+  NextRow,
+  SkyGrid,
+  TimeLayer,
+  EqualTimeLayer,
+  WallLayer,
+  WallFrameLayer,
+  WallEqualTimeLayer,
+  PointsLayer,
+  SkyMapLayer,
+  SkyScaleLayer,
+  TriangleLayer,
+  SkyHatchLayer,
+  PositionLayer,
+  TextHeight,
+  Smoothing,
+  SmoothingText,
+  SmoothingFactor,
+  TenthEvaluation,
+  TimesOnly,
+  BoundaryLines,
+  ProductLabel,
+  BuildLabel,
+};
+
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::BuildLabel) + 1;
+
+inline constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
+
+// The form's name of a control: "Edit38" for ControlId::TextHeight.
+std::string_view FormName(ControlId id);
+// The control of a form's name; nothing for a name the window does not have.
+std::optional<ControlId> ControlNamed(std::string_view formName);
+
+}  // namespace umbra
