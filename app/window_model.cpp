@@ -47,13 +47,12 @@ void DropLastCharacter(std::string& text) {
 
 }  // namespace
 
-WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
+WindowModel::WindowModel(Ui& ui, CadChannel& channel, ProgramFiles files)
     : ui_(ui),
       files_(std::move(files)),
-      channel_(windows, channelHooks_),
+      channel_(channel),
       controls_(MainWindowControls()),
       preview_(kPreviewBytes, 0) {
-  channelHooks_.ui = &ui_;
   for (std::string_view name : kDisabledAtStart) controls_.setEnabled(name, false);
   controls_.change("Button4", [](Control& c) { c.visible = false; });
 

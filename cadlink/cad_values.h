@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "geom/point.h"
 
 namespace umbra {
