@@ -17,6 +17,7 @@
 #include "app/sky_point_drawing.h"
 #include "app/typed_names.h"
 #include "app/window_model.h"
+#include "cadlink/cad_values.h"
 #include "cadlink/picking.h"
 #include "dxf/files.h"
 #include "dxf/number_format.h"
@@ -116,9 +117,6 @@ std::vector<std::string> RowNames(const SkyGrid& grid) {
 // The type's "測定点No." box and its up-down.
 std::string_view PointNumberBox(int type) { return type == kSkyTypeA ? "Edit16" : "Edit14"; }
 std::string_view PointNumberUpDown(int type) { return type == kSkyTypeA ? "UpDown2" : "UpDown6"; }
-
-// From the AREA command to reading its reply in the CAD's history.
-constexpr int kAreaReplyPause = 100;
 
 }  // namespace
 
@@ -372,9 +370,7 @@ void WindowModel::insertSkyResults(const SkyPointDrawing& drawing, const SkyMapS
     if (SaveAndInsert(channel_, files_.exchange, drawing.areaOutline,
                       InsertFeature::SkyProjectionExploded, atMap, ui_) != kWaitIdle)
       return;
-    channel_.TypeCommand("\x1b" "aREa O LAST ");
-    channel_.Pause(kAreaReplyPause);
-    const std::optional<double> area = ParseAreaReply(channel_.ReadHistoryLine());
+    const std::optional<double> area = ParseAreaReply(MeasureLastObjectArea(channel_));
     if (!area) return;  // no area in the CAD's reply: nothing is written
     SaveAndInsert(channel_, files_.exchange,
                   DrawTenkuText(*area, style, buildings_.exportedText),

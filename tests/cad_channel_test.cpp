@@ -74,6 +74,10 @@ TEST(CadChannelHost, OperationsTypeTheirStringsAndReadTheAnswers) {
          return pick ? std::to_string(pick->result) + " " + pick->degrees : "none";
        },
        "1 90.0000", kTrueNorthTyped},
+      {"the area of the last object",
+       [](RecordingChannel& c) { c.history = "コマンド: aREa O LAST 面積 = 12.5, 周長 = 3"; },
+       [](RecordingChannel& c) { return MeasureLastObjectArea(c); },
+       "コマンド: aREa O LAST 面積 = 12.5, 周長 = 3", {"\x1b" "aREa O LAST "}, 100},
       {"a selection exported by the host",
        [&folder](RecordingChannel& c) {
          c.selection = 2;
