@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "dxf/tables.h"
 #include "geom/point.h"
 #include "geom/message_sink.h"

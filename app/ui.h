@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "geom/message_sink.h"
+#include "geom/run_hooks.h"
 
 namespace umbra {
 
@@ -22,6 +23,17 @@ class Ui : public MessageSink {
   virtual void pumpEvents() = 0;
   virtual void pause(int milliseconds) = 0;
   virtual void stayOnTop(bool onTop) = 0;
+};
+
+// The hooks of the channel to the CAD that a view builds for its model: while the channel
+// types and waits, the window processes its events.
+class UiPumpHooks : public RunHooks {
+ public:
+  explicit UiPumpHooks(Ui& ui) : ui_(ui) {}
+  void pump() override { ui_.pumpEvents(); }
+
+ private:
+  Ui& ui_;
 };
 
 }  // namespace umbra

@@ -51,13 +51,12 @@ void DropLastCharacter(std::string& text) {
 
 }  // namespace
 
-WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
+WindowModel::WindowModel(Ui& ui, CadChannel& channel, ProgramFiles files)
     : ui_(ui),
       files_(std::move(files)),
-      channel_(windows, channelHooks_),
+      channel_(channel),
       controls_(MainWindowControls()),
       preview_(kPreviewBytes, 0) {
-  channelHooks_.ui = &ui_;
   for (ControlId name : kDisabledAtStart) controls_.setEnabled(name, false);
   controls_.change(ControlId::HiddenPointsButton, [](Control& c) { c.visible = false; });
 

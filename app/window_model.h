@@ -18,7 +18,7 @@
 #include "app/temp_points.h"
 #include "app/ui.h"
 #include "app/window_fields.h"
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "cadlink/insertion.h"
 #include "dxf/tables.h"
 #include "shadow/preview3d.h"
@@ -43,8 +43,9 @@ struct WindowHooks {
 class WindowModel {
  public:
   // Creates the window: place list, grids, settings into the controls, on top, the season
-  // and area-target handlers run once. Files that cannot be read are told through ui.
-  WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files);
+  // and area-target handlers run once. Files that cannot be read are told through ui. The
+  // host CAD is reached through channel, which outlives the model.
+  WindowModel(Ui& ui, CadChannel& channel, ProgramFiles files);
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;
   // Closing the window: the controls are saved into the settings file. Refused (false)
@@ -93,11 +94,6 @@ class WindowModel {
  private:
   friend class CommandScope;
   friend class ModelRunHooks;
-  struct ChannelHooks : RunHooks {
-    Ui* ui = nullptr;
-    void pump() override { ui->pumpEvents(); }
-  };
-
   bool usable(ControlId name) const;
   void changed(ControlId box);  // a box's text changed: its handler
   void enterIn(ControlId box);  // Enter in a box that handles it
@@ -168,8 +164,7 @@ class WindowModel {
 
   Ui& ui_;
   ProgramFiles files_;
-  ChannelHooks channelHooks_;
-  CadChannel channel_;
+  CadChannel& channel_;
   ControlTable controls_;
   WindowFields fields_;
   DxfTables tables_;

@@ -17,6 +17,7 @@
 #include "app/sky_point_drawing.h"
 #include "app/typed_names.h"
 #include "app/window_model.h"
+#include "cadlink/cad_values.h"
 #include "cadlink/picking.h"
 #include "dxf/files.h"
 #include "dxf/number_format.h"
@@ -120,9 +121,6 @@ ControlId PointNumberBox(int type) {
 ControlId PointNumberUpDown(int type) {
   return type == kSkyTypeA ? ControlId::NumberAArrows : ControlId::NumberBArrows;
 }
-
-// From the AREA command to reading its reply in the CAD's history.
-constexpr int kAreaReplyPause = 100;
 
 }  // namespace
 
@@ -377,9 +375,7 @@ void WindowModel::insertSkyResults(const SkyPointDrawing& drawing, const SkyMapS
     if (SaveAndInsert(channel_, files_.exchange, drawing.areaOutline,
                       InsertFeature::SkyProjectionExploded, atMap, ui_) != kWaitIdle)
       return;
-    channel_.TypeCommand("\x1b" "aREa O LAST ");
-    channel_.Pause(kAreaReplyPause);
-    const std::optional<double> area = ParseAreaReply(channel_.ReadHistoryLine());
+    const std::optional<double> area = ParseAreaReply(MeasureLastObjectArea(channel_));
     if (!area) return;  // no area in the CAD's reply: nothing is written
     SaveAndInsert(channel_, files_.exchange,
                   DrawTenkuText(*area, style, buildings_.exportedText),

@@ -1,4 +1,5 @@
-// cadlink/cad_values.cpp — the true-north picks and the drawing-scale read.
+// cadlink/cad_values.cpp — the true-north picks, the drawing-scale read and the area of the
+// last object.
 #include "cadlink/cad_values.h"
 
 #include "dxf/number_format.h"
@@ -8,6 +9,8 @@ namespace umbra {
 namespace {
 
 constexpr long double kDegreesPerRadian = 57.29577951308232L;
+// From the AREA command to reading its reply in the CAD's history.
+constexpr int kAreaReplyPause = 100;
 
 }  // namespace
 
@@ -43,6 +46,14 @@ std::optional<TrueNorthPick> PickTrueNorth(CadChannel& channel) {
 std::optional<std::string> ReadDrawingScale(CadChannel& channel) {
   if (!channel.CadKnown()) return std::nullopt;
   return channel.GetCadVariable("DIMSCALE");
+}
+
+std::string MeasureLastObjectArea(CadChannel& channel) {
+  channel.TypeCommand(
+      "\x1b"
+      "aREa O LAST ");
+  channel.Pause(kAreaReplyPause);
+  return channel.ReadHistoryLine();
 }
 
 }  // namespace umbra

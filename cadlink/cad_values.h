@@ -1,11 +1,11 @@
 // cadlink/cad_values.h — values the window takes from the host CAD: true north from two
-// picked points, and the drawing scale.
+// picked points, the drawing scale, and the area of the last object drawn.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "geom/point.h"
 
 namespace umbra {
@@ -27,5 +27,10 @@ std::optional<TrueNorthPick> PickTrueNorth(CadChannel& channel);
 // The CAD's DIMSCALE as it reports it; nullopt when the CAD found earlier is gone, an
 // empty text when it did not say.
 std::optional<std::string> ReadDrawingScale(CadChannel& channel);
+
+// Has the CAD measure the last object drawn with its AREA command and returns the history
+// that holds its reply. The command is typed as "aREa", the word the reading of the reply
+// (ParseAreaReply) looks for in the history.
+std::string MeasureLastObjectArea(CadChannel& channel);
 
 }  // namespace umbra

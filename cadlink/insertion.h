@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "geom/point.h"
 #include "geom/message_sink.h"
 #include "geom/run_hooks.h"

@@ -17,33 +17,10 @@ namespace umbra {
 namespace {
 
 constexpr std::string_view kPlantSentinel = "\x1b\x1bLASTPOINT 123,456,789 ";
-// How long the palette is given to show the count after the previous selection is
-// selected again.
-constexpr int kPalettePause = 50;
 
 bool IsSentinel(CadChannel& channel) {
   TAcadPoint last;
   return ParseAcadPoint(channel.GetCadVariable("LASTPOINT"), last) && last == kPickSentinel;
-}
-
-// The palette docked in the main window, else floating as a top-level window of the CAD's
-// own process (a second CAD's palette is not this one's).
-WindowHandle PaletteCombo(CadChannel& channel) {
-  WindowSystem& windows = channel.windows();
-  const WindowHandle docked = FindChildWindow(windows, channel.cadWindow(), "", kPropertiesName);
-  if (docked != kNoWindow) {
-    const WindowHandle combo = FindChildWindow(windows, docked, "ComboBox", "");
-    if (combo != kNoWindow) return combo;
-  }
-  for (WindowHandle window : windows.topLevelWindows()) {
-    if (windows.windowTitle(window) != kPropertiesName ||
-        windows.windowProcess(window) != channel.cadProcess()) {
-      continue;
-    }
-    const WindowHandle pane = windows.firstChild(window);
-    return pane == kNoWindow ? kNoWindow : FindChildWindow(windows, pane, "ComboBox", "");
-  }
-  return kNoWindow;
 }
 
 // The tail the three selections share: the CAD writes the previous selection (or the one
@@ -132,25 +109,13 @@ int PickPoint(CadChannel& channel, std::string_view answer, TAcadPoint& point) {
   return point == kPickSentinel ? kWaitCancelled : kWaitIdle;
 }
 
-int SelectionCount(CadChannel& channel) {
-  channel.TypeCommand("\x1b\x1bSELECT P\r\r");
-  channel.Pause(kPalettePause);
-  const WindowHandle combo = PaletteCombo(channel);
-  const std::string text = combo == kNoWindow ? std::string() : channel.windows().windowText(combo);
-  channel.TypeCommand("\x1b\x1b");
-  if (text.starts_with("何も選択")) return 0;
-  if (text.find('(') == std::string::npos) return text.empty() ? 0 : 1;
-  const std::optional<long> count = ParseInteger(TextBetween("(", ")", text));
-  return count ? static_cast<int>(*count) : 0;
-}
-
 // The person selects in the CAD and ends with Enter: true when the CAD came back idle with
 // something selected.
 bool PersonSelects(CadChannel& channel, std::string_view selectCommand) {
   channel.TypeCommand(kPlantSentinel);
   channel.TypeCommand(selectCommand);
   return channel.WaitForPrompt(kPollInterval, kPickSeconds) == kWaitIdle &&
-         SelectionCount(channel) > 0;
+         channel.SelectionCount() > 0;
 }
 
 long SelectAndExport(CadChannel& channel, const SelectionExport& target, int pauseMs) {
@@ -175,7 +140,7 @@ long SelectCrossing(CadChannel& channel, const SelectionExport& target, const TA
   channel.TypeCommand("\x1bSELECT CROSS " + FormatFixed(corner1.x, 16) + "," +
                       FormatFixed(corner1.y, 16) + " " + FormatFixed(corner2.x, 16) + "," +
                       FormatFixed(corner2.y, 16) + "\r\r");
-  const int count = SelectionCount(channel);
+  const int count = channel.SelectionCount();
   channel.TypeCommand("\x1bOSMODE " + osmode + "\r");
   if (count <= 0) return 0;
   const long exported = ExportSelection(channel, target, *path, false, pauseMs);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cadlink/channel.h"
+#include "cadlink/cad_channel.h"
 #include "dxf/tables.h"
 #include "geom/point.h"
 #include "geom/message_sink.h"
@@ -22,9 +22,6 @@ inline constexpr int kExportPause = 500;
 // kWaitIdle with point set (a point was picked), kWaitCancelled (Escape, or nothing
 // picked), kWaitFailed (no CAD, the wait failed, or the CAD's answer held no point).
 int PickPoint(CadChannel& channel, std::string_view answer, TAcadPoint& point);
-
-// The number of objects in the CAD's current selection, as its properties palette shows it.
-int SelectionCount(CadChannel& channel);
 
 // Where the CAD's export goes and what reads it back. The entity tables hold the export
 // afterwards; refusals and the reader's messages go to messages.

@@ -149,7 +149,6 @@ void Cad::Tick() {
 }
 
 bool Cad::runAction(Action& a) {
-  const PromptKind asking = prompts_.empty() ? PromptKind::Name : prompts_.back().kind;
   const bool reading = desktop_.now() - lastTyped_ < kPersonReactionMs;
   if (reading && (a.kind == Action::Select || a.kind == Action::Pick || a.kind == Action::Place)) {
     return false;
@@ -157,31 +156,11 @@ bool Cad::runAction(Action& a) {
   switch (a.kind) {
     case Action::Idle:
       return desktop_.now() - actionStart_ >= a.ms;
-    case Action::Select: {
-      if (prompts_.empty() || asking != PromptKind::Objects || !selecting_) return false;
-      prompts_.pop_back();
-      std::vector<std::string> found;
-      for (const std::string& h : a.handles) {
-        if (drawing_.find(h)) found.push_back(h);
-      }
-      addToSelection(found);
-      history(std::to_string(found.size()) + " 個を検出");
-      if (a.point) setPoint(*a.point);
-      endSelection();  // the person ends the selection with Enter
-      return true;
-    }
+    case Action::Select:
+      return personSelects(a);
     case Action::Pick:
-    case Action::Place: {
-      const PromptKind wanted =
-          a.kind == Action::Pick ? PromptKind::Point : PromptKind::InsertPoint;
-      if (prompts_.empty() || asking != wanted) return false;
-      Prompt p = std::move(prompts_.back());
-      prompts_.pop_back();
-      history(p.text + formatPoint(*a.point));
-      setPoint(*a.point);
-      p.point(*a.point);
-      return true;
-    }
+    case Action::Place:
+      return personPicks(a);
     case Action::Escape:
       desktop_.HoldEscape(a.ms);
       cancel();
@@ -196,18 +175,50 @@ bool Cad::runAction(Action& a) {
       desktop_.window(main_)->visible = false;
       return true;
     case Action::Modal:
-      desktop_.window(main_)->enabled = false;
-      dialog_ = desktop_.AddWindow(kNoWindow,
-                                   {.title = "IJCAD", .className = "#32770", .process = process_});
-      desktop_.Raise(dialog_);
-      return true;
     case Action::EndModal:
-      desktop_.DestroyWindow(dialog_);
-      dialog_ = kNoWindow;
-      desktop_.window(main_)->enabled = true;
+      setDialogShown(a.kind == Action::Modal);
       return true;
   }
   return true;
+}
+
+bool Cad::personSelects(const Action& a) {
+  if (prompts_.empty() || prompts_.back().kind != PromptKind::Objects || !selecting_) return false;
+  prompts_.pop_back();
+  std::vector<std::string> found;
+  for (const std::string& h : a.handles) {
+    if (drawing_.find(h)) found.push_back(h);
+  }
+  addToSelection(found);
+  history(std::to_string(found.size()) + " 個を検出");
+  if (a.point) setPoint(*a.point);
+  endSelection();  // the person ends the selection with Enter
+  return true;
+}
+
+bool Cad::personPicks(const Action& a) {
+  const PromptKind wanted = a.kind == Action::Pick ? PromptKind::Point : PromptKind::InsertPoint;
+  if (prompts_.empty() || prompts_.back().kind != wanted) return false;
+  Prompt p = std::move(prompts_.back());
+  prompts_.pop_back();
+  history(p.text + formatPoint(*a.point));
+  setPoint(*a.point);
+  p.point(*a.point);
+  return true;
+}
+
+// A modal dialog disables the main window until it closes.
+void Cad::setDialogShown(bool shown) {
+  if (shown) {
+    desktop_.window(main_)->enabled = false;
+    dialog_ = desktop_.AddWindow(kNoWindow,
+                                 {.title = "IJCAD", .className = "#32770", .process = process_});
+    desktop_.Raise(dialog_);
+  } else {
+    desktop_.DestroyWindow(dialog_);
+    dialog_ = kNoWindow;
+    desktop_.window(main_)->enabled = true;
+  }
 }
 
 void Cad::close() {

@@ -115,6 +115,9 @@ class Cad {
   void close();
   bool wholeLineInput() const;
   bool runAction(Action& action);
+  bool personSelects(const Action& action);  // false: no selection is asked for yet
+  bool personPicks(const Action& action);    // a point or a placement
+  void setDialogShown(bool shown);
 
   void runCommand(const std::string& word);
   void askVariable(const std::string& name, bool transparent);
@@ -140,6 +143,7 @@ class Cad {
   std::string formatReal(long double v) const;
 
   // The expression interpreter (expression.cpp).
+  class Evaluation;
   void evaluateExpressions(const std::string& text);
   void resumeExpressions();
   bool knowsVariable(const std::string& upper) const;

@@ -85,6 +85,8 @@ struct ModelSetup {
   sim::Desktop desktop;
   sim::Cad& cad;
   RecordingUi ui;
+  UiPumpHooks pumping{ui};
+  std::unique_ptr<WindowCadChannel> channel;  // each window finds the CAD afresh
   std::unique_ptr<WindowModel> model;
 
   explicit ModelSetup(const std::string& name, const sim::CadOptions& options = {})
@@ -97,7 +99,8 @@ struct ModelSetup {
             dir / "dxfnow.dxf", dir / "dxfpre.dxf"};
   }
   WindowModel& open() {
-    model = std::make_unique<WindowModel>(ui, desktop, files());
+    channel = std::make_unique<WindowCadChannel>(desktop, pumping);
+    model = std::make_unique<WindowModel>(ui, *channel, files());
     return *model;
   }
   WindowModel& restart() {

@@ -2,7 +2,7 @@
 // against the simulated CAD.
 #include <gtest/gtest.h>
 
-#include "cadlink/channel.h"
+#include "cadlink/window_channel.h"
 #include "cadsim_fixture.h"
 #include "fixture_path.h"
 #include "geom/text.h"

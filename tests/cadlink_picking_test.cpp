@@ -94,7 +94,7 @@ TEST(SelectionCount, ThePaletteDockedFloatingOrAbsent) {
       s.desktop.sleep(sim::kPersonReactionMs + 20);
     }
     const std::size_t from = s.mark();
-    EXPECT_EQ(SelectionCount(s.channel), c.want);
+    EXPECT_EQ(s.channel.SelectionCount(), c.want);
     EXPECT_EQ(s.typedSince(from), kCount);
   }
 }
@@ -104,7 +104,7 @@ TEST(SelectionCount, AnotherCadsFloatingPaletteIsNotRead) {
   sim::Cad& other = s.desktop.AddCad({.palette = sim::PaletteMode::Floating});
   other.drawing().Load(test::WriteTown(test::ScratchDir("other_palette")));
   other.Select({test::kWallA, test::kWallB});
-  CadChannel otherChannel(s.desktop, s.hooks);
+  WindowCadChannel otherChannel(s.desktop, s.hooks);
   s.desktop.Raise(other.mainWindow());
   ASSERT_TRUE(otherChannel.ActivateCad());
   otherChannel.TypeCommand("SELECT ");
@@ -113,7 +113,7 @@ TEST(SelectionCount, AnotherCadsFloatingPaletteIsNotRead) {
   s.desktop.Raise(s.cad.mainWindow());
   ASSERT_TRUE(s.channel.ActivateCad());
   EXPECT_EQ(other.paletteText(), "すべて (2)");
-  EXPECT_EQ(SelectionCount(s.channel), 0);
+  EXPECT_EQ(s.channel.SelectionCount(), 0);
 }
 
 struct ExportSetup : CadSetup {

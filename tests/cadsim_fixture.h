@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "cadlink/channel.h"
+#include "cadlink/window_channel.h"
 #include "cadsim/cad.h"
 #include "cadsim/desktop.h"
 #include "dxf/files.h"
@@ -81,7 +81,7 @@ struct CadSetup {
   sim::Cad& cad;
   PumpHooks hooks;
   Messages messages;
-  CadChannel channel{desktop, hooks};
+  WindowCadChannel channel{desktop, hooks};
 
   explicit CadSetup(const sim::CadOptions& options = {}) : cad(desktop.AddCad(options)) {}
 

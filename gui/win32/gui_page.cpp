@@ -8,6 +8,7 @@
 
 #include "app/program_files.h"
 #include "app/window_model.h"
+#include "cadlink/window_channel.h"
 #include "cadlink/win32/win32_window_system.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/win32_ui.h"
@@ -21,7 +22,9 @@ int wmain(int argc, wchar_t** argv) {
   if (!files) return 2;
   gui::Win32Ui ui;
   win32::Win32WindowSystem windows;
-  WindowModel model(ui, windows, *files);
+  UiPumpHooks pumping(ui);
+  WindowCadChannel channel(windows, pumping);
+  WindowModel model(ui, channel, *files);
   model.left = 0;
   model.top = 0;
   gui::MainWindow window(GetModuleHandleW(nullptr), model);

@@ -5,6 +5,7 @@
 
 #include "app/program_files.h"
 #include "app/window_model.h"
+#include "cadlink/window_channel.h"
 #include "cadlink/win32/win32_window_system.h"
 #include "geom/message_sink.h"
 #include "gui/win32/main_window.h"
@@ -23,7 +24,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   }
   gui::Win32Ui ui;
   win32::Win32WindowSystem windows;
-  WindowModel model(ui, windows, *files);
+  UiPumpHooks pumping(ui);
+  WindowCadChannel channel(windows, pumping);
+  WindowModel model(ui, channel, *files);
   gui::MainWindow window(instance, model);
   ui.attach(window.hwnd());
   return window.run();

@@ -26,7 +26,7 @@ struct Session {
   win32::Win32WindowSystem windows;
   test::PumpHooks hooks;
   test::Messages messages;
-  CadChannel channel{windows, hooks};
+  WindowCadChannel channel{windows, hooks};
 
   Session(const std::wstring& name, std::string_view script)
       : dir(test::WineScratchDir(name)), cad(test::WriteTown(dir), script) {}

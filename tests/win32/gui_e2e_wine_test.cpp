@@ -135,7 +135,7 @@ TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams
     // The CAD is ready once its command line shows the idle prompt.
     win32::Win32WindowSystem windows;
     test::PumpHooks hooks;
-    CadChannel channel(windows, hooks);
+    WindowCadChannel channel(windows, hooks);
     for (int waited = 0; waited < kStartMs && channel.ReadCommandLine() != kIdlePrompt;
          waited += 50) {
       channel.FindCadWindow();

@@ -50,8 +50,10 @@ std::string Text(HWND hwnd) {
 struct GuiSetup {
   RecordingUi ui;
   win32::Win32WindowSystem windows;
+  UiPumpHooks pumping{ui};
+  WindowCadChannel channel{windows, pumping};
   std::filesystem::path dir = test::WineScratchDir(L"gui");
-  WindowModel model{ui, windows, FilesIn(dir)};
+  WindowModel model{ui, channel, FilesIn(dir)};
   gui::MainWindow window{GetModuleHandleW(nullptr), model};
 
   GuiSetup() { ShowWindow(window.hwnd(), SW_SHOWNORMAL); }

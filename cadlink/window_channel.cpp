@@ -1,8 +1,9 @@
-// cadlink/channel.cpp — finding the host CAD's windows, typing into its command line and
-// reading its answers back.
-#include "cadlink/channel.h"
+// cadlink/window_channel.cpp — finding the host CAD's windows, typing into its command line
+// and reading its answers back.
+#include "cadlink/window_channel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cadlink/utf8.h"
 #include "geom/text.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr int kPauseSlice = 50;
 // How long the CAD is given to put its history on the clipboard.
 constexpr int kClipboardPause = 50;
+// How long the palette is given to show the count after the previous selection is
+// selected again.
+constexpr int kPalettePause = 50;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -50,19 +54,19 @@ WindowHandle FindChildWindow(WindowSystem& windows, WindowHandle parent, std::st
   return kNoWindow;
 }
 
-bool CadChannel::refuseReentry() {
+bool WindowCadChannel::refuseReentry() {
   if (!pumping_) return false;
   ++refusals_;
   return true;
 }
 
-void CadChannel::pump() {
+void WindowCadChannel::pump() {
   pumping_ = true;
   hooks_.pump();
   pumping_ = false;
 }
 
-void CadChannel::Pause(int milliseconds) {
+void WindowCadChannel::Pause(int milliseconds) {
   if (refuseReentry()) return;
   while (milliseconds > 0) {
     const int slice = std::min(milliseconds, kPauseSlice);
@@ -72,7 +76,7 @@ void CadChannel::Pause(int milliseconds) {
   }
 }
 
-void CadChannel::FindCadWindow() {
+void WindowCadChannel::FindCadWindow() {
   if (refuseReentry()) return;
   for (WindowHandle window : windows_.topLevelWindows()) {
     if (IsCadWindow(windows_.windowTitle(window), windows_.windowClass(window), ":8:")) {
@@ -83,7 +87,7 @@ void CadChannel::FindCadWindow() {
   }
 }
 
-bool CadChannel::ActivateCad() {
+bool WindowCadChannel::ActivateCad() {
   if (refuseReentry()) return false;
   FindCadWindow();
   if (!windows_.isWindow(cadWindow_)) return false;
@@ -91,7 +95,7 @@ bool CadChannel::ActivateCad() {
   return true;
 }
 
-bool CadChannel::CadAlive() {
+bool WindowCadChannel::CadAlive() {
   if (refuseReentry()) return false;
   cadWindow_ = kNoWindow;
   FindCadWindow();
@@ -99,12 +103,12 @@ bool CadChannel::CadAlive() {
          windows_.isEnabled(cadWindow_);
 }
 
-bool CadChannel::CadKnown() {
+bool WindowCadChannel::CadKnown() {
   if (refuseReentry()) return false;
   return cadWindow_ != kNoWindow && windows_.isWindow(cadWindow_);
 }
 
-void CadChannel::FindCadTextWindow() {
+void WindowCadChannel::FindCadTextWindow() {
   if (refuseReentry()) return;
   FindCadWindow();
   textWindow_ = textCommandEdit_ = textHistoryEdit_ = kNoWindow;
@@ -127,7 +131,7 @@ void CadChannel::FindCadTextWindow() {
   }
 }
 
-WindowHandle CadChannel::commandEdit() {
+WindowHandle WindowCadChannel::commandEdit() {
   // The docked command line: its first child's next sibling holds the edit.
   if (cadWindow_ != kNoWindow && windows_.isWindow(cadWindow_)) {
     const WindowHandle bar = FindChildWindow(windows_, cadWindow_, "", kCommandLineName);
@@ -145,7 +149,7 @@ WindowHandle CadChannel::commandEdit() {
   return kNoWindow;
 }
 
-bool CadChannel::TypeCommand(std::string_view text) {
+bool WindowCadChannel::TypeCommand(std::string_view text) {
   if (refuseReentry()) return false;
   const WindowHandle edit = commandEdit();
   if (edit == kNoWindow) return false;
@@ -156,24 +160,24 @@ bool CadChannel::TypeCommand(std::string_view text) {
   return true;
 }
 
-std::string CadChannel::readEdit(WindowHandle edit) {
+std::string WindowCadChannel::readEdit(WindowHandle edit) {
   if (edit == kNoWindow || !windows_.isWindow(edit)) return {};
   return windows_.windowText(edit);
 }
 
-std::string CadChannel::ReadCommandLine() {
+std::string WindowCadChannel::ReadCommandLine() {
   if (refuseReentry()) return {};
   FindCadTextWindow();
   return readEdit(textCommandEdit_);
 }
 
-std::string CadChannel::ReadHistoryLine() {
+std::string WindowCadChannel::ReadHistoryLine() {
   if (refuseReentry()) return {};
   FindCadTextWindow();
   return readEdit(textHistoryEdit_);
 }
 
-int CadChannel::ReadCommandHistory(std::vector<std::string>& lines) {
+int WindowCadChannel::ReadCommandHistory(std::vector<std::string>& lines) {
   lines.clear();
   if (refuseReentry()) return 0;
   TypeCommand(
@@ -190,7 +194,7 @@ int CadChannel::ReadCommandHistory(std::vector<std::string>& lines) {
   return static_cast<int>(lines.size());
 }
 
-std::string CadChannel::GetCadVariable(std::string_view name) {
+std::string WindowCadChannel::GetCadVariable(std::string_view name) {
   if (refuseReentry()) return {};
   if (cadWindow_ == kNoWindow || !windows_.isWindow(cadWindow_)) return {};
   const std::string upper = AsciiUpper(name);
@@ -227,7 +231,7 @@ std::string CadChannel::GetCadVariable(std::string_view name) {
   return {};
 }
 
-int CadChannel::WaitForPrompt(int intervalMs, int seconds) {
+int WindowCadChannel::WaitForPrompt(int intervalMs, int seconds) {
   if (refuseReentry()) return kWaitFailed;
   intervalMs = std::max(intervalMs, 1);  // a zero interval would be a division by zero
   const long rounds = static_cast<long>(std::max(seconds, 0)) * 1000 / intervalMs + 1;
@@ -249,6 +253,37 @@ int CadChannel::WaitForPrompt(int intervalMs, int seconds) {
     if (windows_.escapeKeyDown()) return kWaitCancelled;
   }
   return kWaitFailed;
+}
+
+// The palette docked in the main window, else floating as a top-level window of the CAD's
+// own process (a second CAD's palette is not this one's).
+WindowHandle WindowCadChannel::paletteCombo() {
+  const WindowHandle docked = FindChildWindow(windows_, cadWindow_, "", kPropertiesName);
+  if (docked != kNoWindow) {
+    const WindowHandle combo = FindChildWindow(windows_, docked, "ComboBox", "");
+    if (combo != kNoWindow) return combo;
+  }
+  for (WindowHandle window : windows_.topLevelWindows()) {
+    if (windows_.windowTitle(window) != kPropertiesName ||
+        windows_.windowProcess(window) != cadProcess_) {
+      continue;
+    }
+    const WindowHandle pane = windows_.firstChild(window);
+    return pane == kNoWindow ? kNoWindow : FindChildWindow(windows_, pane, "ComboBox", "");
+  }
+  return kNoWindow;
+}
+
+int WindowCadChannel::SelectionCount() {
+  TypeCommand("\x1b\x1bSELECT P\r\r");
+  Pause(kPalettePause);
+  const WindowHandle combo = paletteCombo();
+  const std::string text = combo == kNoWindow ? std::string() : windows_.windowText(combo);
+  TypeCommand("\x1b\x1b");
+  if (text.starts_with("何も選択")) return 0;
+  if (text.find('(') == std::string::npos) return text.empty() ? 0 : 1;
+  const std::optional<long> count = ParseInteger(TextBetween("(", ")", text));
+  return count ? static_cast<int>(*count) : 0;
 }
 
 }  // namespace umbra
