@@ -2,7 +2,6 @@
 // them, and a file of every kind the export-shaped files hold read back by our reader and ezdxf.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "dxf/codec.h"
 #include "dxf/export_writer.h"
 #include "dxf/reader.h"
+#include "ezdxf_check.h"
 #include "fixture_path.h"
 
 namespace umbra {
@@ -149,15 +149,8 @@ TEST(ExportWriter, ReadBackByOurReaderAndByEzdxf) {
   EXPECT_EQ(tables.EntityTexts[0].str, "測定点1 日影 ４ｍ");
 
   // ezdxf reads it without being told the encoding, and its audit finds nothing.
-  const std::string check =
-      "/usr/bin/python3 -c \"import sys, ezdxf\n"
-      "d = ezdxf.readfile(sys.argv[1]); a = d.audit()\n"
-      "kinds = sorted(e.dxftype() for e in d.modelspace())\n"
-      "texts = [e.dxf.text for e in d.modelspace().query('TEXT')]\n"
-      "ok = d.dxfversion == 'AC1015' and not a.errors and not a.fixes and texts == ['測定点1 日影 ４ｍ']\n"
-      "sys.exit(0 if ok and kinds == ['ARC', 'CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT'] else 1)\" '" +
-      path.string() + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_TRUE(test::EzdxfReadsClean(path, "['ARC', 'CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT']",
+                                    "['測定点1 日影 ４ｍ']"));
 }
 
 }  // namespace
