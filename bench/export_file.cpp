@@ -150,8 +150,8 @@ ExportCounts WriteExportFile(const std::string& path, std::uint64_t targetBytes)
   if (!file) throw std::runtime_error("cannot write " + path);
   ExportWriter w(file, kFirstOwnHandle);
   const std::vector<TLayer> layers = TownLayers();
-  // About 2.7 KB of entities per block of the town; the town is roughly square.
-  const double blocks = std::max(1.0, static_cast<double>(targetBytes) / 2700.0);
+  // About 3.5 KB of entities per block of the town; the town is roughly square.
+  const double blocks = std::max(1.0, static_cast<double>(targetBytes) / 3500.0);
   const int perRow = static_cast<int>(std::ceil(std::sqrt(blocks)));
   constexpr double kPitch = 40000.0;
   w.header();
