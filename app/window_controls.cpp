@@ -5,6 +5,7 @@
 
 #include "app/points_grid.h"
 #include "app/sky_grid.h"
+#include "duration/evaluation.h"
 #include "shadow/cities.h"
 
 namespace umbra {
@@ -75,7 +76,7 @@ void Buttons(std::vector<Control>& c, int page, std::initializer_list<Caption> b
   for (const Caption& b : buttons) c.push_back(Make(K::Button, b.id, page, b.caption));
 }
 
-const std::vector<std::string> kSamplingItems{"10秒", "30秒", "60秒"};
+const std::vector<std::string> kSamplingItems = EvaluationCaptions();
 
 void TimePage(std::vector<Control>& c) {
   const int p = kTimePage;

@@ -8,8 +8,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "dxf/codec.h"
-#include "dxf/number_format.h"
+#include "dxf/export_writer.h"
 #include "dxf/reader.h"
 
 namespace umbra::sim {
@@ -19,41 +18,6 @@ namespace {
 template <class... F>
 struct Overload : F... {
   using F::operator()...;
-};
-
-// The exported text stores names and texts in the code page, as a DXF 2000 drawing does.
-class DxfOut {
- public:
-  void pair(int code, std::string_view value) {
-    text_ += FormatIntRight(code, 3);
-    text_ += "\r\n";
-    text_ += Utf8ToCp932(value);
-    text_ += "\r\n";
-  }
-  void real(int code, long double value) { pair(code, FormatFixed(value, 16)); }
-  void integer(int code, long value) { pair(code, FormatInt(value)); }
-  void point(int code, const TAcadPoint& p) {
-    real(code, p.x);
-    real(code + 10, p.y);
-    real(code + 20, p.z);
-  }
-  void extrusion(const TAcadPoint& n) {
-    if (n != kWorldZ && n != TAcadPoint{}) point(210, n);
-  }
-  // The start of every entity record: its kind, handle, layer and own look.
-  void entity(std::string_view kind, const std::string& handle, const std::string& layer,
-              std::int16_t color, std::string_view subclass) {
-    pair(0, kind);
-    pair(5, handle);
-    pair(100, "AcDbEntity");
-    pair(8, layer);
-    if (color != kColorByLayer) integer(62, color);
-    pair(100, subclass);
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 std::string Hex(unsigned long value) {
@@ -99,99 +63,10 @@ std::pair<TAcadPoint, TAcadPoint> Extent(const Geometry& g) {
   return {lo, hi};
 }
 
-// A circle, or the circle an arc lies on.
-template <class Round>
-void WriteRound(DxfOut& out, std::string_view kind, const std::string& handle, const Round& e) {
-  out.entity(kind, handle, e.layer, e.color, "AcDbCircle");
-  if (e.atsumi != 0.0) out.real(39, e.atsumi);
-  out.point(10, e.center);
-  out.real(40, e.hankei);
-  out.extrusion(e.code210);
-}
-
-void WriteEntity(DxfOut& out, const Entity& entity, unsigned long& seed) {
-  const std::string& h = entity.handle;
-  std::visit(Overload{
-                 [&](const TAcadLineBlk& e) {
-                   out.entity("LINE", h, e.layer, e.color, "AcDbLine");
-                   if (e.atsumi != 0.0) out.real(39, e.atsumi);
-                   out.point(10, e.st);
-                   out.point(11, e.ed);
-                   out.extrusion(e.code210);
-                 },
-                 [&](const TCircleBlk& e) { WriteRound(out, "CIRCLE", h, e); },
-                 [&](const TArcBlk& e) {
-                   WriteRound(out, "ARC", h, e);
-                   out.pair(100, "AcDbArc");
-                   out.real(50, e.st);
-                   out.real(51, e.ed);
-                 },
-                 [&](const Polyline& e) {
-                   if (e.head.code70 & kPolyline3D) {
-                     out.entity("POLYLINE", h, e.head.layer, e.head.color, "AcDb3dPolyline");
-                     out.integer(66, 1);
-                     out.point(10, {});
-                     out.integer(70, e.head.code70);
-                     for (const TLwpEle& v : e.vertices) {
-                       out.pair(0, "VERTEX");
-                       out.pair(5, Hex(seed++));
-                       out.pair(100, "AcDbEntity");
-                       out.pair(8, e.head.layer);
-                       out.pair(100, "AcDbVertex");
-                       out.pair(100, "AcDb3dPolylineVertex");
-                       out.point(10, v.code10);
-                       out.integer(70, 32);
-                     }
-                     out.pair(0, "SEQEND");
-                     out.pair(5, Hex(seed++));
-                     out.pair(100, "AcDbEntity");
-                     out.pair(8, e.head.layer);
-                     return;
-                   }
-                   out.entity("LWPOLYLINE", h, e.head.layer, e.head.color, "AcDbPolyline");
-                   out.integer(90, static_cast<long>(e.vertices.size()));
-                   out.integer(70, e.head.code70 & kPolylineClosed);
-                   if (e.head.Koudo != 0.0) out.real(38, e.head.Koudo);
-                   if (e.head.atsumi != 0.0) out.real(39, e.head.atsumi);
-                   for (const TLwpEle& v : e.vertices) {
-                     out.real(10, v.code10.x);
-                     out.real(20, v.code10.y);
-                     if (v.code42 != 0.0) out.real(42, v.code42);
-                   }
-                   out.extrusion(e.head.code210);
-                 },
-                 [&](const TTextBlk& e) {
-                   out.entity("TEXT", h, e.layer, e.color, "AcDbText");
-                   out.point(10, e.pt10);
-                   out.real(40, e.code40);
-                   out.pair(1, e.str);
-                   if (e.code50 != 0.0) out.real(50, e.code50);
-                   if (e.code41 != 1.0) out.real(41, e.code41);
-                   if (e.code72 != 0) out.integer(72, e.code72);
-                   if (e.code72 != 0 || e.code73 != 0) out.point(11, e.pt11);
-                   out.extrusion(e.code210);
-                   out.pair(100, "AcDbText");
-                   if (e.code73 != 0) out.integer(73, e.code73);
-                 },
-                 [&](const TInsertBlk& e) {
-                   out.entity("INSERT", h, e.layer, e.color, "AcDbBlockReference");
-                   out.pair(2, e.name);
-                   out.point(10, e.base);
-                   out.real(41, e.scale.x);
-                   out.real(42, e.scale.y);
-                   out.real(43, e.scale.z);
-                   if (e.rotate != 0.0) out.real(50, e.rotate);
-                 },
-                 [&](const TEllipseBlk& e) {
-                   out.entity("ELLIPSE", h, e.layer, e.color, "AcDbEllipse");
-                   out.point(10, e.center);
-                   out.point(11, e.endpoint);
-                   out.extrusion(e.code210);
-                   out.real(40, e.henpei);
-                   out.real(41, e.kaisi);
-                   out.real(42, e.owari);
-                 },
-             },
+// The record of one entity of the drawing (or of a block) under its handle.
+void WriteEntity(ExportWriter& out, const Entity& entity) {
+  std::visit(Overload{[&](const Polyline& e) { out.polyline(entity.handle, e.head, e.vertices); },
+                      [&](const auto& e) { out.entity(entity.handle, e); }},
              entity.geometry);
 }
 
@@ -358,52 +233,29 @@ bool Drawing::Export(const std::filesystem::path& path,
       blockNames.push_back(ref->name);
     }
   }
-  DxfOut out;
-  unsigned long seed = handleSeed_ + 0x10000;  // handles of the file's own records
-  auto own = [&] { return Hex(seed++); };
-  out.pair(0, "SECTION"), out.pair(2, "HEADER");
-  out.pair(9, "$ACADVER"), out.pair(1, "AC1015");
-  out.pair(9, "$DWGCODEPAGE"), out.pair(3, "ANSI_932");
-  out.pair(9, "$HANDSEED"), out.pair(5, "FFFFFF");
-  out.pair(0, "ENDSEC");
-  out.pair(0, "SECTION"), out.pair(2, "TABLES");
-  out.pair(0, "TABLE"), out.pair(2, "LTYPE"), out.pair(5, own());
-  out.pair(100, "AcDbSymbolTable"), out.integer(70, 1);
-  out.pair(0, "LTYPE"), out.pair(5, own());
-  out.pair(100, "AcDbSymbolTableRecord"), out.pair(100, "AcDbLinetypeTableRecord");
-  out.pair(2, "CONTINUOUS"), out.integer(70, 0), out.pair(3, "Solid line");
-  out.integer(72, 65), out.integer(73, 0), out.real(40, 0.0L);
-  out.pair(0, "ENDTAB");
-  out.pair(0, "TABLE"), out.pair(2, "LAYER"), out.pair(5, own());
-  out.pair(100, "AcDbSymbolTable"), out.integer(70, static_cast<long>(layerNames.size()));
+  std::vector<TLayer> layers;
   for (const std::string& name : layerNames) {
     std::int16_t color = kDefaultLayerColor;
     for (const TLayer& layer : layers_) {
       if (layer.Name == name) color = layer.color;
     }
-    out.pair(0, "LAYER"), out.pair(5, own());
-    out.pair(100, "AcDbSymbolTableRecord"), out.pair(100, "AcDbLayerTableRecord");
-    out.pair(2, name), out.integer(70, 0), out.integer(62, color), out.pair(6, "CONTINUOUS");
+    layers.push_back(TLayer{.Name = name, .color = color});
   }
-  out.pair(0, "ENDTAB");
-  out.pair(0, "ENDSEC");
-  out.pair(0, "SECTION"), out.pair(2, "BLOCKS");
-  for (const std::string& name : blockNames) {
-    out.pair(0, "BLOCK"), out.pair(5, own()), out.pair(100, "AcDbEntity"), out.pair(8, "0");
-    out.pair(100, "AcDbBlockBegin"), out.pair(2, name), out.integer(70, 0);
-    out.point(10, {}), out.pair(3, name), out.pair(1, "");
-    for (const Entity& e : blocks_.at(name)) WriteEntity(out, Entity{own(), e.geometry}, seed);
-    out.pair(0, "ENDBLK"), out.pair(5, own()), out.pair(100, "AcDbEntity"), out.pair(8, "0");
-    out.pair(100, "AcDbBlockEnd");
-  }
-  out.pair(0, "ENDSEC");
-  out.pair(0, "SECTION"), out.pair(2, "ENTITIES");
-  for (const Entity* e : chosen) WriteEntity(out, *e, seed);
-  out.pair(0, "ENDSEC");
-  out.pair(0, "EOF");
   std::ofstream file(path, std::ios::binary);
-  file << out.text();
-  return static_cast<bool>(file);
+  ExportWriter out(file, handleSeed_ + 0x10000);  // handles of the file's own records
+  out.header();
+  out.tables(layers);
+  out.beginSection("BLOCKS");
+  for (const std::string& name : blockNames) {
+    out.beginBlock(name);
+    for (const Entity& e : blocks_.at(name)) WriteEntity(out, Entity{out.ownHandle(), e.geometry});
+    out.endBlock();
+  }
+  out.endSection();
+  out.beginSection("ENTITIES");
+  for (const Entity* e : chosen) WriteEntity(out, *e);
+  out.endSection();
+  return out.finish();
 }
 
 bool Drawing::InsertExploded(const std::filesystem::path& path, const Placement& placement) {

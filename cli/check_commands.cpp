@@ -9,6 +9,7 @@
 #include "app/exported_text.h"
 #include "cli/command.h"
 #include "cli/progress.h"
+#include "duration/evaluation.h"
 #include "geom/two_threads.h"
 #include "regulation/check_table.h"
 #include "regulation/study.h"
@@ -113,7 +114,7 @@ int RunCheck(const CheckOptions& options) {
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
   CheckTexts texts = CheckTextsFrom(values);
-  if (options.eval != 0) texts.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
+  if (const auto choice = EvaluationChoiceOfSeconds(options.eval)) texts.evaluation = *choice;
   texts.tenth = options.tenth;
   const CheckReading reading = ReadCheck(texts, *regulation.regulation);
   if (reading.failure) return Fail(*reading.failure);
@@ -201,7 +202,7 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
       ->type_name("M");
   command->add_flag("--hokkaido", check->hokkaido, "the site lies in Hokkaido: 9:00 to 15:00, shorter limits");
   command->add_option("--eval", check->eval, "evaluation step in seconds (10: 2000 cells, 30: 1600, 60: 1200)")
-      ->check(CLI::IsMember({10, 30, 60}))
+      ->check(CLI::IsMember(EvaluationSeconds()))
       ->type_name("10|30|60");
   command->add_flag("--tenth", check->tenth, "divide the evaluation step by 10");
   command->add_option("-o,--output", check->output,

@@ -7,6 +7,7 @@
 #include "cli/option_texts.h"
 #include "cli/pictures.h"
 #include "cli/progress.h"
+#include "duration/evaluation.h"
 #include "geom/text.h"
 #include "geom/two_threads.h"
 
@@ -47,7 +48,7 @@ int RunEqual(const EqualOptions& options) {
   EqualTimeTexts texts = EqualTimeTextsFrom(values);
   if (!options.hours.empty())
     if (int status = CheckedHours(options.hours, texts)) return status;
-  if (options.eval != 0) texts.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
+  if (const auto choice = EvaluationChoiceOfSeconds(options.eval)) texts.evaluation = *choice;
   texts.tenth = options.tenth;
   if (options.smooth != 0) {
     texts.smoothing = true;
@@ -102,7 +103,7 @@ void AddEqualCommands(CLI::App& app, std::vector<Command>& commands) {
       ->delimiter(',')
       ->type_name("H,...");
   command->add_option("--eval", equal->eval, "evaluation step in seconds (10: 2000 cells, 30: 1600, 60: 1200)")
-      ->check(CLI::IsMember({10, 30, 60}))
+      ->check(CLI::IsMember(EvaluationSeconds()))
       ->type_name("10|30|60");
   command->add_flag("--tenth", equal->tenth, "divide the evaluation step by 10");
   auto* smooth = command->add_option("--smooth", equal->smooth, "smooth the contours with factor M")

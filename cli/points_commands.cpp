@@ -1,5 +1,8 @@
 // cli/points_commands.cpp — points: shadow time with entry and exit times at chosen points.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/exported_text.h"
 #include "app/points_grid.h"
@@ -8,6 +11,7 @@
 #include "cli/option_texts.h"
 #include "cli/pictures.h"
 #include "cli/progress.h"
+#include "duration/evaluation.h"
 #include "dxf/flatten.h"
 #include "geom/text.h"
 
@@ -50,9 +54,8 @@ int RunPoints(const PointsOptions& options) {
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
   if (int status = PointsHeight(options, values)) return status;
-  if (options.evaluation == "10") values.toujiKankaku = 0;
-  if (options.evaluation == "30") values.toujiKankaku = 1;
-  if (options.evaluation == "60") values.toujiKankaku = 2;
+  if (const auto choice = EvaluationChoiceOfSeconds(std::atoi(options.evaluation.c_str())))
+    values.toujiKankaku = *choice;
   const PointsReading reading = ReadPoints(PointsTextsFrom(values, options.tenth));
   if (reading.failure) return Fail(*reading.failure);
 
@@ -128,8 +131,10 @@ void AddPointsCommands(CLI::App& app, std::vector<Command>& commands) {
   pointsApp->add_option("--height", points->height,
                          "measurement plane height of the points, metres (the same as --plane)")
       ->type_name("M");
+  std::vector<std::string> steps;
+  for (int seconds : EvaluationSeconds()) steps.push_back(std::to_string(seconds));
   pointsApp->add_option("--eval", points->evaluation, "evaluation step, seconds")
-      ->check(CLI::IsMember({"10", "30", "60"}));
+      ->check(CLI::IsMember(steps));
   pointsApp->add_flag("--tenth", points->tenth, "divide the evaluation step by 10");
   pointsApp->add_option("-o,--output", points->output, "DXF file for the table of texts")
       ->type_name("TEXTS.dxf");

@@ -9,6 +9,7 @@
 #include "cli/option_texts.h"
 #include "cli/pictures.h"
 #include "cli/progress.h"
+#include "duration/evaluation.h"
 #include "geom/text.h"
 #include "geom/two_threads.h"
 #include "duration/wall_equal_time.h"
@@ -117,7 +118,7 @@ int RunWallEqual(const WallEqualOptions& options) {
   WallRun run;
   if (int status = ReadWallRun(options.input, options.run, options.wall, run, true)) return status;
   WallEqualTimeSetup setup = WallEqualTimeSetupFrom(run.values, run.time);
-  if (options.eval != 0) setup.evaluation = options.eval == 10 ? 0 : options.eval == 30 ? 1 : 2;
+  if (const auto choice = EvaluationChoiceOfSeconds(options.eval)) setup.evaluation = *choice;
   setup.tenth = options.tenth;
   // The drawing's own text stands for the exported selection: its line types are copied.
   const auto exported = DrawingFileLines(Utf8Path(options.input.path), run.version);
@@ -155,7 +156,7 @@ void AddWallEqual(CLI::App& app, std::vector<Command>& commands) {
   command->add_option("-o,--output", equal->output, "result DXF file")->required()->type_name("FILE");
   command->add_option("--wall-eval", equal->eval,
                       "evaluation step on the wall in seconds (10: 2000 cells, 30: 1600, 60: 1200)")
-      ->check(CLI::IsMember({10, 30, 60}))
+      ->check(CLI::IsMember(EvaluationSeconds()))
       ->type_name("10|30|60");
   command->add_flag("--tenth", equal->tenth, "divide the evaluation step by 10");
   AddPictureOptions(*command, equal->pictures);

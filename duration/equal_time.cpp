@@ -23,7 +23,6 @@ constexpr auto Refuse = &Refused<EqualTimeReading>;
 constexpr auto NotANumber = &RefusedNotANumber<EqualTimeReading>;
 
 constexpr int kMaxPasses = 50;
-constexpr double kCoarseStepMinutes = 2.0;
 // The coarse mesh covers the day's shadow extent grown by these parts of its size, on the
 // low sides first and then, from the grown low sides, on the high sides.
 constexpr double kCoarseGrowLow = 0.025;

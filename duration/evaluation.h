@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace umbra {
 
@@ -20,6 +22,28 @@ inline constexpr EvaluationChoice kEvaluationChoices[] = {{2000, 10}, {1600, 30}
 inline std::optional<EvaluationChoice> EvaluationChoiceOf(int choice) {
   if (choice < 0 || choice >= static_cast<int>(std::size(kEvaluationChoices))) return std::nullopt;
   return kEvaluationChoices[choice];
+}
+
+// The inverse, for a step given in seconds (the command line's --eval 10, 30 or 60): the
+// choice whose step it is; empty for a step the table lacks.
+inline std::optional<int> EvaluationChoiceOfSeconds(int seconds) {
+  for (int choice = 0; choice < static_cast<int>(std::size(kEvaluationChoices)); ++choice)
+    if (kEvaluationChoices[choice].stepSeconds == seconds) return choice;
+  return std::nullopt;
+}
+
+// The steps of the choices in seconds, finest first: what --eval accepts.
+inline std::vector<int> EvaluationSeconds() {
+  std::vector<int> seconds;
+  for (const EvaluationChoice& entry : kEvaluationChoices) seconds.push_back(entry.stepSeconds);
+  return seconds;
+}
+
+// The items of the window's evaluation groups, one per choice in order ("10秒", "30秒", "60秒").
+inline std::vector<std::string> EvaluationCaptions() {
+  std::vector<std::string> captions;
+  for (int seconds : EvaluationSeconds()) captions.push_back(std::to_string(seconds) + "秒");
+  return captions;
 }
 
 // A step, or a tenth of it with tenth (whole seconds, at least 1).

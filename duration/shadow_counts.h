@@ -44,6 +44,8 @@ namespace umbra {
 
 inline constexpr int kMaxMeshCells = 2000;    // the largest fine mesh
 inline constexpr int kCoarseMeshCells = 480;  // the mesh of the coarse pass
+// The time step of the coarse pass of both equal-time diagrams, ground and wall, minutes.
+inline constexpr double kCoarseStepMinutes = 2.0;
 // The counters are 16-bit: no run may sample more instants than this.
 inline constexpr long kMaxSampledInstants = 65535;
 // Cell points beyond this many cells from the mesh are held at that distance.

@@ -13,7 +13,6 @@
 namespace umbra {
 namespace {
 
-constexpr double kCoarseStepMinutes = 2.0;
 // The coarse pass keeps what is in shadow for an hour: 60 / 2.0 instants.
 constexpr double kCoarseThreshold = 60.0 / kCoarseStepMinutes;
 // The coarse extent grows by this share of its width and height on every side.

@@ -179,6 +179,15 @@ struct GeometryDeleter {
 };
 using Geometry = std::unique_ptr<GEOSGeometry, GeometryDeleter>;
 
+GEOSGeometry* LineOf(GEOSContextHandle_t context, const TAcadPoint& a, const TAcadPoint& b) {
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(context, 2, 2);
+  if (!seq) return nullptr;
+  GEOSCoordSeq_setXY_r(context, seq, 0, static_cast<double>(a.x), static_cast<double>(a.y));
+  GEOSCoordSeq_setXY_r(context, seq, 1, static_cast<double>(b.x), static_cast<double>(b.y));
+  return GEOSGeom_createLineString_r(context, seq);
+}
+
+
 }  // namespace
 
 GeosUnion::GeosUnion() : context_(GEOS_init_r()) {
@@ -220,11 +229,53 @@ std::vector<UnionPolygon> GeosUnion::Union(const std::vector<PlanRing>& pieces) 
   for (const PlanRing& ring : pieces) owned.emplace_back(polygon(ring), GeometryDeleter{context_});
   std::vector<GEOSGeometry*> parts;
   parts.reserve(owned.size());
-  for (Geometry& g : owned) parts.push_back(g.release());  // the collection takes them over
-  Geometry all(GEOSGeom_createCollection_r(context_, GEOS_GEOMETRYCOLLECTION, parts.data(),
-                                           static_cast<unsigned>(parts.size())),
-               GeometryDeleter{context_});
-  check(all.get(), "collection");
+  for (Geometry& g : owned) parts.push_back(g.release());
+  return unionOf(collection(parts));
+}
+
+GEOSGeometry* GeosUnion::lines(const std::vector<TLineEnt>& segments) {
+  std::vector<Geometry> owned;
+  for (const TLineEnt& s : segments) {
+    if (s.st.x == s.ed.x && s.st.y == s.ed.y) continue;  // a point covers no length
+    owned.emplace_back(LineOf(context_, s.st, s.ed), GeometryDeleter{context_});
+    check(owned.back().get(), "line");
+  }
+  std::vector<GEOSGeometry*> parts;
+  for (Geometry& g : owned) parts.push_back(g.release());
+  return collection(parts);
+}
+
+std::vector<UnionPolygon> GeosUnion::Enclosed(const std::vector<TLineEnt>& segments) {
+  // The union of lines nodes them: every crossing and touch becomes an end of both.
+  Geometry all(lines(segments), GeometryDeleter{context_});
+  Geometry noded(GEOSUnaryUnion_r(context_, all.get()), GeometryDeleter{context_});
+  check(noded.get(), "noding");
+  const GEOSGeometry* input = noded.get();
+  Geometry faces(GEOSPolygonize_r(context_, &input, 1), GeometryDeleter{context_});
+  check(faces.get(), "polygonize");
+  std::vector<Geometry> pieces;
+  const int count = GEOSGetNumGeometries_r(context_, faces.get());
+  for (int i = 0; i < count; ++i) {
+    pieces.emplace_back(GEOSGeom_clone_r(context_, GEOSGetGeometryN_r(context_, faces.get(), i)),
+                        GeometryDeleter{context_});
+    check(pieces.back().get(), "clone");
+  }
+  std::vector<GEOSGeometry*> parts;
+  for (Geometry& g : pieces) parts.push_back(g.release());
+  return unionOf(collection(parts));
+}
+
+GEOSGeometry* GeosUnion::collection(std::vector<GEOSGeometry*>& parts) {
+  GEOSGeometry* all = GEOSGeom_createCollection_r(context_, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                  static_cast<unsigned>(parts.size()));
+  if (!all)
+    for (GEOSGeometry* g : parts) GEOSGeom_destroy_r(context_, g);
+  check(all, "collection");  // on success the collection has taken them over
+  return all;
+}
+
+std::vector<UnionPolygon> GeosUnion::unionOf(GEOSGeometry* collection) {
+  Geometry all(collection, GeometryDeleter{context_});
   Geometry merged(GEOSUnaryUnion_r(context_, all.get()), GeometryDeleter{context_});
   check(merged.get(), "unary union");
   if (last_) GEOSGeom_destroy_r(context_, last_);
@@ -285,17 +336,6 @@ std::vector<UnionPolygon> GeosUnion::Union(const std::vector<PlanRing>& pieces) 
   return polygons;
 }
 
-namespace {
-
-GEOSGeometry* LineOf(GEOSContextHandle_t context, const TAcadPoint& a, const TAcadPoint& b) {
-  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(context, 2, 2);
-  if (!seq) return nullptr;
-  GEOSCoordSeq_setXY_r(context, seq, 0, static_cast<double>(a.x), static_cast<double>(a.y));
-  GEOSCoordSeq_setXY_r(context, seq, 1, static_cast<double>(b.x), static_cast<double>(b.y));
-  return GEOSGeom_createLineString_r(context, seq);
-}
-
-}  // namespace
 
 std::vector<std::pair<TAcadPoint, TAcadPoint>> GeosUnion::PartsOutside(const TAcadPoint& a,
                                                                       const TAcadPoint& b) {
@@ -329,6 +369,51 @@ double GeosUnion::DistanceTo(const TAcadPoint& p) {
   if (GEOSDistance_r(context_, point.get(), last_, &distance) != 1)
     throw std::runtime_error("GEOS: distance failed: " + error_);
   return distance;
+}
+
+double GeosUnion::LengthApart(const std::vector<TLineEnt>& a, const std::vector<TLineEnt>& b) {
+  Geometry first(lines(a), GeometryDeleter{context_});
+  Geometry second(lines(b), GeometryDeleter{context_});
+  Geometry drawnA(GEOSUnaryUnion_r(context_, first.get()), GeometryDeleter{context_});
+  check(drawnA.get(), "union");
+  Geometry drawnB(GEOSUnaryUnion_r(context_, second.get()), GeometryDeleter{context_});
+  check(drawnB.get(), "union");
+  Geometry apart(GEOSSymDifference_r(context_, drawnA.get(), drawnB.get()), GeometryDeleter{context_});
+  check(apart.get(), "symmetric difference");
+  double length = 0;
+  if (GEOSLength_r(context_, apart.get(), &length) != 1)
+    throw std::runtime_error("GEOS: length failed: " + error_);
+  return length;
+}
+
+double GeosUnion::Span(const std::vector<TLineEnt>& segments) {
+  auto pointOf = [&](const TAcadPoint& p) {
+    Geometry point(GEOSGeom_createPointFromXY_r(context_, static_cast<double>(p.x), static_cast<double>(p.y)),
+                   GeometryDeleter{context_});
+    check(point.get(), "point");
+    return point;
+  };
+  double span = 0;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    std::vector<Geometry> owned;
+    for (size_t j = 0; j < segments.size(); ++j)
+      if (j != i) {
+        owned.push_back(pointOf(segments[j].st));
+        owned.push_back(pointOf(segments[j].ed));
+      }
+    if (owned.empty()) continue;
+    std::vector<GEOSGeometry*> parts;
+    for (Geometry& g : owned) parts.push_back(g.release());
+    Geometry others(collection(parts), GeometryDeleter{context_});
+    for (const TAcadPoint* end : {&segments[i].st, &segments[i].ed}) {
+      Geometry point = pointOf(*end);
+      double farthest = 0;
+      if (GEOSHausdorffDistance_r(context_, point.get(), others.get(), &farthest) != 1)
+        throw std::runtime_error("GEOS: Hausdorff distance failed: " + error_);
+      span = std::max(span, farthest);
+    }
+  }
+  return span;
 }
 
 }  // namespace umbra::refs

@@ -1,6 +1,7 @@
 // refs/shadow_compare.h — the shadow of a town at one instant two ways: the outer outlines
 // our outline model traces from the shadow figure, and the polygon union GEOS makes of the
-// same footprints and wall quadrilaterals. Shared by the benchmark and the cross-check test.
+// same footprints and wall quadrilaterals; and the areas a heap of plan segments encloses, by
+// GEOS alone. Shared by the benchmark and the cross-check tests.
 #pragma once
 
 #include <geos_c.h>
@@ -72,6 +73,16 @@ class GeosUnion {
   // GEOSUnaryUnion of the pieces, as its polygons. A piece that GEOS finds invalid (a sliver
   // whose rounded corners cross) is repaired with GEOSMakeValid first.
   std::vector<UnionPolygon> Union(const std::vector<PlanRing>& pieces);
+  // The areas that plan segments enclose, as the polygons of their union: the segments noded
+  // at every crossing and touch, the faces GEOSPolygonize finds among them, unioned. Lines
+  // that bound no face (dangling, apart, joining two areas) add nothing.
+  std::vector<UnionPolygon> Enclosed(const std::vector<TLineEnt>& segments);
+  // The plan length that the segments of only one of a and b cover: zero when both heaps
+  // draw the same lines, however they are cut into segments.
+  double LengthApart(const std::vector<TLineEnt>& a, const std::vector<TLineEnt>& b);
+  // The largest plan distance between ends of two different segments: for each end, its
+  // Hausdorff distance to the ends of the other segments (the farthest of them).
+  double Span(const std::vector<TLineEnt>& segments);
 
   // Against the last union made: the parts of the segment a-b outside it, each as its two
   // ends, and how far a point lies from it (0 inside or on it).
@@ -80,6 +91,12 @@ class GeosUnion {
 
  private:
   GEOSGeometry* polygon(const PlanRing& ring);
+  // The segments as a collection of lines, points (no plan length) left out.
+  GEOSGeometry* lines(const std::vector<TLineEnt>& segments);
+  // A collection owning parts (destroyed with them when it cannot be made).
+  GEOSGeometry* collection(std::vector<GEOSGeometry*>& parts);
+  // The union of a collection it takes over, as its polygons; kept as the last union.
+  std::vector<UnionPolygon> unionOf(GEOSGeometry* collection);
   void check(const void* result, const char* what);
   GEOSContextHandle_t context_;
   GEOSGeometry* last_ = nullptr;  // the last union, owned

@@ -17,8 +17,6 @@ namespace {
 // The probe rays of the hatch stop this far inside the circle, drawing units, so that they
 // meet the skyline and not the horizon arc on the circle.
 constexpr double kHatchProbeInset = 1.0;
-// Skyline points closer to the circle than R times this lie on the horizon.
-constexpr double kHorizonRatio = 5e-6;
 // A position row and a skyline corner lie in the same direction when their azimuths differ
 // by less than this, degrees.
 constexpr long double kSameDirectionDeg = 1e-5L;
@@ -195,7 +193,7 @@ void AddHatch(Sheet& sheet, const std::vector<TLineEnt>& outline, const SkyMapSt
   const double step = style.hatchInterval;
   if (!(step > 0)) return;
   const double R = style.R();
-  const double l = R * kHorizonRatio;
+  const double l = R * kOnCircle;  // nearer the circle: on the horizon
   const long count = static_cast<long>(std::trunc(359.0 / step));
   for (long i = 0; i <= count; ++i) {
     const double theta = Radians(static_cast<double>(i) * step);

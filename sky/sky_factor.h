@@ -30,7 +30,7 @@ double RoundD3(double x);
 
 // The skyline corners of a closed outline, in outline order: vertices whose angle between
 // their two segments is below 0.99 pi (and above 0 with positiveAngle) and which lie inside
-// the circle by more than the tolerance R x 5e-6.
+// the circle by more than the tolerance R x kOnCircle.
 std::vector<TAcadPoint> SkyCorners(const std::vector<TLineEnt>& outline, double radius,
                                    bool positiveAngle);
 

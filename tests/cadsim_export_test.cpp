@@ -2,11 +2,10 @@
 // that our reader and ezdxf read back with every value as it was.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "cadsim/drawing.h"
 #include "cadsim_fixture.h"
 #include "dxf/reader.h"
+#include "ezdxf_check.h"
 #include "fixture_path.h"
 
 namespace umbra {
@@ -35,15 +34,7 @@ TEST(SimExport, ReadBackByOurReaderAndByEzdxf) {
   EXPECT_EQ(tables.EntityCircles.size(), 1u);
 
   // ezdxf reads it without being told the encoding, and its audit finds nothing.
-  const std::string check =
-      "/usr/bin/python3 -c \"import sys, ezdxf\n"
-      "d = ezdxf.readfile(sys.argv[1]); a = d.audit()\n"
-      "kinds = sorted(e.dxftype() for e in d.modelspace())\n"
-      "texts = [e.dxf.text for e in d.modelspace().query('TEXT')]\n"
-      "ok = d.dxfversion == 'AC1015' and not a.errors and not a.fixes and texts == ['A棟']\n"
-      "sys.exit(0 if ok and kinds == ['CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT'] else 1)\" '" +
-      out.string() + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_TRUE(test::EzdxfReadsClean(out, "['CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT']", "['A棟']"));
 }
 
 TEST(SimExport, ABlockReferenceTakesItsBlockAlong) {

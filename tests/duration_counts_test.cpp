@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "box_edges.h"
 #include "duration/equal_time.h"
+#include "duration/evaluation.h"
 #include "duration/shadow_counts.h"
 #include "recorded_run.h"
 #include "refs/duration_reference.h"
@@ -316,6 +320,28 @@ TEST(EvaluationChoice, StepsAndMeshes) {
     SCOPED_TRACE(testing::Message() << c.choice << (c.tenth ? " tenth" : ""));
     EXPECT_EQ(EvaluationStepSeconds(c.choice, c.tenth), c.seconds);
     EXPECT_EQ(EvaluationMeshCells(c.choice), c.cells);
+  }
+}
+
+// The command line gives the step in seconds, the window's groups show it as their items:
+// both name the same choice as the step it stands for.
+TEST(EvaluationChoice, SecondsNameTheChoiceWhoseStepTheyAre) {
+  const struct {
+    int seconds;
+    std::optional<int> choice;
+    const char* caption;
+  } cases[] = {{10, 0, "10秒"}, {30, 1, "30秒"}, {60, 2, "60秒"},
+               {0, std::nullopt, nullptr}, {20, std::nullopt, nullptr}, {-10, std::nullopt, nullptr}};
+  const std::vector<std::string> captions = EvaluationCaptions();
+  const std::vector<int> accepted = EvaluationSeconds();
+  ASSERT_EQ(captions.size(), 3u);
+  EXPECT_EQ(accepted, (std::vector<int>{10, 30, 60}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(EvaluationChoiceOfSeconds(c.seconds), c.choice);
+    if (!c.choice) continue;
+    EXPECT_EQ(EvaluationStepSeconds(*c.choice, false), c.seconds);  // and back
+    EXPECT_EQ(captions[static_cast<size_t>(*c.choice)], c.caption);
   }
 }
 

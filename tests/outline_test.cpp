@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
 
 #include "geom/outline_loop.h"
 #include "geom/point_in_outline.h"
-#include "refs/outline_reference.h"
+#include "geom/tolerance.h"
+#include "refs/shadow_compare.h"
+#include "ring_corners.h"
 #include "symmetry.h"
 
 #ifndef ROUNDS
@@ -233,56 +236,80 @@ std::vector<TLineEnt> RandomHeap(std::mt19937& random, int kind) {
   return segments;
 }
 
-TEST(OutlineModel, IndexedStepsMatchThePairwiseDefinition) {
+// The outer polygons of a union, those that touch at a point taken together: two areas that
+// meet only at a crossing of their sides are walked round as one outline through that point.
+// Each group as the corners of its polygons.
+std::vector<test::PlanRing> OuterGroups(const std::vector<refs::UnionPolygon>& polygons) {
+  std::vector<const refs::UnionPolygon*> outer;
+  for (const refs::UnionPolygon& p : polygons)
+    if (!p.enclosed) outer.push_back(&p);  // an island in a courtyard has no outline of its own
+  std::vector<size_t> group(outer.size());
+  for (size_t i = 0; i < outer.size(); ++i) group[i] = i;
+  auto root = [&](size_t i) {
+    while (group[i] != i) i = group[i];
+    return i;
+  };
+  auto touch = [](const test::PlanRing& a, const test::PlanRing& b) {
+    for (const TAcadPoint& p : a)
+      for (const TAcadPoint& q : b)
+        if (test::Distance(p, q) < test::kMatch) return true;
+    return false;
+  };
+  for (size_t i = 0; i < outer.size(); ++i)
+    for (size_t j = i + 1; j < outer.size(); ++j)
+      if (touch(outer[i]->exterior, outer[j]->exterior)) group[root(j)] = root(i);
+  std::vector<test::PlanRing> groups;
+  std::vector<long> at(outer.size(), -1);
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const size_t r = root(i);
+    if (at[r] < 0) {
+      at[r] = static_cast<long>(groups.size());
+      groups.emplace_back();
+    }
+    const test::PlanRing corners = test::Corners(outer[i]->exterior);
+    test::PlanRing& into = groups[static_cast<size_t>(at[r])];
+    into.insert(into.end(), corners.begin(), corners.end());
+  }
+  return groups;
+}
+
+// The outlines the model traces from a heap against the areas the heap encloses as GEOS
+// finds them (noded, polygonized, unioned): each outline is the outer boundary of a polygon of
+// the union (or of polygons touching at a point), corner for corner, and together they
+// enclose what the union covers.
+void ExpectOuterBoundariesOfWhatItEncloses(const std::vector<TLineEnt>& heap, refs::GeosUnion& geos) {
+  const std::vector<refs::UnionPolygon> polygons = geos.Enclosed(heap);
+  long double geosArea = 0;
+  for (const refs::UnionPolygon& p : polygons)
+    if (!p.enclosed) geosArea += p.exteriorArea;
+  const std::vector<test::PlanRing> theirs = OuterGroups(polygons);
+  const refs::TracedOutlines ours = refs::TraceOutlines(heap);
+  ASSERT_FALSE(ours.failed);
+  long double oursArea = 0;
+  for (const auto& outline : ours.outlines) oursArea += std::fabs(refs::OutlineArea(outline));
+  EXPECT_NEAR(static_cast<double>(oursArea), static_cast<double>(geosArea), 1e-6 * (1 + geosArea));
+  ASSERT_EQ(ours.outlines.size(), theirs.size());
+  std::vector<bool> matched(theirs.size(), false);
+  for (size_t i = 0; i < ours.outlines.size(); ++i) {
+    const test::PlanRing corners = test::Corners(test::Vertices(ours.outlines[i]));
+    size_t found = theirs.size();
+    for (size_t j = 0; j < theirs.size() && found == theirs.size(); ++j)
+      if (!matched[j] && test::SameCorners(corners, theirs[j])) found = j;
+    if (found == theirs.size()) {
+      ADD_FAILURE() << "outline " << i << " matches no polygon of the union:" << test::Describe(corners);
+      continue;
+    }
+    matched[found] = true;
+  }
+}
+
+TEST(OutlineModel, OutlinesOfRandomHeapsAreTheOuterBoundariesOfWhatTheyEnclose) {
+  refs::GeosUnion geos;
   std::mt19937 random(4242);
   for (int round = 0; round < ROUNDS; ++round) {
     const int kind = round % 3;
     SCOPED_TRACE(::testing::Message() << "round " << round << " kind " << kind);
-    const std::vector<TLineEnt> heap = RandomHeap(random, kind);
-    OutlineModel model;
-    refs::ReferenceOutline reference;
-    model.work = reference.work = heap;
-
-    model.MergeCollinear(false);
-    reference.MergeCollinear(false);
-    ExpectSameTable(model.work, reference.work);
-    model.MeasureSpan();
-    reference.MeasureSpan();
-    ASSERT_EQ(model.Span(), reference.span);
-    reference.span *= 1000;
-    model.SplitAtIntersections();
-    reference.SplitAtIntersections();
-    ExpectSameTable(model.Pool(), reference.pool);
-    model.RemoveDuplicates();
-    reference.RemoveDuplicates();
-    ExpectSameTable(model.Pool(), reference.pool);
-
-    for (int outline = 0; outline < 50; ++outline) {
-      const TAcadPoint corner = model.LowerLeftCorner();
-      reference.LowerLeftCorner();
-      ASSERT_EQ(corner, reference.corner);
-      reference.previous = corner;
-      const TAcadPoint start = model.StartVertex();
-      ASSERT_EQ(start, reference.StartVertex());
-      const bool traced = model.TraceFrom(corner, start);
-      ASSERT_EQ(traced, reference.TraceOutline());
-      ExpectSameTable(model.work, reference.work);
-      if (!traced) break;
-      model.RemoveEnclosed();
-      reference.RemoveEnclosed();
-      ExpectSameTable(model.Pool(), reference.pool);
-      model.RemoveDangling();
-      reference.RemoveDangling();
-      ExpectSameTable(model.Pool(), reference.pool);
-      while (reference.pool.size() > 3) {
-        const size_t before = reference.pool.size();
-        model.RemoveDangling();
-        reference.RemoveDangling();
-        ExpectSameTable(model.Pool(), reference.pool);
-        if (reference.pool.size() == before) break;
-      }
-      if (reference.pool.size() < 3) break;
-    }
+    ExpectOuterBoundariesOfWhatItEncloses(RandomHeap(random, kind), geos);
   }
 }
 
@@ -339,7 +366,13 @@ TEST(OutlineModel, RemoveLooseKeepsExactlyTheSegmentsOnClosedPaths) {
   }
 }
 
-TEST(OutlineModel, MergeAndSpanFollowTheirDefinitionOnCollinearHeaps) {
+// Merging joins overlapping pieces of one line without moving what is drawn: the merged table
+// covers what the heap covers (at each height, when heights are kept apart), in no more
+// segments than the heap, and no two are left that one end of the later on the earlier would
+// join. The span is then the farthest pair of ends of two different segments, as GEOS
+// measures it.
+TEST(OutlineModel, MergeKeepsWhatIsDrawnAndSpanIsTheFarthestPairOnCollinearHeaps) {
+  refs::GeosUnion geos;
   std::mt19937 random(77);
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
@@ -352,16 +385,37 @@ TEST(OutlineModel, MergeAndSpanFollowTheirDefinitionOnCollinearHeaps) {
       s.st.z = s.ed.z = static_cast<long double>(random() % 2);
       heap.push_back(s);
     }
+    auto atHeight = [](const std::vector<TLineEnt>& segments, long double z) {
+      std::vector<TLineEnt> level;
+      for (const TLineEnt& s : segments)
+        if (s.st.z == z) level.push_back(s);
+      return level;
+    };
     for (bool sameZ : {false, true}) {
+      SCOPED_TRACE(sameZ ? "heights apart" : "heights together");
       OutlineModel model;
-      refs::ReferenceOutline reference;
-      model.work = reference.work = heap;
+      model.work = heap;
       model.MergeCollinear(sameZ);
-      reference.MergeCollinear(sameZ);
-      ExpectSameTable(model.work, reference.work);
+      EXPECT_LE(model.work.size(), heap.size());
+      if (sameZ) {
+        for (long double z : {0.0L, 1.0L})
+          EXPECT_NEAR(geos.LengthApart(atHeight(model.work, z), atHeight(heap, z)), 0.0, 1e-9)
+              << "height " << static_cast<double>(z);
+      } else {
+        EXPECT_NEAR(geos.LengthApart(model.work, heap), 0.0, 1e-9);
+      }
+      // Taken in table order, a segment with a later one of its height starting or ending on
+      // it is merged into that one: none is left so. (All lie on one line, rising in x.)
+      const std::vector<TLineEnt>& kept = model.work;
+      for (size_t i = 0; i + 1 < kept.size(); ++i)
+        for (size_t j = i + 1; j < kept.size(); ++j) {
+          if (sameZ && kept[j].st.z != kept[i].st.z) continue;
+          const long double lo = std::min(kept[i].st.x, kept[i].ed.x), hi = std::max(kept[i].st.x, kept[i].ed.x);
+          for (const TAcadPoint* end : {&kept[j].st, &kept[j].ed})
+            EXPECT_FALSE(lo <= end->x && end->x <= hi) << "segment " << j << " ends on segment " << i;
+        }
       model.MeasureSpan();
-      reference.MeasureSpan();
-      EXPECT_EQ(model.Span(), reference.span);
+      EXPECT_NEAR(model.Span(), geos.Span(model.work), 1e-9);
     }
   }
 }

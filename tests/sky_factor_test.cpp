@@ -521,7 +521,7 @@ TEST(SkyFactorTriangles, ChordAndTangentTrianglesBracketACurvedSkyline) {
 }
 
 TEST(SkyFactorCorners, VertexWithinTheToleranceOfTheCircleIsNoCorner) {
-  const double R = 5000.0, l = R * 5e-6;
+  const double R = 5000.0, l = R * kOnCircle;
   struct Case {
     double r;
     bool corner;

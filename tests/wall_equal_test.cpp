@@ -156,11 +156,12 @@ TEST(GetKabeToujiHani, HoldsEveryCellShadowedForAnHour) {
   const double side = 2 * std::max(extent.maxX - extent.minX, extent.maxY - extent.minY);
   const DurationMesh mesh{400, side / 400, extent.minX - side / 4, extent.minY - side / 4};
   counts->Clear();
-  AccumulateWallShadowCounts(yard, wall, mesh, 2.0, 8.0, 16.0, setup.time.sun, *counts, hooks);
+  AccumulateWallShadowCounts(yard, wall, mesh, kCoarseStepMinutes, 8.0, 16.0, setup.time.sun, *counts,
+                             hooks);
   long hour = 0;
   for (int r = 0; r < mesh.N; ++r)
     for (int c = 0; c < mesh.N; ++c) {
-      if (counts->at(r, c) < 30) continue;
+      if (counts->at(r, c) < 60.0 / kCoarseStepMinutes) continue;
       ++hour;
       const double a = mesh.X0 + c * mesh.c, h = mesh.Y0 + (mesh.N - r) * mesh.c;
       EXPECT_GE(a, rect.minX);
