@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "geom/message_sink.h"
+#include "support/message_sink.h"
 
 namespace umbra {
 

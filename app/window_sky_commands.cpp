@@ -18,7 +18,7 @@
 #include "app/typed_names.h"
 #include "app/window_model.h"
 #include "cadlink/picking.h"
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/number_format.h"
 #include "geom/point.h"
 #include "geom/text.h"

@@ -8,7 +8,7 @@
 #include "cli/pictures.h"
 #include "cli/progress.h"
 #include "geom/text.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 
 namespace umbra::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "cli/pictures.h"
 #include "cli/progress.h"
 #include "geom/text.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "duration/wall_equal_time.h"
 #include "shadow/wall_shadow.h"
 
