@@ -8,7 +8,7 @@
 #include "app/ui.h"
 #include "cadlink/picking.h"
 #include "dxf/blocks.h"
-#include "dxf/files.h"
+#include "support/file_saving.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 

@@ -10,8 +10,8 @@
 #include "cadlink/cad_channel.h"
 #include "dxf/tables.h"
 #include "geom/point.h"
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

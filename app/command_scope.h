@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/window_model.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/files.h"
+#include "support/file_saving.h"
 
 namespace umbra {
 

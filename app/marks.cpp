@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/temp_points.h"
-#include "dxf/files.h"
+#include "support/file_saving.h"
 #include "dxf/selection.h"
 
 namespace umbra {

@@ -9,7 +9,7 @@
 
 #include "app/text_grid.h"
 #include "dxf/tables.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 
 namespace umbra {
 

@@ -8,9 +8,9 @@
 
 #include "app/text_grid.h"
 #include "duration/points.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "dxf/files.h"
+#include "support/file_saving.h"
 
 #ifdef _WIN32
 #include <windows.h>

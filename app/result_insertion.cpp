@@ -1,7 +1,7 @@
 // app/result_insertion.cpp — saving before inserting.
 #include "app/result_insertion.h"
 
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 
 namespace umbra {
 

@@ -5,7 +5,7 @@
 
 #include "cadlink/insertion.h"
 #include "dxf/writer.h"
-#include "geom/message_sink.h"
+#include "support/message_sink.h"
 
 namespace umbra {
 

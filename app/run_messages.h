@@ -2,7 +2,7 @@
 // its message box and its command line's words.
 #pragma once
 
-#include "geom/failure.h"
+#include "support/failure.h"
 
 namespace umbra {
 

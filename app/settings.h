@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/ini_file.h"
-#include "dxf/files.h"
-#include "dxf/window_defaults.h"
+#include "support/file_saving.h"
+#include "support/first_run.h"
 
 namespace umbra {
 

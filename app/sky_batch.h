@@ -8,9 +8,9 @@
 
 #include "app/settings.h"
 #include "dxf/writer.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "app/sky_grid.h"
 
 namespace umbra {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/text_grid.h"
-#include "geom/message_sink.h"
+#include "support/message_sink.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

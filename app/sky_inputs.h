@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "sky/projection.h"
 #include "app/sky_grid.h"
 #include "sky/sky_factor.h"

@@ -9,7 +9,7 @@
 
 #include "dxf/writer.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "sky/sky_drawing.h"
 
 namespace umbra {

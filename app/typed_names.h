@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "shadow/input_field.h"
 
 namespace umbra {

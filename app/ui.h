@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

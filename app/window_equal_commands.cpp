@@ -10,7 +10,7 @@
 #include "app/typed_names.h"
 #include "app/window_model.h"
 #include "duration/equal_time.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 
 namespace umbra {
 

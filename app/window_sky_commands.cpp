@@ -19,7 +19,7 @@
 #include "app/window_model.h"
 #include "cadlink/cad_values.h"
 #include "cadlink/picking.h"
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/number_format.h"
 #include "geom/point.h"
 #include "geom/text.h"

@@ -16,7 +16,7 @@
 #include "dxf/number_format.h"
 #include "dxf/flatten.h"
 #include "geom/tolerance.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 
 namespace umbra {
 

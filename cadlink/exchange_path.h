@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

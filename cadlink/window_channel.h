@@ -9,7 +9,7 @@
 
 #include "cadlink/cad_channel.h"
 #include "cadlink/window_system.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

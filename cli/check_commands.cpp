@@ -10,11 +10,12 @@
 #include "cli/command.h"
 #include "cli/progress.h"
 #include "duration/evaluation.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "regulation/check_table.h"
 #include "regulation/study.h"
 
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 #include "shadow/input_field.h"
 
 #ifdef UMBRA_HAVE_RENDER

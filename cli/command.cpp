@@ -19,7 +19,7 @@
 #include "cli/progress.h"
 #include "app/program_files.h"
 #include "dxf/blocks.h"
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "dxf/selection.h"

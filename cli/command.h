@@ -12,9 +12,9 @@
 #include "app/settings.h"
 #include "app/text_grid.h"
 #include "dxf/tables.h"
-#include "geom/failure.h"
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/failure.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 #include "geom/point.h"
 
 namespace umbra {

@@ -9,7 +9,7 @@
 #include "cli/progress.h"
 #include "duration/evaluation.h"
 #include "geom/text.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 
 namespace umbra::cli {
 namespace {

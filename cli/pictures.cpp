@@ -6,7 +6,8 @@
 #include <fstream>
 #include <tuple>
 
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
 #include "shadow/input_field.h"

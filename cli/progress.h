@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra::cli {
 

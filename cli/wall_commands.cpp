@@ -11,7 +11,7 @@
 #include "cli/progress.h"
 #include "duration/evaluation.h"
 #include "geom/text.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "duration/wall_equal_time.h"
 #include "shadow/wall_shadow.h"
 

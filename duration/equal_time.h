@@ -19,13 +19,13 @@
 
 #include "duration/shadow_counts.h"
 #include "dxf/held_labels.h"
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
-#include "geom/failure.h"
-#include "geom/message_sink.h"
+#include "support/failure.h"
+#include "support/message_sink.h"
 #include "geom/plan_box.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "shadow/sun.h"
 
 namespace umbra {

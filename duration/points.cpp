@@ -9,7 +9,7 @@
 #include "duration/evaluation.h"
 #include "dxf/number_format.h"
 #include "geom/text.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "geom/tolerance.h"
 #include "shadow/input_field.h"
 #include "shadow/time_shadow.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "dxf/records.h"
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/outline.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "shadow/sun.h"
 
 namespace umbra {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "shadow/casting.h"
 #include "shadow/time_text.h"
 

@@ -18,12 +18,12 @@
 
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
-#include "geom/failure.h"
-#include "geom/message_sink.h"
+#include "support/failure.h"
+#include "support/message_sink.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "shadow/time_shadow.h"
 #include "shadow/wall_shadow.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dxf/tables.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/point.h"
 
 namespace umbra {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "dxf/codec.h"
-#include "dxf/files.h"
+#include "support/file_saving.h"
 #include "geom/text.h"
 
 namespace umbra {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "dxf/tables.h"
-#include "geom/failure.h"
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/failure.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

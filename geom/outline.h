@@ -9,7 +9,7 @@
 
 #include "geom/point.h"
 #include "geom/point_in_outline.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

@@ -13,7 +13,7 @@
 #include "dxf/number_format.h"
 #include "geom/plan_box.h"
 #include "geom/tolerance.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "regulation/line_cells.h"
 #include "regulation/line_reading.h"
 

@@ -30,10 +30,10 @@
 
 #include "duration/equal_time.h"
 #include "duration/shadow_counts.h"
-#include "dxf/window_defaults.h"
-#include "geom/failure.h"
+#include "support/first_run.h"
+#include "support/failure.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "geom/tolerance.h"
 #include "regulation/zone_table.h"
 #include "shadow/boundary.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "regulation/check.h"
 
 namespace umbra {

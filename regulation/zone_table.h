@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/failure.h"
+#include "support/failure.h"
 
 namespace umbra {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "dxf/files.h"
+#include "support/file_saving.h"
 #include "render/page.h"
 #include "render/scene.h"
 

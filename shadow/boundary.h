@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "dxf/writer.h"
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/point.h"
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "geom/failure.h"
+#include "support/failure.h"
 #include "geom/text.h"
 #include "shadow/sun.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
 #include "geom/outline.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "shadow/sun.h"
 #include "shadow/time_shadow.h"
 

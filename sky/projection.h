@@ -7,7 +7,7 @@
 
 #include "geom/outline.h"
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 #include "sky/sky_types.h"
 
 namespace umbra {

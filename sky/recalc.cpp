@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "geom/outline.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "sky/projection.h"
 #include "sky/sky_factor.h"
 

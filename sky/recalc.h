@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geom/point.h"
-#include "geom/run_hooks.h"
+#include "support/run_hooks.h"
 
 namespace umbra {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/window_defaults.h"
+#include "support/first_run.h"
 #include "dxf/writer.h"
 #include "geom/point.h"
 #include "sky/sky_types.h"

@@ -14,7 +14,8 @@
 #include "app/window_controls.h"
 #include "app_fixture.h"
 #include "duration/equal_time.h"
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 
 namespace umbra {
 namespace {

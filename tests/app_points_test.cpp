@@ -14,7 +14,8 @@
 #include "app/settings.h"
 #include "app/window_controls.h"
 #include "app_fixture.h"
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 #include "shadow/preview3d.h"
 
 namespace umbra {

@@ -10,7 +10,8 @@
 #include "app/run_inputs.h"
 #include "app/settings.h"
 #include "app_fixture.h"
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 #include "shadow/time_shadow.h"
 
 namespace umbra {

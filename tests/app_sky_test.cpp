@@ -13,7 +13,7 @@
 #include "app/sky_grid.h"
 #include "app/sky_inputs.h"
 #include "app_fixture.h"
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/number_format.h"
 #include "dxf/reader.h"
 

@@ -15,7 +15,8 @@
 #include "app/control_settings.h"
 #include "app_fixture.h"
 #include "duration/equal_time.h"
-#include "dxf/files.h"
+#include "dxf/writer.h"
+#include "support/file_saving.h"
 #include "dxf/number_format.h"
 
 namespace umbra {

@@ -11,7 +11,7 @@
 #include "cadlink/window_channel.h"
 #include "cadsim/cad.h"
 #include "cadsim/desktop.h"
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/writer.h"
 #include "recorded_run.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "geom/failure.h"
+#include "support/failure.h"
 
 namespace umbra::test {
 

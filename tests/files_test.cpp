@@ -1,6 +1,6 @@
 // tests/files_test.cpp — saving whole or not at all, and where the program's files live.
 #include "app/program_files.h"
-#include "dxf/files.h"
+#include "support/file_saving.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "dxf/files.h"
+#include "support/file_saving.h"
 
 namespace umbra::test {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "geom/message_sink.h"
-#include "geom/run_hooks.h"
+#include "support/message_sink.h"
+#include "support/run_hooks.h"
 
 namespace umbra::test {
 

@@ -11,7 +11,7 @@
 #include "app/sky_grid.h"
 #include "refs/sky_reference.h"
 #include "duration/shadow_counts.h"
-#include "geom/two_threads.h"
+#include "support/two_threads.h"
 #include "recorded_run.h"
 
 namespace umbra {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/files.h"
+#include "dxf/save_dxf.h"
 #include "dxf/number_format.h"
 
 namespace umbra {

@@ -7,7 +7,7 @@
 #include "app/window_model.h"
 #include "cadlink/window_channel.h"
 #include "cadlink/win32/win32_window_system.h"
-#include "geom/message_sink.h"
+#include "support/message_sink.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/win32_ui.h"
 

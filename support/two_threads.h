@@ -1,4 +1,4 @@
-// geom/two_threads.h — the two-thread loops of the computations: how many threads a run
+// support/two_threads.h — the two-thread loops of the computations: how many threads a run
 // takes, and one runner that always joins its second thread and hands any exception back.
 #pragma once
 

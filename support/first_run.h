@@ -1,8 +1,8 @@
-// dxf/window_defaults.h — what the window's controls hold on a first run: the text height,
+// support/first_run.h — what the window's controls hold on a first run: the text height,
 // the time window and the layers the results are drawn on. The settings start from these
 // and the inputs of every computation default to them, so that a run made from defaults
-// draws what a first run of the window draws. Here because every feature module writes its
-// results through this layer.
+// draws what a first run of the window draws. In the bottom layer because the computations'
+// inputs and the window's settings both read them.
 #pragma once
 
 namespace umbra::first_run {

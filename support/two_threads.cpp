@@ -1,5 +1,5 @@
-// geom/two_threads.cpp — the runner of the two-thread loops.
-#include "geom/two_threads.h"
+// support/two_threads.cpp — the runner of the two-thread loops.
+#include "support/two_threads.h"
 
 #include <algorithm>
 #include <exception>

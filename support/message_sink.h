@@ -1,4 +1,4 @@
-// geom/message_sink.h — where a computation's messages to the person go: the window's
+// support/message_sink.h — where a computation's messages to the person go: the window's
 // message box, a line on the command line, or a test's record.
 #pragma once
 

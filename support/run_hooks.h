@@ -1,4 +1,4 @@
-// geom/run_hooks.h — how a long computation talks to whoever runs it.
+// support/run_hooks.h — how a long computation talks to whoever runs it.
 #pragma once
 
 #include <string_view>

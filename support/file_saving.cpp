@@ -1,24 +1,16 @@
-// dxf/files.cpp — atomic saving (POSIX, and Windows where marked).
-#include "dxf/files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+// support/file_saving.cpp — atomic saving over the system's file calls (support/file_calls.h).
+#include "support/file_saving.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "support/file_calls.h"
 
 namespace umbra {
 namespace fs = std::filesystem;
+
+using namespace file_calls;
 
 namespace {
 
@@ -30,48 +22,6 @@ std::string ErrnoText(int error) { return std::generic_category().message(error)
 std::string FailureText(const char* what, const fs::path& path, int error) {
   return std::string(what) + " " + PathText(path) + ": " + ErrnoText(error);
 }
-
-// Low-level file calls of the two systems, with the same shape.
-#ifdef _WIN32
-int OpenNew(const fs::path& p) {
-  return _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-long WriteSome(int fd, const char* data, std::size_t size) {
-  const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
-  return _write(fd, data, chunk);
-}
-int SyncFile(int fd) { return _commit(fd); }
-int CloseFile(int fd) { return _close(fd); }
-void RemoveFile(const fs::path& p) { _wunlink(p.c_str()); }
-int ProcessId() { return _getpid(); }
-// Replaces target even when it exists; fails (target kept) when the host holds it open.
-int ReplaceFile(const fs::path& from, const fs::path& to) {
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 0;
-  return EACCES;
-}
-void SyncFolder(const fs::path&) {}
-#else
-int OpenNew(const fs::path& p) {
-  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-long WriteSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-int SyncFile(int fd) { return ::fsync(fd); }
-int CloseFile(int fd) { return ::close(fd); }
-void RemoveFile(const fs::path& p) { ::unlink(p.c_str()); }
-int ProcessId() { return static_cast<int>(::getpid()); }
-int ReplaceFile(const fs::path& from, const fs::path& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-// Makes the rename itself durable; a folder that cannot be opened or synced is no failure
-// of the save, whose data are already on the disk.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-#endif
 
 // A new, empty file in folder whose name no other save uses at the same time.
 int CreateTemporary(const fs::path& folder, const fs::path& target, fs::path& created) {
@@ -127,7 +77,7 @@ FileResult SaveFileAtomically(const fs::path& path, std::string_view bytes) {
   int error = WriteAll(fd, bytes);
   if (error == 0 && SyncFile(fd) != 0) error = errno;
   if (CloseFile(fd) != 0 && error == 0) error = errno;
-  if (error == 0) error = ReplaceFile(temporary, path);
+  if (error == 0) error = RenameOver(temporary, path);
   if (error != 0) {
     RemoveFile(temporary);
     return {FailureText("cannot save", path, error)};
@@ -174,7 +124,7 @@ FileResult SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t& 
     }
   }
   for (failed = 0; failed < files.size(); ++failed) {
-    const int error = ReplaceFile(written[failed], files[failed].path);
+    const int error = RenameOver(written[failed], files[failed].path);
     if (error != 0) {
       for (std::size_t i = 0; i < failed; ++i) RemoveFile(files[i].path);
       for (std::size_t i = failed; i < written.size(); ++i) RemoveFile(written[i]);
@@ -184,10 +134,6 @@ FileResult SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t& 
   for (const FileToSave& file : files)
     SyncFolder(file.path.has_parent_path() ? file.path.parent_path() : fs::path("."));
   return {};
-}
-
-FileResult SaveDxf(const fs::path& path, const DxfItems& items) {
-  return SaveFileAtomically(path, DxfFileBytes(items));
 }
 
 }  // namespace umbra

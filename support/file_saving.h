@@ -1,12 +1,10 @@
-// dxf/files.h — saving files whole or not at all.
+// support/file_saving.h — saving files whole or not at all.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dxf/writer.h"
 
 namespace umbra {
 
@@ -32,9 +30,6 @@ struct FileToSave {
 // (or stays absent); when a rename fails, the files already renamed are removed. On failure,
 // failed is the index of the file that could not be saved.
 FileResult SaveFilesTogether(const std::vector<FileToSave>& files, std::size_t& failed);
-
-// Saves a result file (DxfFileBytes of items) atomically.
-FileResult SaveDxf(const std::filesystem::path& path, const DxfItems& items);
 
 // A path as one line of a message: UTF-8, as all text inside the program.
 std::string PathText(const std::filesystem::path& path);

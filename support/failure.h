@@ -1,11 +1,11 @@
-// geom/failure.h — a run that could not do what was asked, told once for both front ends:
+// support/failure.h — a run that could not do what was asked, told once for both front ends:
 // the window shows its message box, the command line prints its line and ends with the
 // status of its kind.
 #pragma once
 
 #include <string>
 
-#include "geom/message_sink.h"
+#include "support/message_sink.h"
 
 namespace umbra {
 
