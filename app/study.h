@@ -47,11 +47,15 @@ constexpr SettingRow ChoiceRow(ControlId c, int SettingsValues::*f, bool loadOnl
   return {c, {.choice = f}, loadOnly};
 }
 
+// A command a button starts: it reads its controls, checks them, runs inside a CommandScope
+// and hands its result to SaveAndInsert.
+using StudyCommand = void (*)(StudyContext&);
+
 // A button and the command it starts. While any command runs every such button is
 // disabled and given its state back at the end.
 struct StudyButton {
   ControlId button;
-  void (*run)(StudyContext&);
+  StudyCommand run;
 };
 
 // The handlers of a study's controls: a box's text changed, Enter in a box, a choice made

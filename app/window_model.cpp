@@ -31,8 +31,8 @@ void DropLastCharacter(std::string& text) {
 }
 
 // The command a button starts, from the window's parts and the studies.
-void (*CommandOf(ControlId name))(StudyContext&) {
-  void (*found)(StudyContext&) = nullptr;
+StudyCommand CommandOf(ControlId name) {
+  StudyCommand found = nullptr;
   ForEachPart([&](const Study& study) {
     for (const StudyButton& b : study.buttons)
       if (b.button == name) found = b.run;
@@ -111,20 +111,20 @@ bool WindowModel::click(ControlId name) {
     run_.runFlag = false;
     return true;
   }
-  void (*command)(StudyContext&) = CommandOf(name);
+  const StudyCommand command = CommandOf(name);
   if (!command) return false;
   // While a command runs only the stop buttons act, whatever a view shows; "再計算" of the
   // points page is one while it reads "中止".
   if (run_.busy && controls_[name].caption != "中止") return false;
-  runCommand(command);
+  runCommand([&] { command(context_); });
   return true;
 }
 
 // What a command could not foresee (a file system that fails under it, memory) is told to
 // the person; the command's scopes have given the buttons and the window back on the way out.
-void WindowModel::runCommand(void (*command)(StudyContext&)) {
+void WindowModel::runCommand(const std::function<void()>& command) {
   try {
-    command(context_);
+    command();
   } catch (const std::exception& e) {
     ui_.message(e.what(), kApplicationTitle);
   }
@@ -156,11 +156,7 @@ bool WindowModel::chooseMenuItem(ControlId menu, int item) {
     gridMenuItem(item);
   } else if (item == kUseCurrent || item == kUsePrevious) {
     if (run_.busy) return false;
-    try {
-      TakeAgain(context_, item);
-    } catch (const std::exception& e) {
-      ui_.message(e.what(), kApplicationTitle);
-    }
+    runCommand([&] { TakeAgain(context_, item); });
   }
   return true;
 }

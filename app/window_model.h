@@ -15,6 +15,7 @@
 #include "app/controls.h"
 #include "app/input_filters.h"
 #include "app/program_files.h"
+#include "app/study.h"
 #include "app/study_context.h"
 #include "app/ui.h"
 #include "cadlink/channel.h"
@@ -85,7 +86,7 @@ class WindowModel {
   };
 
   bool usable(ControlId name) const;
-  void runCommand(void (*command)(StudyContext&));
+  void runCommand(const std::function<void()>& command);
   void typeKey(char32_t key);
   void textChanged(ControlId box);
   void entered(ControlId box);
