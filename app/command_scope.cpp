@@ -1,64 +1,83 @@
 // app/command_scope.cpp — the window around a command, and a computation's hooks.
 #include "app/command_scope.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/study_list.h"
+
 namespace umbra {
 
 namespace {
 
-// Every control that starts a command. A running command disables them all, so that the
-// person sees that nothing else can start, and gives each its state back at the end.
-constexpr ControlId kCommandStarters[] = {
-    ControlId::Acquire,          ControlId::DrawTimeShadows, ControlId::DrawWalls,
-    ControlId::DrawEqualTime,    ControlId::PickSkyMapA,     ControlId::RecalculateSky,
-    ControlId::PickSkyMapB,      ControlId::PickSkyPoints,   ControlId::DrawSkyRowA,
-    ControlId::DrawSkyRowB,      ControlId::WritePointTexts, ControlId::TakeSkyMarks,
-    ControlId::SkyBatchA,        ControlId::BoundaryLines,   ControlId::PickPoints,
-    ControlId::TakeMarkedPoints, ControlId::RecomputePoints, ControlId::SkyBatchB,
-    ControlId::PickTrueNorth,    ControlId::PreviewDraw,     ControlId::ReadDrawingScale};
-constexpr ControlId kStopButtons[] = {ControlId::StopTimeShadows, ControlId::StopEqualTime};
+void AddOnce(std::vector<ControlId>& to, ControlId id) {
+  if (std::find(to.begin(), to.end(), id) == to.end()) to.push_back(id);
+}
 
 }  // namespace
 
-CommandScope::CommandScope(WindowModel& model, std::optional<ControlId> stopButton)
-    : model_(model) {
-  ControlTable& controls = model_.controls_;
-  for (ControlId name : kCommandStarters) {
+std::vector<ControlId> CommandStarters() {
+  std::vector<ControlId> starters;
+  ForEachPart([&](const Study& study) {
+    for (const StudyButton& b : study.buttons) AddOnce(starters, b.button);
+  });
+  return starters;
+}
+
+std::vector<ControlId> StopButtons() {
+  std::vector<ControlId> stops;
+  ForEachPart([&](const Study& study) {
+    for (ControlId stop : study.stopButtons) AddOnce(stops, stop);
+  });
+  return stops;
+}
+
+// A running command disables every starter, so that the person sees that nothing else can
+// start, and gives each its state back at the end.
+CommandScope::CommandScope(StudyContext& context, std::optional<ControlId> stopButton)
+    : context_(context) {
+  ControlTable& controls = context_.controls;
+  for (ControlId name : CommandStarters()) {
     saved_.emplace_back(name, controls[name].enabled);
     controls.setEnabled(name, false);
   }
-  model_.busy_ = true;
-  model_.runFlag_ = stopButton.has_value();
+  context_.run.busy = true;
+  context_.run.runFlag = stopButton.has_value();
   if (stopButton) controls.setEnabled(*stopButton, true);
 }
 
 CommandScope::~CommandScope() {
-  ControlTable& controls = model_.controls_;
+  ControlTable& controls = context_.controls;
   for (auto [name, enabled] : saved_) controls.setEnabled(name, enabled);
-  for (ControlId name : kStopButtons) controls.setEnabled(name, false);
+  for (ControlId name : StopButtons()) controls.setEnabled(name, false);
   controls.setPosition(ControlId::Progress, 0);
-  model_.runFlag_ = false;
-  model_.busy_ = false;
+  context_.run.runFlag = false;
+  context_.run.busy = false;
 }
 
 void ModelRunHooks::setMaximum(int maximum) {
-  model_.controls_.change(ControlId::Progress, [&](Control& c) {
+  context_.controls.change(ControlId::Progress, [&](Control& c) {
     c.maximum = maximum;
     c.position = 0;
   });
 }
 
 void ModelRunHooks::setPosition(int position) {
-  model_.controls_.setPosition(ControlId::Progress, position);
+  context_.controls.setPosition(ControlId::Progress, position);
 }
 
 void ModelRunHooks::step() {
-  const Control& bar = model_.controls_[ControlId::Progress];
+  const Control& bar = context_.controls[ControlId::Progress];
   if (bar.position < bar.maximum)
-    model_.controls_.setPosition(ControlId::Progress, bar.position + 1);
+    context_.controls.setPosition(ControlId::Progress, bar.position + 1);
 }
 
-void ModelRunHooks::pump() { model_.ui_.pumpEvents(); }
+void ModelRunHooks::pump() { context_.ui.pumpEvents(); }
 
-bool ModelRunHooks::stopRequested() { return !model_.runFlag_; }
+bool ModelRunHooks::stopRequested() { return !context_.run.runFlag; }
+
+void LabelRunHooks::status(std::string_view text) {
+  context_.controls.setCaption(label_, std::string(text));
+}
 
 }  // namespace umbra

@@ -1,101 +1,61 @@
-// app/control_settings.cpp — one table of edit boxes and their values, the other kinds
-// one by one.
+// app/control_settings.cpp — the settings rows of the window's parts and of every study,
+// read into and out of their controls.
 #include "app/control_settings.h"
 
-#include <array>
-#include <utility>
+#include <string>
+
+#include "app/study_list.h"
 
 namespace umbra {
 
 namespace {
 
-// The edit boxes whose texts the settings file keeps.
-template <class Values>
-auto EditFields(Values& v) {
-  return std::array{
-      std::pair{ControlId::LatitudeDegrees, &v.ido1},
-      std::pair{ControlId::LatitudeMinutes, &v.ido2},
-      std::pair{ControlId::LatitudeSeconds, &v.ido3},
-      std::pair{ControlId::TrueNorth, &v.makita},
-      std::pair{ControlId::PlaneHeight, &v.takasa},
-      std::pair{ControlId::PointsPlane, &v.tokuteiTakasa},
-      std::pair{ControlId::TextHeight, &v.takasa2},
-      std::pair{ControlId::StartTime, &v.kaishi},
-      std::pair{ControlId::EndTime, &v.owari},
-      std::pair{ControlId::TimeStep, &v.jikokuKankaku},
-      std::pair{ControlId::SkyHeight, &v.tenkuTakasa},
-      std::pair{ControlId::RadiusA, &v.hankei},
-      std::pair{ControlId::DrawingScale, &v.syakudo},
-      std::pair{ControlId::TextHeightA, &v.moji},
-      std::pair{ControlId::RadiusB, &v.hankeiB},
-      std::pair{ControlId::ScaleStepB, &v.memoriB},
-      std::pair{ControlId::HatchB, &v.hatchB},
-      std::pair{ControlId::ScaleStepA, &v.memori},
-      std::pair{ControlId::HatchA, &v.hatch},
-      std::pair{ControlId::TextHeightB, &v.mojiB},
-      std::pair{ControlId::BatchA, &v.ikkatsuA},
-      std::pair{ControlId::BatchB, &v.ikkatsuB},
-      std::pair{ControlId::TimeLayer, &v.layer.jikoku},
-      std::pair{ControlId::EqualTimeLayer, &v.layer.touji},
-      std::pair{ControlId::WallLayer, &v.layer.hekimen},
-      std::pair{ControlId::WallFrameLayer, &v.layer.hwaku},
-      std::pair{ControlId::WallEqualTimeLayer, &v.layer.htouji},
-      std::pair{ControlId::PointsLayer, &v.layer.nini},
-      std::pair{ControlId::SkyMapLayer, &v.layer.tenku},
-      std::pair{ControlId::SkyScaleLayer, &v.layer.tmemori},
-      std::pair{ControlId::SkyHatchLayer, &v.layer.thatch},
-      std::pair{ControlId::TriangleLayer, &v.layer.tsansya},
-      std::pair{ControlId::PositionLayer, &v.layer.ttateiti},
-  };
+void RowToControl(const SettingRow& row, const SettingsValues& values, ControlTable& controls) {
+  const SettingField& f = row.field;
+  const ControlId id = row.control;
+  if (f.text) controls.setText(id, values.*f.text);
+  if (f.layer) controls.setText(id, values.layer.*f.layer);
+  if (f.check) controls.setChecked(id, values.*f.check);
+  if (f.choice) controls.setItemIndex(id, values.*f.choice);
+  if (f.checks) {
+    const auto& checks = values.*f.checks;
+    controls.change(id, [&](Control& c) { c.itemChecks.assign(checks.begin(), checks.end()); });
+  }
+  if (f.position) {
+    controls.setPosition(id, values.*f.position);
+    if (row.shownIn) controls.setText(*row.shownIn, std::to_string(values.*f.position));
+  }
 }
 
-template <class Values>
-auto CheckFields(Values& v) {
-  return std::array{
-      std::pair{ControlId::Smoothing, &v.tyokuchk},
-      std::pair{ControlId::DrawOnWallLine, &v.senjou},
-      std::pair{ControlId::AreaTableA, &v.kyuseki},
-      std::pair{ControlId::PositionTableA, &v.tateiti},
-      std::pair{ControlId::NextRow, &v.nextRow},
-      std::pair{ControlId::AreaTableB, &v.kyusekiB},
-      std::pair{ControlId::PositionTableB, &v.tateitiB},
-      std::pair{ControlId::RotateSkyMap, &v.kaiten},
-      std::pair{ControlId::TimesOnly, &v.jikokunomi},
-  };
-}
-
-template <class Values>
-auto ChoiceFields(Values& v) {
-  return std::array{
-      std::pair{ControlId::Season, &v.kisetsu},
-      std::pair{ControlId::PointsSampling, &v.toujiKankaku},
-      std::pair{ControlId::EqualEvaluation, &v.kankaku2},
-      std::pair{ControlId::WallEvaluation, &v.kankaku3},
-      std::pair{ControlId::AreaTarget, &v.menseki},
-  };
+void ControlToRow(const SettingRow& row, const ControlTable& controls, SettingsValues& values) {
+  if (row.loadOnly) return;
+  const SettingField& f = row.field;
+  const Control& c = controls[row.control];
+  if (f.text) values.*f.text = c.text;
+  if (f.layer) values.layer.*f.layer = c.text;
+  if (f.check) values.*f.check = c.checked;
+  if (f.choice) values.*f.choice = c.itemIndex;
+  if (f.checks) {
+    auto& checks = values.*f.checks;
+    for (std::size_t i = 0; i < checks.size() && i < c.itemChecks.size(); ++i)
+      checks[i] = c.itemChecks[i];
+  }
+  if (f.position) values.*f.position = c.position;
 }
 
 }  // namespace
 
 void SettingsToControls(const SettingsValues& values, ControlTable& controls) {
-  for (auto [name, field] : EditFields(values)) controls.setText(name, *field);
-  for (auto [name, field] : CheckFields(values)) controls.setChecked(name, *field);
-  for (auto [name, field] : ChoiceFields(values)) controls.setItemIndex(name, *field);
-  controls.setItemIndex(ControlId::SkyAreaTarget, values.menseki);
-  controls.change(ControlId::Durations,
-                  [&](Control& c) { c.itemChecks.assign(values.chk.begin(), values.chk.end()); });
-  controls.setPosition(ControlId::SmoothingFactor, values.tyokusen);
-  controls.setText(ControlId::SmoothingText, std::to_string(values.tyokusen));
+  ForEachPart([&](const Study& study) {
+    for (const SettingRow& row : study.settings) RowToControl(row, values, controls);
+  });
 }
 
 SettingsValues SettingsFromControls(const ControlTable& controls) {
   SettingsValues values;
-  for (auto [name, field] : EditFields(values)) *field = controls[name].text;
-  for (auto [name, field] : CheckFields(values)) *field = controls[name].checked;
-  for (auto [name, field] : ChoiceFields(values)) *field = controls[name].itemIndex;
-  const std::vector<bool>& checks = controls[ControlId::Durations].itemChecks;
-  for (std::size_t i = 0; i < values.chk.size() && i < checks.size(); ++i) values.chk[i] = checks[i];
-  values.tyokusen = controls[ControlId::SmoothingFactor].position;
+  ForEachPart([&](const Study& study) {
+    for (const SettingRow& row : study.settings) ControlToRow(row, controls, values);
+  });
   return values;
 }
 

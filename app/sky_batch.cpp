@@ -19,6 +19,24 @@ Failure NothingLaidOut(Failure why) {
   return why;
 }
 
+// Why the settings lay out no maps, the first reason in the order they are read.
+std::optional<Failure> BatchRefusal(const SkyStyleReading& reading,
+                                    const std::optional<double>& pitch, bool radii) {
+  if (!reading.style) return *reading.failure;
+  if (!pitch) {
+    return Failure{FailureKind::kBadInput, "", "",
+                   "the batch pitch or the drawing scale is not a number"};
+  }
+  if (*pitch == 0) {
+    return Failure{FailureKind::kNothing, "", "", "the batch pitch is 0: no maps laid out"};
+  }
+  if (!radii) {
+    return Failure{FailureKind::kBadInput, "", "",
+                   "a map radius or the drawing scale is not a number"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGrid& grid,
@@ -26,25 +44,10 @@ SkyBatchResult SkyBatchFiles(const std::vector<TLineEnt>& buildings, const SkyGr
                              const std::vector<std::string>& exported, RunHooks& hooks) {
   SkyBatchResult batch;
   const SkyStyleReading reading = SkyMapStyleFrom(values, type);
-  if (!reading.style) {
-    batch.failure = NothingLaidOut(*reading.failure);
-    return batch;
-  }
   const auto pitch = SkyBatchPitch(values, type);
-  if (!pitch) {
-    batch.failure = NothingLaidOut(
-        {FailureKind::kBadInput, "", "", "the batch pitch or the drawing scale is not a number"});
-    return batch;
-  }
-  if (*pitch == 0) {
-    batch.failure =
-        NothingLaidOut({FailureKind::kNothing, "", "", "the batch pitch is 0: no maps laid out"});
-    return batch;
-  }
   const std::optional<SkyRecalcInput> radii = SkyRecalcInputFrom(values);
-  if (!radii) {
-    batch.failure = NothingLaidOut(
-        {FailureKind::kBadInput, "", "", "a map radius or the drawing scale is not a number"});
+  if (const std::optional<Failure> refused = BatchRefusal(reading, pitch, radii.has_value())) {
+    batch.failure = NothingLaidOut(*refused);
     return batch;
   }
 

@@ -1,53 +1,42 @@
 // app/window_model.h — the main window without a screen: its controls, the state it owns
 // for as long as it lives, and every action the person takes on it. A view maps the
-// controls one by one and forwards the person's actions; tests drive it the same way.
+// controls one by one and forwards the person's actions; tests drive it the same way. The
+// actions are routed to the studies of app/study_list.h, each working on its page's model
+// through a StudyContext.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/acquisition.h"
 #include "app/controls.h"
 #include "app/input_filters.h"
 #include "app/program_files.h"
-#include "app/temp_points.h"
+#include "app/study.h"
+#include "app/study_context.h"
 #include "app/ui.h"
 #include "app/window_fields.h"
 #include "cadlink/cad_channel.h"
 #include "cadlink/insertion.h"
 #include "dxf/tables.h"
-#include "shadow/preview3d.h"
-#include "shadow/sun.h"
-#include "duration/shadow_counts.h"
-#include "shadow/wall_shadow.h"
 #include "sky/sky_types.h"
 
 namespace umbra {
 
-struct SettingsValues;
-struct SkyMapStyle;
-struct SkyPointDrawing;
-
-struct WallEqualTimeSetup;
-
-// What the model tells the view beyond its controls.
-struct WindowHooks {
-  std::function<void()> previewPainted;  // preview() holds a new view: show it
-};
-
 class WindowModel {
  public:
-  // Creates the window: place list, grids, settings into the controls, on top, the season
-  // and area-target handlers run once. Files that cannot be read are told through ui. The
-  // host CAD is reached through channel, which outlives the model.
+  // Builds the controls and the state; the person's screen is not touched until open().
+  // The host CAD is reached through channel, which outlives the model.
   WindowModel(Ui& ui, CadChannel& channel, ProgramFiles files);
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;
+  // Opens the window once the view shows it: place list and settings into the controls, the
+  // season and area-target handlers run once, on top. Files that cannot be read are told
+  // through ui.
+  void open();
   // Closing the window: the controls are saved into the settings file. Refused (false)
   // while a command runs: the command still works on the window's state.
   bool close();
@@ -70,97 +59,38 @@ class WindowModel {
   bool pressArrow(ControlId upDown, bool next);                 // an up-down's arrow
   bool selectRow(ControlId grid, int row);
 
+  std::string_view caption() const;      // the window's title
+  bool onTop() const { return onTop_; }  // open() has put it on top
   ControlTable& controls() { return controls_; }
   const ControlTable& controls() const { return controls_; }
   const Control& operator[](ControlId id) const { return controls_[id]; }
   WindowFields& fields() { return fields_; }
   const AcquiredBuildings& buildings() const { return buildings_; }
-  std::vector<TTempPoint>& TempPoints() { return tempPoints_; }
-  ShadowCounts& shadowCounts();  // made at its first use: the mesh is large
+  std::vector<TTempPoint>& TempPoints() { return pages_.tempPoints; }
+  ShadowCounts& shadowCounts() { return pages_.mesh.get(); }  // made at its first use
   std::vector<TTateiti>& PositionRows() { return positionRows_; }
-  std::vector<std::uint8_t>& preview() { return preview_; }
+  std::vector<std::uint8_t>& preview() { return pages_.preview.raster; }
   CadChannel& channel() { return channel_; }
   const ProgramFiles& files() const { return files_; }
-  KeyTarget focus() const { return focus_; }
-  ControlId sg() const { return sg_; }         // the grid the last pop-up menu worked on
-  bool busy() const { return busy_; }          // a command is running
-  bool runFlag() const { return runFlag_; }    // cleared by the stop buttons
-  bool OutlineProgress() const { return outlineProgress_; }
-  void setOutlineProgress(bool on) { outlineProgress_ = on; }
+  KeyTarget focus() const { return focus_.focus; }
+  ControlId sg() const { return sg_; }           // the grid the last pop-up menu worked on
+  bool busy() const { return run_.busy; }        // a command is running
+  bool runFlag() const { return run_.runFlag; }  // cleared by the stop buttons
+  bool OutlineProgress() const { return run_.outlineProgress; }
+  void setOutlineProgress(bool on) { run_.outlineProgress = on; }
 
   WindowHooks hooks;
   std::optional<int> left, top;  // the window's position, the view's to keep up to date
 
  private:
-  friend class CommandScope;
-  friend class ModelRunHooks;
   bool usable(ControlId name) const;
-  void changed(ControlId box);  // a box's text changed: its handler
-  void enterIn(ControlId box);  // Enter in a box that handles it
-  void seasonChanged();
-  void areaTargetChanged(ControlId group);
-  void placeChosen(int item);
-  void pageChanged();
-  bool gridTextChanged(ControlId grid, ControlId box, int column, bool needsY);
-  void heightEntered();
-  void reverseRows();
-  void copyRows();
-  void openAcquisitionMenu();
-  void reuse(int item);
-  void afterAcquisition();
-  void clearForAcquisition();
-
-  // Commands (window_commands.cpp).
-  using Handler = void (WindowModel::*)();
-  static std::optional<Handler> CommandOf(ControlId name);
   void runCommand(const std::function<void()>& command);
-  void acquire();
-  void timeShadow();
-  void stop();
-  void keepRunInputs(const SunSetup& sun, double planeHeight, double start, double end);
-  void trueNorth();
-  void drawingScale();
-  void previewDraw();
-  // The equal-time page (window_equal_commands.cpp).
-  void equalTime();
-  void meshPreview();
-  // The wall group (window_wall_commands.cpp).
-  void wallShadows();
-  std::optional<WallLine> pickWall();
-  void drawWall(const WallShadowSetup& shadows, const WallEqualTimeSetup& equal);
-  void wallEqualTime(const WallEqualTimeSetup& setup, InsertFeature feature,
-                     const InsertPlacement& placement);
-  // The sky pages (window_sky_commands.cpp).
-  void recalculateSky();
-  void pickSkyPoints();
-  void takeSkyMarks();
-  void skyBatchA();
-  void skyBatchB();
-  void skyBatch(int type);
-  void pickSkyMapA();
-  void pickSkyMapB();
-  void pickSkyMap(int type);
-  void drawSkyRowA();
-  void drawSkyRowB();
-  void drawSkyRow(int type);
-  SkyMapStyle takeSkyRow(int type, SkyMapStyle style, const std::vector<std::string>& row);
-  void drawSkyMap(int type, const TAcadPoint& point, const SkyMapStyle& style,
-                  const SettingsValues& values);
-  void insertSkyResults(const SkyPointDrawing& drawing, const SkyMapStyle& style, int mode,
-                        bool drawings);
-
-  // The 3-D preview (window_preview.cpp).
-  PreviewProjection paintPreview();
-  void turnPreview(ControlId upDown, bool next);
-
-  // The specific-points page (window_points_commands.cpp) and the boundary lines.
-  void pickPoints();
-  void takeMarkedPoints();
-  void recomputePoints();
-  bool computePoints();
-  void writePointTexts();
-  void pointRowChosen(int row);
-  void boundaryLines();
+  void typeKey(char32_t key);
+  void textChanged(ControlId box);
+  void entered(ControlId box);
+  void chosen(ControlId control);
+  void openAcquisitionMenu();
+  void gridMenuItem(int item);
 
   Ui& ui_;
   ProgramFiles files_;
@@ -169,18 +99,14 @@ class WindowModel {
   WindowFields fields_;
   DxfTables tables_;
   AcquiredBuildings buildings_;
-  std::vector<TTempPoint> tempPoints_;
-  std::unique_ptr<ShadowCounts> shadowCounts_;
   std::vector<TTateiti> positionRows_;
-  WallLine wallLine_{};  // the last wall picked, W1 -> W2 oriented
-  std::vector<std::uint8_t> preview_;
-  KeyTarget focus_;
-  bool replaceOnType_ = false;  // the focus came by Enter: the box's text is selected
+  RunState run_;
+  FocusState focus_;
+  PageModels pages_;
+  StudyContext context_;
   std::optional<ControlId> openMenu_;  // the pop-up menu showing, if any
   ControlId sg_ = ControlId::SkyGrid;
-  bool busy_ = false;
-  bool runFlag_ = false;
-  bool outlineProgress_ = false;
+  bool onTop_ = false;
 };
 
 }  // namespace umbra

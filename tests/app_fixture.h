@@ -101,6 +101,7 @@ struct ModelSetup {
   WindowModel& open() {
     channel = std::make_unique<WindowCadChannel>(desktop, pumping);
     model = std::make_unique<WindowModel>(ui, *channel, files());
+    model->open();
     return *model;
   }
   WindowModel& restart() {

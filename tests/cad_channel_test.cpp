@@ -142,6 +142,7 @@ TEST(CadChannelHost, TheWindowRunsItsCommandsOverIt) {
     WindowModel m(ui, host,
                   {dir, dir, dir / "Umbrafell.ini", dir / "kage_ido.txt", dir / "Umbrafell.dxf",
                    dir / "dxfnow.dxf", dir / "dxfpre.dxf"});
+    m.open();
     EXPECT_TRUE(m.click(c.button));
     EXPECT_EQ(m[c.box].text, c.text);
     EXPECT_EQ(ui.texts(), c.shown);

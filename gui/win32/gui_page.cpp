@@ -29,6 +29,7 @@ int wmain(int argc, wchar_t** argv) {
   model.top = 0;
   gui::MainWindow window(GetModuleHandleW(nullptr), model);
   ui.attach(window.hwnd());
+  model.open();
   model.choose(ControlId::Pages, page);
   return window.run();
 }

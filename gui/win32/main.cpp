@@ -29,5 +29,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   WindowModel model(ui, channel, *files);
   gui::MainWindow window(instance, model);
   ui.attach(window.hwnd());
+  model.open();
   return window.run();
 }

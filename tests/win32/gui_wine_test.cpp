@@ -56,7 +56,10 @@ struct GuiSetup {
   WindowModel model{ui, channel, FilesIn(dir)};
   gui::MainWindow window{GetModuleHandleW(nullptr), model};
 
-  GuiSetup() { ShowWindow(window.hwnd(), SW_SHOWNORMAL); }
+  GuiSetup() {
+    model.open();
+    ShowWindow(window.hwnd(), SW_SHOWNORMAL);
+  }
 
   HWND operator()(ControlId id, int item = -1) const { return window.native(id, item); }
   void type(ControlId box, wchar_t key) { SendMessageW((*this)(box), WM_CHAR, key, 1); }
