@@ -99,7 +99,7 @@ void TimePage(std::vector<Control>& c) {
   c.push_back(Range(ControlId::PreviewAzimuth, p, 0, 1000, 500));
   c.push_back(Range(ControlId::PreviewElevation, p, 0, 1000, 500));
   c.push_back(Check(ControlId::PreviewBelow, p, "直下", true));
-  c.push_back(Make(K::SpeedButton, ControlId::PreviewDraw, p));
+  c.push_back(Make(K::SpeedButton, ControlId::PreviewDraw, p, "作図"));
   c.push_back(Make(K::Button, ControlId::Acquire, p, "取得"));
   c.back().popupMenu = ControlId::AcquisitionMenu;
   c.push_back(Make(K::Button, ControlId::Animate, p, "ｱﾆﾒ"));

@@ -60,7 +60,9 @@ WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
   channelHooks_.ui = &ui_;
   for (ControlId name : kDisabledAtStart) controls_.setEnabled(name, false);
   controls_.change(ControlId::HiddenPointsButton, [](Control& c) { c.visible = false; });
+}
 
+void WindowModel::open() {
   const PlaceListResult places = LoadPlaceList(files_.placeList);
   if (!places.ok()) ui_.message(places.error, kApplicationTitle);
   if (places.entries) {
@@ -71,10 +73,13 @@ WindowModel::WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files)
   SettingsToControls(settings.values, controls_);
   left = settings.values.left;
   top = settings.values.top;
+  onTop_ = true;
   ui_.stayOnTop(true);
   seasonChanged();
   areaTargetChanged(ControlId::AreaTarget);
 }
+
+std::string_view WindowModel::caption() const { return kWindowCaption; }
 
 bool WindowModel::close() {
   if (busy_) return false;

@@ -42,11 +42,16 @@ struct WindowHooks {
 
 class WindowModel {
  public:
-  // Creates the window: place list, grids, settings into the controls, on top, the season
-  // and area-target handlers run once. Files that cannot be read are told through ui.
+  // Creates the window's controls as they are before any file is read.
   WindowModel(Ui& ui, WindowSystem& windows, ProgramFiles files);
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;
+  // Opens the window once a view shows it: place list and settings into the controls, on
+  // top, the season and area-target handlers run once. Files that cannot be read are told
+  // through ui, whose messages then belong to the view's window.
+  void open();
+  std::string_view caption() const;      // the window's title
+  bool onTop() const { return onTop_; }  // the window asked to stay above the others
   // Closing the window: the controls are saved into the settings file. Refused (false)
   // while a command runs: the command still works on the window's state.
   bool close();
@@ -186,6 +191,7 @@ class WindowModel {
   bool busy_ = false;
   bool runFlag_ = false;
   bool outlineProgress_ = false;
+  bool onTop_ = false;
 };
 
 }  // namespace umbra

@@ -98,6 +98,7 @@ struct ModelSetup {
   }
   WindowModel& open() {
     model = std::make_unique<WindowModel>(ui, desktop, files());
+    model->open();
     return *model;
   }
   WindowModel& restart() {

@@ -22,10 +22,11 @@ int wmain(int argc, wchar_t** argv) {
   gui::Win32Ui ui;
   win32::Win32WindowSystem windows;
   WindowModel model(ui, windows, *files);
-  model.left = 0;
-  model.top = 0;
   gui::MainWindow window(GetModuleHandleW(nullptr), model);
   ui.attach(window.hwnd());
+  model.open();
+  model.left = 0;
+  model.top = 0;
   model.choose(ControlId::Pages, page);
   return window.run();
 }
