@@ -38,6 +38,7 @@ TEST(WindowSession, BeforeAnyAcquisitionTheRunsCannotBeStarted) {
   ModelSetup s("session_before");
   WindowModel& m = s.open();
   EXPECT_TRUE(s.ui.onTop);
+  EXPECT_TRUE(m.onTop());
   for (ControlId name : {ControlId::DrawTimeShadows, ControlId::DrawEqualTime, ControlId::DrawWalls,
                          ControlId::Animate, ControlId::StopTimeShadows, ControlId::StopEqualTime,
                          ControlId::HiddenPointsButton}) {

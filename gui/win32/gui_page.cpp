@@ -25,11 +25,11 @@ int wmain(int argc, wchar_t** argv) {
   UiPumpHooks pumping(ui);
   WindowCadChannel channel(windows, pumping);
   WindowModel model(ui, channel, *files);
-  model.left = 0;
-  model.top = 0;
   gui::MainWindow window(GetModuleHandleW(nullptr), model);
   ui.attach(window.hwnd());
   model.open();
+  model.left = 0;
+  model.top = 0;
   model.choose(ControlId::Pages, page);
   return window.run();
 }

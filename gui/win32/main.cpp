@@ -29,6 +29,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   WindowModel model(ui, channel, *files);
   gui::MainWindow window(instance, model);
   ui.attach(window.hwnd());
-  model.open();
+  model.open();  // what it asks of the screen, on top and any message, is the window's
   return window.run();
 }

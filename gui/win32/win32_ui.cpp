@@ -18,7 +18,11 @@ constexpr int kPauseSlice = 20;
 }  // namespace
 
 void Win32Ui::message(std::string_view text, std::string_view caption) {
-  MessageBoxW(window_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_TOPMOST);
+  showMessageBox(window_, Wide(text), Wide(caption));
+}
+
+void Win32Ui::showMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption) {
+  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
 }
 
 void Win32Ui::minimise() {

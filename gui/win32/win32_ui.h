@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/ui.h"
 
 namespace umbra::gui {
@@ -19,6 +21,10 @@ class Win32Ui : public Ui {
   void pumpEvents() override;
   void pause(int milliseconds) override;
   void stayOnTop(bool onTop) override;
+
+ protected:
+  // The message box itself, owned by the window attached (none before): a test records it.
+  virtual void showMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption);
 
  private:
   HWND window_ = nullptr;

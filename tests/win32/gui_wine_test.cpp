@@ -12,28 +12,33 @@
 #include <vector>
 
 #include "app/window_controls.h"
+#include "app/window_layout.h"
 #include "app/window_model.h"
 #include "cadlink/win32/wide_text.h"
 #include "cadlink/win32/win32_window_system.h"
 #include "cadsim_fixture.h"
 #include "cadsim_process.h"
-#include "gui/win32/layout.h"
 #include "gui/win32/main_window.h"
+#include "gui/win32/win32_ui.h"
 
 namespace umbra {
 namespace {
 
-// The person's screen, recorded: no message box may stop a test.
-struct RecordingUi : Ui {
+// The person's screen over the real window, recorded: no message box may stop a test, and
+// each records the window that owns it. Staying on top is the real window's.
+struct RecordingUi : gui::Win32Ui {
   std::vector<std::string> shown;
+  std::vector<HWND> owners;
   std::string clipboard;
-  void message(std::string_view text, std::string_view) override { shown.emplace_back(text); }
+  void showMessageBox(HWND owner, const std::wstring& text, const std::wstring&) override {
+    shown.push_back(win32::Narrow(text));
+    owners.push_back(owner);
+  }
   void minimise() override {}
   void restore() override {}
   void setClipboardText(std::string_view text) override { clipboard = text; }
   void pumpEvents() override {}
   void pause(int) override {}
-  void stayOnTop(bool) override {}
 };
 
 ProgramFiles FilesIn(const std::filesystem::path& dir) {
@@ -56,7 +61,12 @@ struct GuiSetup {
   WindowModel model{ui, channel, FilesIn(dir)};
   gui::MainWindow window{GetModuleHandleW(nullptr), model};
 
-  GuiSetup() {
+  // The window opens as the program opens it: the model once the view is there.
+  explicit GuiSetup(bool opened = true) {
+    ui.attach(window.hwnd());
+    if (opened) open();
+  }
+  void open() {
     model.open();
     ShowWindow(window.hwnd(), SW_SHOWNORMAL);
   }
@@ -74,14 +84,37 @@ TEST(WineWindow, EveryControlOfTheModelHasItsNativeControl) {
   for (const Control& c : s.model.controls().all()) {
     SCOPED_TRACE(FormName(c.id));
     if (c.kind == ControlKind::PopupMenu) continue;
-    ASSERT_NE(gui::PlacementOf(c.id), nullptr);  // every control has its place
+    ASSERT_NE(PlacementOf(c.id), nullptr);  // every control has its place
     HWND hwnd = s(c.id);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(IsWindowEnabled(hwnd) != 0, c.enabled);
-    if (c.kind == ControlKind::Button) EXPECT_EQ(Text(hwnd), c.caption);
-    if (c.kind == ControlKind::Edit) EXPECT_EQ(Text(hwnd), c.text);
+    // Every caption shown is the model's, "作図" of the preview's button too.
+    if (c.kind == ControlKind::Button || c.kind == ControlKind::SpeedButton ||
+        c.kind == ControlKind::Label) {
+      EXPECT_EQ(Text(hwnd), c.caption);
+    }
+    if (c.kind == ControlKind::Edit) {
+      EXPECT_EQ(Text(hwnd), c.text);
+    }
   }
   EXPECT_FALSE(IsWindowVisible(s(ControlId::HiddenPointsButton)));  // never shown
+}
+
+bool Topmost(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The view keeps nothing on top of its own accord: opening, the model asks for it, and the
+// window is there to take it; a file it cannot read is told in a box the window owns.
+TEST(WineWindow, OpeningPutsTheWindowOnTopAndOwnsItsMessages) {
+  GuiSetup s(false);
+  std::filesystem::create_directory(s.dir / L"kage_ido.txt");  // a folder: not a place list
+  EXPECT_FALSE(Topmost(s.window.hwnd()));
+  EXPECT_FALSE(s.model.onTop());
+  s.open();
+  EXPECT_TRUE(s.model.onTop());
+  EXPECT_TRUE(Topmost(s.window.hwnd()));
+  ASSERT_EQ(s.ui.owners.size(), 1u);
+  EXPECT_EQ(s.ui.owners[0], s.window.hwnd());
+  EXPECT_NE(s.ui.shown[0].find("kage_ido.txt"), std::string::npos) << s.ui.shown[0];
 }
 
 TEST(WineWindow, KeysClicksAndChoicesReachTheModel) {

@@ -1,7 +1,7 @@
-// gui/win32/layout.cpp — the window's layout table, page by page.
-#include "gui/win32/layout.h"
+// app/window_layout.cpp — the window's layout table, page by page.
+#include "app/window_layout.h"
 
-namespace umbra::gui {
+namespace umbra {
 
 namespace {
 
@@ -173,4 +173,4 @@ const Placement* PlacementOf(ControlId id) {
   return nullptr;
 }
 
-}  // namespace umbra::gui
+}  // namespace umbra

@@ -1,5 +1,6 @@
-// gui/win32/layout.h — where each control of the window sits, in pixels at 96 DPI inside the
-// client area (336 × 261), and the texts and frames that only the window shows.
+// app/window_layout.h — where each control of the window sits, in pixels at 96 DPI inside the
+// client area (336 × 261), and the texts and frames that only a view shows. Every view of the
+// window lays it out from this table.
 #pragma once
 
 #include <span>
@@ -7,13 +8,13 @@
 
 #include "app/control_id.h"
 
-namespace umbra::gui {
+namespace umbra {
 
 inline constexpr int kClientWidth = 336;
 inline constexpr int kClientHeight = 261;
 inline constexpr int kLayoutDpi = 96;
 
-struct Box {
+struct LayoutBox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -21,8 +22,8 @@ struct Box {
 // box one (w 0: no caption shown beside it).
 struct Placement {
   ControlId id;
-  Box box;
-  Box label{};
+  LayoutBox box;
+  LayoutBox label{};
 };
 
 // What the window draws around the controls: a caption or unit beside a box, or a frame
@@ -31,11 +32,11 @@ struct Decoration {
   int page;
   bool frame;
   std::string_view text;
-  Box box;
+  LayoutBox box;
 };
 
 std::span<const Placement> Placements();
 std::span<const Decoration> Decorations();
 const Placement* PlacementOf(ControlId id);
 
-}  // namespace umbra::gui
+}  // namespace umbra
