@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "app/control_settings.h"
 #include "app/points_grid.h"
 #include "app/sky_grid.h"
 #include "duration/evaluation.h"
@@ -28,15 +29,24 @@ Control Edit(ControlId id, int page, std::string text, std::string label = {}) {
   return Make(K::Edit, id, page, std::move(label), std::move(text));
 }
 
+// A box whose text the settings file keeps: its first-run text is the settings' own
+// (SettingsValues), written there once; FirstRunControls() puts it in.
+Control Setting(ControlId id, int page, std::string label = {}) {
+  return Make(K::Edit, id, page, std::move(label));
+}
+
+// A choice without an item index is one the settings file keeps: its first-run choice is the
+// settings' own.
 Control Choice(ControlId id, int page, std::string caption, std::vector<std::string> items,
-               int index) {
+               int index = -1) {
   Control c = Make(K::RadioGroup, id, page, std::move(caption));
   c.items = std::move(items);
   c.itemIndex = index;
   return c;
 }
 
-Control Check(ControlId id, int page, std::string caption, bool checked) {
+// A check box without a state is one the settings file keeps.
+Control Check(ControlId id, int page, std::string caption, bool checked = false) {
   Control c = Make(K::CheckBox, id, page, std::move(caption));
   c.checked = checked;
   return c;
@@ -84,18 +94,18 @@ void TimePage(std::vector<Control>& c) {
   places.hint = std::string(kCityListHint);
   for (std::string_view entry : CityPresets()) places.items.emplace_back(entry);
   c.push_back(places);
-  c.push_back(Edit(ControlId::LatitudeDegrees, p, "36", "緯度"));
-  c.push_back(Edit(ControlId::LatitudeMinutes, p, "0", "分"));
-  c.push_back(Edit(ControlId::LatitudeSeconds, p, "0"));
-  c.push_back(Edit(ControlId::TrueNorth, p, "90.0", "真北"));
+  c.push_back(Setting(ControlId::LatitudeDegrees, p, "緯度"));
+  c.push_back(Setting(ControlId::LatitudeMinutes, p, "分"));
+  c.push_back(Setting(ControlId::LatitudeSeconds, p));
+  c.push_back(Setting(ControlId::TrueNorth, p, "真北"));
   Control north = Make(K::SpeedButton, ControlId::PickTrueNorth, p, "...");
   north.hint = "２点指示で真北を設定";
   c.push_back(north);
-  c.push_back(Choice(ControlId::Season, p, {}, {"冬至", "秋春", "夏至"}, 0));
-  c.push_back(Edit(ControlId::StartTime, p, "8.0", "時刻"));
-  c.push_back(Edit(ControlId::EndTime, p, "16.0", "～"));
-  c.push_back(Edit(ControlId::TimeStep, p, "0.5", "間隔"));
-  c.push_back(Edit(ControlId::PlaneHeight, p, "0.0", "測定面の高さ"));
+  c.push_back(Choice(ControlId::Season, p, {}, {"冬至", "秋春", "夏至"}));
+  c.push_back(Setting(ControlId::StartTime, p, "時刻"));
+  c.push_back(Setting(ControlId::EndTime, p, "～"));
+  c.push_back(Setting(ControlId::TimeStep, p, "間隔"));
+  c.push_back(Setting(ControlId::PlaneHeight, p, "測定面の高さ"));
   c.push_back(Make(K::Image, ControlId::Preview, p));
   c.push_back(Range(ControlId::PreviewAzimuth, p, 0, 1000, 500));
   c.push_back(Range(ControlId::PreviewElevation, p, 0, 1000, 500));
@@ -117,13 +127,12 @@ void EqualTimePage(std::vector<Control>& c) {
     durations.items.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "Hr");
   }
   durations.itemChecks.assign(durations.items.size(), false);
-  durations.itemChecks[0] = true;
   c.push_back(durations);
-  c.push_back(Choice(ControlId::EqualEvaluation, p, "評価時間", kSamplingItems, 2));
+  c.push_back(Choice(ControlId::EqualEvaluation, p, "評価時間", kSamplingItems));
   c.push_back(Make(K::Label, ControlId::EqualMeshSize, p));
   c.push_back(Make(K::Label, ControlId::EqualStatus, p));
-  c.push_back(Check(ControlId::DrawOnWallLine, p, "壁線上に描く", true));
-  c.push_back(Choice(ControlId::WallEvaluation, p, "評価時間", kSamplingItems, 2));
+  c.push_back(Check(ControlId::DrawOnWallLine, p, "壁線上に描く"));
+  c.push_back(Choice(ControlId::WallEvaluation, p, "評価時間", kSamplingItems));
   c.push_back(Make(K::Label, ControlId::WallMeshSize, p));
   c.push_back(Make(K::Label, ControlId::WallStatus, p));
   Buttons(c, p,
@@ -141,8 +150,8 @@ void PointsPage(std::vector<Control>& c) {
            {ControlId::RecomputePoints, "再計算"},
            {ControlId::HiddenPointsButton, "特定点"}});
   c.push_back(Edit(ControlId::PointNumber, p, "1", "番号修正"));
-  c.push_back(Edit(ControlId::PointsPlane, p, "0", "ﾒｰﾄﾙ"));
-  c.push_back(Choice(ControlId::PointsSampling, p, {}, kSamplingItems, 2));
+  c.push_back(Setting(ControlId::PointsPlane, p, "ﾒｰﾄﾙ"));
+  c.push_back(Choice(ControlId::PointsSampling, p, {}, kSamplingItems));
   std::vector<int> widths(kPointsColumns, 64);
   widths[0] = 30;
   c.push_back(Grid(ControlId::PointsGrid, p, NewPointsGrid(), widths));
@@ -150,31 +159,31 @@ void PointsPage(std::vector<Control>& c) {
 
 void Sky1Page(std::vector<Control>& c) {
   const int p = kSky1Page;
-  c.push_back(Edit(ControlId::DrawingScale, p, "100.0", "図面の尺度"));
+  c.push_back(Setting(ControlId::DrawingScale, p, "図面の尺度"));
   Control scale = Make(K::SpeedButton, ControlId::ReadDrawingScale, p, "...");
   scale.hint = "DIMSCALEを取得";
   c.push_back(scale);
-  c.push_back(Edit(ControlId::SkyHeight, p, "0", "ﾒｰﾄﾙ"));
-  c.push_back(Choice(ControlId::AreaTarget, p, "求積対象", {"AREA", "計画建物", "適合建物"}, 1));
-  c.push_back(Check(ControlId::AreaTableA, p, "求積表", false));
-  c.push_back(Check(ControlId::PositionTableA, p, "位置表", false));
+  c.push_back(Setting(ControlId::SkyHeight, p, "ﾒｰﾄﾙ"));
+  c.push_back(Choice(ControlId::AreaTarget, p, "求積対象", {"AREA", "計画建物", "適合建物"}));
+  c.push_back(Check(ControlId::AreaTableA, p, "求積表"));
+  c.push_back(Check(ControlId::PositionTableA, p, "位置表"));
   c.push_back(Edit(ControlId::NumberA, p, "1"));
   c.push_back(Range(ControlId::NumberAArrows, p, 1, 9999, 1));
-  c.push_back(Edit(ControlId::RadiusA, p, "25"));
-  c.push_back(Edit(ControlId::ScaleStepA, p, "30"));
-  c.push_back(Edit(ControlId::TextHeightA, p, "1.5"));
-  c.push_back(Edit(ControlId::HatchA, p, "20"));
-  c.push_back(Edit(ControlId::BatchA, p, "50"));
-  c.push_back(Check(ControlId::AreaTableB, p, "求積表", true));
-  c.push_back(Check(ControlId::PositionTableB, p, "位置表", true));
+  c.push_back(Setting(ControlId::RadiusA, p));
+  c.push_back(Setting(ControlId::ScaleStepA, p));
+  c.push_back(Setting(ControlId::TextHeightA, p));
+  c.push_back(Setting(ControlId::HatchA, p));
+  c.push_back(Setting(ControlId::BatchA, p));
+  c.push_back(Check(ControlId::AreaTableB, p, "求積表"));
+  c.push_back(Check(ControlId::PositionTableB, p, "位置表"));
   c.push_back(Edit(ControlId::NumberB, p, "1"));
   c.push_back(Range(ControlId::NumberBArrows, p, 1, 9999, 1));
-  c.push_back(Edit(ControlId::RadiusB, p, "250"));
-  c.push_back(Edit(ControlId::ScaleStepB, p, "30"));
-  c.push_back(Edit(ControlId::TextHeightB, p, "15"));
-  c.push_back(Edit(ControlId::HatchB, p, "20"));
-  c.push_back(Edit(ControlId::BatchB, p, "500"));
-  c.push_back(Check(ControlId::RotateSkyMap, p, "天空図回転", true));
+  c.push_back(Setting(ControlId::RadiusB, p));
+  c.push_back(Setting(ControlId::ScaleStepB, p));
+  c.push_back(Setting(ControlId::TextHeightB, p));
+  c.push_back(Setting(ControlId::HatchB, p));
+  c.push_back(Setting(ControlId::BatchB, p));
+  c.push_back(Check(ControlId::RotateSkyMap, p, "天空図回転"));
   c.push_back(Make(K::Button, ControlId::PickSkyMapA, p, "測定点指示"));
   c.push_back(Make(K::Button, ControlId::PickSkyMapB, p, "測定点指示"));
 }
@@ -189,10 +198,10 @@ void Sky2Page(std::vector<Control>& c) {
            {ControlId::SkyBatchA, "一括(A)"},
            {ControlId::SkyBatchB, "一括(B)"},
            {ControlId::RecalculateSky, "再計算"}});
-  c.push_back(Choice(ControlId::SkyAreaTarget, p, {}, {"AREA", "計画", "適合"}, 1));
+  c.push_back(Choice(ControlId::SkyAreaTarget, p, {}, {"AREA", "計画", "適合"}));
   c.push_back(Edit(ControlId::SkyPointNumber, p, "1", "番号修正"));
   c.push_back(Edit(ControlId::SkyPlane, p, "0", "高さ修正"));
-  c.push_back(Check(ControlId::NextRow, p, "↓", false));
+  c.push_back(Check(ControlId::NextRow, p, "↓"));
   c.push_back(Grid(ControlId::SkyGrid, p, NewSkyGrid(), {27, 44, 44, 50, 50, 40, 40}));
 }
 
@@ -209,18 +218,18 @@ void Settings1Page(std::vector<Control>& c) {
                                                       {ControlId::TriangleLayer, "(三斜)"},
                                                       {ControlId::SkyHatchLayer, "(ﾊｯﾁ)"},
                                                       {ControlId::PositionLayer, "(位置)"}};
-  for (auto [id, label] : layers) c.push_back(Edit(id, p, {}, label));
-  c.push_back(Edit(ControlId::TextHeight, p, "300", "(実寸)"));
-  c.push_back(Check(ControlId::Smoothing, p, "ｽﾑｰｼﾞﾝｸﾞ係数", false));
-  c.push_back(Edit(ControlId::SmoothingText, p, "4"));
+  for (auto [id, label] : layers) c.push_back(Setting(id, p, label));
+  c.push_back(Setting(ControlId::TextHeight, p, "(実寸)"));
+  c.push_back(Check(ControlId::Smoothing, p, "ｽﾑｰｼﾞﾝｸﾞ係数"));
+  c.push_back(Setting(ControlId::SmoothingText, p));
   c.back().readOnly = true;
-  c.push_back(Range(ControlId::SmoothingFactor, p, 2, 20, 4));
+  c.push_back(Range(ControlId::SmoothingFactor, p, kSmoothingMin, kSmoothingMax, kSmoothingMin));
 }
 
 void Settings2Page(std::vector<Control>& c) {
   const int p = kSettings2Page;
   c.push_back(Check(ControlId::TenthEvaluation, p, "評価時間を 1/10 に", false));
-  c.push_back(Check(ControlId::TimesOnly, p, "時刻のみ記入（方位角不要）", true));
+  c.push_back(Check(ControlId::TimesOnly, p, "時刻のみ記入（方位角不要）"));
   c.push_back(Make(K::Button, ControlId::BoundaryLines, p, "境界線作成"));
   c.push_back(Make(K::Label, ControlId::ProductLabel, p, "Umbrafell.exe for IJCAD 2020"));
   c.push_back(Make(K::Label, ControlId::BuildLabel, p, "Build 2020.12.06"));
@@ -249,6 +258,12 @@ std::vector<Control> MainWindowControls() {
       Menu(ControlId::AcquisitionMenu,
            {"直前に取得した図形を採用", "その１つ前に取得した図形を採用", "-", "取り消し"}));
   return c;
+}
+
+ControlTable FirstRunControls() {
+  ControlTable controls(MainWindowControls());
+  SettingsToControls(SettingsValues{}, controls);
+  return controls;
 }
 
 }  // namespace umbra

@@ -25,8 +25,11 @@ enum WindowPage : int {
 inline constexpr int kPreviewSide = 148;
 inline constexpr int kPreviewBytes = kPreviewSide * kPreviewSide * 3;
 
-// Every control with its name, kind, page, caption, initial text or choice, items, hint
-// and initial enabled and visible state.
+// Every control with its name, kind, page, caption, items, hint, initial enabled and visible
+// state, and the text or choice of the controls that the settings file does not keep.
 std::vector<Control> MainWindowControls();
+// The controls as a first run shows them: the values the settings file keeps are the
+// settings' first-run values (SettingsValues), written once there.
+ControlTable FirstRunControls();
 
 }  // namespace umbra

@@ -54,7 +54,7 @@ WindowModel::WindowModel(Ui& ui, CadChannel& channel, ProgramFiles files)
     : ui_(ui),
       files_(std::move(files)),
       channel_(channel),
-      controls_(MainWindowControls()),
+      controls_(FirstRunControls()),
       context_{ui_,        channel_, files_, controls_, fields_,
                buildings_, tables_,  run_,   focus_,    pages_} {
   pages_.preview.raster.assign(kPreviewBytes, 0);

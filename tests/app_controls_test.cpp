@@ -41,6 +41,19 @@ TEST(WindowControls, EachControlHasOneFormNameAndTheTableHoldsEachOnce) {
   EXPECT_THROW(ControlTable{twice}, std::logic_error);
 }
 
+// A first run shows one set of values: what the controls hold before any settings file is
+// read is what a first run's settings give them, and what the command line starts from.
+TEST(WindowControls, TheFirstRunValuesAreTheSettingsOwn) {
+  const ControlTable first = FirstRunControls();
+  EXPECT_EQ(SettingsFromControls(first), SettingsValues{});
+  EXPECT_EQ(first[ControlId::DrawingScale].text, "200");
+  EXPECT_EQ(first[ControlId::TextHeightA].text, "3.0");
+  EXPECT_EQ(first[ControlId::BatchB].text, "300");
+  EXPECT_EQ(first[ControlId::SmoothingText].text, "4");
+  ModelSetup s("first_run");
+  EXPECT_EQ(SettingsFromControls(s.open().controls()), SettingsValues{});
+}
+
 TEST(WindowControls, KeysAreFilteredPerBoxAndEnterMovesTheFocus) {
   struct Case {
     ControlId box;
