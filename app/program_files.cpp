@@ -1,19 +1,10 @@
-// app/program_files.cpp — the program's file locations (POSIX, and Windows where marked).
+// app/program_files.cpp — the program's file locations, on every system.
 #include "app/program_files.h"
 
-#include <cstdlib>
 #include <system_error>
 
+#include "app/system_paths.h"
 #include "support/file_saving.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <pwd.h>
-#include <unistd.h>
-
-#include <vector>
-#endif
 
 namespace umbra {
 namespace fs = std::filesystem;
@@ -26,45 +17,6 @@ constexpr const char* kExchangeName = "Umbrafell.dxf";
 constexpr const char* kCurrentAcquisitionName = "dxfnow.dxf";
 constexpr const char* kPreviousAcquisitionName = "dxfpre.dxf";
 constexpr const char* kAppFolder = "umbrafell";
-
-std::optional<fs::path> EnvironmentPath(const char* name) {
-#ifdef _WIN32
-  const std::wstring wide(name, name + std::char_traits<char>::length(name));
-  const wchar_t* value = _wgetenv(wide.c_str());
-#else
-  const char* value = std::getenv(name);
-#endif
-  if (value == nullptr || *value == 0) return std::nullopt;
-  return fs::path(value);
-}
-
-#ifndef _WIN32
-std::optional<fs::path> AccountHome() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-      found == nullptr || found->pw_dir == nullptr || *found->pw_dir == 0)
-    return std::nullopt;
-  return fs::path(found->pw_dir);
-}
-#endif
-
-#ifdef _WIN32
-fs::path ExecutablePath() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      return fs::path(buffer);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-#endif
 
 // An XDG base folder: the variable when it holds an absolute path, else home / fallback.
 std::optional<fs::path> XdgBase(const std::optional<fs::path>& variable,
@@ -104,17 +56,13 @@ PathResult ProgramPath(fs::path ProgramFiles::*member, Folder folder) {
 
 ProgramEnvironment CurrentProgramEnvironment() {
   ProgramEnvironment e;
-#ifdef _WIN32
-  e.windows = true;
-  e.executable = ExecutablePath();
-#endif
-  e.umbrafellHome = EnvironmentPath("UMBRAFELL_HOME");
-  e.xdgConfigHome = EnvironmentPath("XDG_CONFIG_HOME");
-  e.xdgStateHome = EnvironmentPath("XDG_STATE_HOME");
-  e.home = EnvironmentPath("HOME");
-#ifndef _WIN32
-  if (!e.home) e.home = AccountHome();
-#endif
+  e.windows = system_paths::OnWindows();
+  e.executable = system_paths::ExecutablePath().value_or(fs::path());
+  e.umbrafellHome = system_paths::EnvironmentPath("UMBRAFELL_HOME");
+  e.xdgConfigHome = system_paths::EnvironmentPath("XDG_CONFIG_HOME");
+  e.xdgStateHome = system_paths::EnvironmentPath("XDG_STATE_HOME");
+  e.home = system_paths::EnvironmentPath("HOME");
+  if (!e.home) e.home = system_paths::AccountHome();
   return e;
 }
 

@@ -1,4 +1,6 @@
-// cli/main.cpp — the umbrafell command line: options in, the core's results out.
+// cli/run.cpp — the umbrafell command line: options in, the core's results out.
+#include "cli/run.h"
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -9,14 +11,6 @@
 #include "cli/pictures.h"
 #include "cli/progress.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
-#include "cadlink/win32/wide_text.h"
-#endif
-
 namespace umbra::cli {
 namespace {
 
@@ -26,7 +20,8 @@ namespace {
 void OneValueEachTime(CLI::App& app) {
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     for (CLI::Option* option : command->get_options())
-      if (!option->get_positional() && option->get_expected_max() > 1) option->allow_extra_args(false);
+      if (!option->get_positional() && option->get_expected_max() > 1)
+        option->allow_extra_args(false);
     OneValueEachTime(*command);
   }
 }
@@ -86,21 +81,17 @@ int Main(int argc, char** argv, std::string& command) {
 }
 
 }  // namespace
-}  // namespace umbra::cli
-
-namespace {
 
 // The last catch: an exception no part of the program foresaw ends the run with one line that
 // names the command, never with a library's bare message or an abort.
 int Run(int argc, char** argv) {
   std::string command;
   const auto internal = [&command](const std::string& what) {
-    return umbra::cli::Fail(umbra::cli::kExitBadInput,
-                            (command.empty() ? std::string() : command + ": ") +
-                                "internal error: " + what);
+    return Fail(kExitBadInput,
+                (command.empty() ? std::string() : command + ": ") + "internal error: " + what);
   };
   try {
-    return umbra::cli::Main(argc, argv, command);
+    return Main(argc, argv, command);
   } catch (const std::bad_alloc&) {
     return internal("out of memory");
   } catch (const std::exception& e) {
@@ -110,23 +101,4 @@ int Run(int argc, char** argv) {
   }
 }
 
-}  // namespace
-
-#ifdef _WIN32
-// Windows hands the arguments over as UTF-16; inside, as everywhere, text is UTF-8, and the
-// console is told to show it so. Output goes out as written: the same bytes as on Linux, with
-// no carriage return added before each line feed.
-int wmain(int argc, wchar_t** wargv) {
-  SetConsoleOutputCP(CP_UTF8);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.push_back(umbra::win32::Narrow(wargv[i]));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  return Run(argc, argv.data());
-}
-#else
-int main(int argc, char** argv) { return Run(argc, argv); }
-#endif
+}  // namespace umbra::cli
