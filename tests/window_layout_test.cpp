@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "app/window_controls.h"
 #include "app/window_layout.h"
@@ -47,6 +49,53 @@ TEST(WindowLayout, EveryDecorationLiesOnAPageInsideTheWindow) {
     EXPECT_LT(d.page, pages);
     ExpectInside(d.box, false);
   }
+}
+
+// The view creates the controls, lays out the boxes and draws the decorations in the order the
+// model gives them: the tab order and which box lies over which follow it. The fingerprints
+// below are of that order and of every value that comes with it (FNV-1a over a plain
+// writing); a change that only moves where a page's rows are written keeps them.
+class Fingerprint {
+ public:
+  template <class... T>
+  void add(const T&... values) {
+    ((text_ += ToText(values), text_ += '|'), ...);
+  }
+  std::uint64_t value() const {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char ch : text_) h = (h ^ ch) * 1099511628211ULL;
+    return h;
+  }
+
+ private:
+  static std::string ToText(const std::string& s) { return s; }
+  static std::string ToText(std::string_view s) { return std::string(s); }
+  static std::string ToText(int v) { return std::to_string(v); }
+  static std::string ToText(bool v) { return v ? "1" : "0"; }
+  static std::string ToText(ControlId id) { return std::string(FormName(id)); }
+  static std::string ToText(const LayoutBox& b) {
+    return std::to_string(b.x) + "," + std::to_string(b.y) + "," + std::to_string(b.w) + "," +
+           std::to_string(b.h);
+  }
+  std::string text_;
+};
+
+TEST(WindowLayout, ControlsBoxesAndDecorationsKeepTheirOrder) {
+  Fingerprint controls;
+  for (const Control& c : MainWindowControls()) {
+    controls.add(c.id, static_cast<int>(c.kind), c.page, c.caption, c.text, c.hint, c.itemIndex,
+                 c.checked, c.minimum, c.maximum, c.position, c.readOnly, c.enabled, c.visible);
+    for (const std::string& item : c.items) controls.add(item);
+    for (int width : c.columnWidths) controls.add(width);
+    if (c.popupMenu) controls.add(*c.popupMenu);
+  }
+  Fingerprint places;
+  for (const Placement& p : Placements()) places.add(p.id, p.box, p.label);
+  Fingerprint decorations;
+  for (const Decoration& d : Decorations()) decorations.add(d.page, d.frame, d.text, d.box);
+  EXPECT_EQ(controls.value(), 10820357550344066398u);
+  EXPECT_EQ(places.value(), 13592232324090793330u);
+  EXPECT_EQ(decorations.value(), 14660684017816418465u);
 }
 
 }  // namespace
