@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/page_list.h"
 #include "app/window_controls.h"
 #include "app/window_layout.h"
 
@@ -96,6 +98,27 @@ TEST(WindowLayout, ControlsBoxesAndDecorationsKeepTheirOrder) {
   EXPECT_EQ(controls.value(), 10820357550344066398u);
   EXPECT_EQ(places.value(), 13592232324090793330u);
   EXPECT_EQ(decorations.value(), 14660684017816418465u);
+}
+
+// A page's record holds its own controls, their boxes and its decorations, all on the page
+// whose index is the record's place in the list.
+TEST(WindowLayout, EachPageRecordHoldsTheRowsOfItsOwnPage) {
+  for (int page = 0; page < static_cast<int>(std::size(kPages)); ++page) {
+    SCOPED_TRACE(kPages[page]->caption);
+    std::vector<Control> controls;
+    kPages[page]->addControls(controls);
+    EXPECT_FALSE(controls.empty());
+    std::vector<ControlId> created, placed;
+    for (const Control& c : controls) {
+      EXPECT_EQ(c.page, page) << FormName(c.id);
+      created.push_back(c.id);
+    }
+    for (const Placement& p : kPages[page]->placements) placed.push_back(p.id);
+    std::ranges::sort(created);
+    std::ranges::sort(placed);
+    EXPECT_EQ(placed, created);
+    for (const Decoration& d : kPages[page]->decorations) EXPECT_EQ(d.page, page) << d.text;
+  }
 }
 
 }  // namespace
