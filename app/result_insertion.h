@@ -17,5 +17,9 @@ namespace umbra {
 int SaveAndInsert(CadChannel& channel, const std::filesystem::path& exchange,
                   const DxfItems& items, InsertFeature feature, const InsertPlacement& placement,
                   MessageSink& messages);
+// The same with a row of the caller's own (a study's, feature StudyOwn).
+int SaveAndInsert(CadChannel& channel, const std::filesystem::path& exchange, const DxfItems& items,
+                  const InsertCommand& row, const InsertPlacement& placement,
+                  MessageSink& messages);
 
 }  // namespace umbra

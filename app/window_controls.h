@@ -10,7 +10,8 @@ namespace umbra {
 
 inline constexpr const char* kWindowCaption = "Umbrafell ver.2020.12.06 Beta";
 
-// Page indexes of the page control, ControlId::Pages.
+// Page indexes of the page control, ControlId::Pages: each is its page's place in the list of
+// pages (kPages, app/page_list.h).
 enum WindowPage : int {
   kTimePage = 0,
   kEqualTimePage = 1,

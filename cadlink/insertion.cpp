@@ -70,7 +70,14 @@ std::string InsertCommandText(const InsertCommand& row, std::string_view typedPa
 
 int InsertResult(CadChannel& channel, InsertFeature feature, const std::filesystem::path& exchange,
                  const InsertPlacement& placement, MessageSink& messages) {
-  const InsertCommand& row = InsertCommandOf(feature);
+  // A study's own row is passed itself: its feature names no row here.
+  if (feature == InsertFeature::StudyOwn) return kWaitFailed;
+  return InsertResult(channel, InsertCommandOf(feature), exchange, placement, messages);
+}
+
+int InsertResult(CadChannel& channel, const InsertCommand& row,
+                 const std::filesystem::path& exchange, const InsertPlacement& placement,
+                 MessageSink& messages) {
   const std::optional<std::string> path = TypedExchangePath(exchange, messages);
   if (!path) return kWaitFailed;
   for (long double v : {placement.point.x, placement.point.y, placement.rotation}) {

@@ -32,13 +32,16 @@ enum class InsertFeature {
   SkyMap,                 // the map, turned to true north, where the person puts it
   SkyFactorTexts,         // the AREA mode's texts, at the map's insertion point
   PositionTable,
-  BatchResults,           // each map of a batch, at its place along the row
+  BatchResults,  // each map of a batch, at its place along the row
+  StudyOwn,      // a row a study keeps in its own file; no row of InsertCommands()
 };
 
 // One row: the command typed before the path (each feature writes INSERT in its own mix
 // of letter cases, and the CAD must be sent exactly that) and the answers after it, where
 // {x} and {y} stand for the insertion point and {r} for the rotation in degrees, in the
-// general format; {x12}, {y12} and {r12} for the same with twelve decimals.
+// general format; {x12}, {y12} and {r12} for the same with twelve decimals. The rows of the
+// features above are InsertCommands(); a study may write its own row (feature StudyOwn) in
+// its own file and insert with it.
 struct InsertCommand {
   InsertFeature feature;
   InsertForm form;
@@ -59,6 +62,10 @@ struct InsertPlacement {
 // at most). Returns the wait's outcome: kWaitIdle, kWaitCancelled (the person cancelled
 // the placement) or kWaitFailed (no CAD, a path the CAD cannot take, or no idle prompt).
 // Minimising and restoring the tool's window around a placement is the caller's.
+int InsertResult(CadChannel& channel, const InsertCommand& row,
+                 const std::filesystem::path& exchange, const InsertPlacement& placement,
+                 MessageSink& messages);
+// The same with the feature's row of InsertCommands().
 int InsertResult(CadChannel& channel, InsertFeature feature, const std::filesystem::path& exchange,
                  const InsertPlacement& placement, MessageSink& messages);
 

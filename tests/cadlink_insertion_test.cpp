@@ -2,6 +2,7 @@
 // simulated CAD, and what lands in its drawing; the true-north picks and the drawing scale.
 #include <gtest/gtest.h>
 
+#include "app/result_insertion.h"
 #include "cadlink/cad_values.h"
 #include "cadlink/insertion.h"
 #include "cadlink/picking.h"
@@ -90,6 +91,53 @@ TEST(InsertResult, EveryFeatureTypesItsOwnCommand) {
   for (const InsertCommand& row : InsertCommands()) {
     EXPECT_EQ(&InsertCommandOf(row.feature), &row);  // one row per feature
   }
+}
+
+// A study may write its own row in its own file: the row is typed as it is written, whether
+// the result is inserted as it is or saved first; the feature StudyOwn alone names no row and
+// types nothing.
+TEST(InsertResult, AStudysOwnRowIsTypedAsWritten) {
+  static constexpr InsertCommand kExploded{InsertFeature::StudyOwn, InsertForm::Exploded,
+                                           "\x1b-INSERT *", "\r{x},{y}\r1 {r}\r"};
+  static constexpr InsertCommand kPlaced{InsertFeature::StudyOwn, InsertForm::Placed,
+                                         "\x1b-INSERT ", "\rS 1 R 0 "};
+  struct Case {
+    const InsertCommand* row;
+    bool saveFirst;  // a line of 2000 saved over the result's line of 1000
+    std::string after;
+    TAcadPoint lineEnd;
+  };
+  const Case cases[] = {
+      {&kExploded, false, "\r5000,6000\r1 90\r", {5000, 7000, 0}},
+      {&kPlaced, false, std::string("\rS 1 R 0 ") + kExplodeAndPurge, {1100, 200, 0}},
+      {&kExploded, true, "\r5000,6000\r1 90\r", {5000, 8000, 0}},
+  };
+  const InsertPlacement at{{5000, 6000, 0}, 90.0L};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    InsertSetup s("insert_own_row");
+    if (c.row->form == InsertForm::Placed) s.cad.Idle(1000).Place({100, 200, 0});
+    if (c.saveFirst) {
+      DxfItems items;
+      BeginDxfWithHidden2(items);
+      AddLine(items, LineBetween("KAGE_JIKOKU", {0, 0, 0}, {2000, 0, 0}));
+      EndDxf(items);
+      EXPECT_EQ(SaveAndInsert(s.channel, s.exchange, items, *c.row, at, s.messages), kWaitIdle);
+    } else {
+      EXPECT_EQ(InsertResult(s.channel, *c.row, s.exchange, at, s.messages), kWaitIdle);
+    }
+    EXPECT_EQ(s.cad.received(), std::string(c.row->start) + s.path() + c.after);
+    EXPECT_TRUE(s.cad.unknown().empty());
+    const auto lines = s.onLayer("KAGE_JIKOKU");
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& line = std::get<TAcadLineBlk>(lines[0]->geometry);
+    EXPECT_NEAR(line.ed.x, c.lineEnd.x, 1e-9L);
+    EXPECT_NEAR(line.ed.y, c.lineEnd.y, 1e-9L);
+  }
+  InsertSetup s("insert_own_feature");
+  EXPECT_EQ(InsertResult(s.channel, InsertFeature::StudyOwn, s.exchange, at, s.messages),
+            kWaitFailed);
+  EXPECT_EQ(s.cad.received(), "");
 }
 
 TEST(InsertResult, AfterASelectionExportTheResultJoinsTheDrawing) {
