@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/command_scope.h"
 #include "app/control_settings.h"
 #include "app/place_list.h"
 #include "app/points_grid.h"
@@ -41,11 +42,8 @@ StudyCommand CommandOf(ControlId name) {
 }
 
 bool IsStopButton(ControlId name) {
-  bool stop = false;
-  ForEachPart([&](const Study& study) {
-    stop = stop || std::ranges::find(study.stopButtons, name) != study.stopButtons.end();
-  });
-  return stop;
+  const std::vector<ControlId> stops = StopButtons();
+  return std::ranges::find(stops, name) != stops.end();
 }
 
 }  // namespace

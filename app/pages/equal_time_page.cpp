@@ -2,6 +2,7 @@
 #include "app/page_list.h"
 
 #include "app/page_controls.h"
+#include "app/settings.h"
 #include "duration/evaluation.h"
 
 namespace umbra {
@@ -10,23 +11,21 @@ namespace {
 
 using namespace page_controls;
 
-const std::vector<std::string> kSamplingItems = EvaluationCaptions();
-
 void EqualTimePage(std::vector<Control>& c) {
   const int p = kEqualTimePage;
   Control durations = Make(K::CheckListBox, ControlId::Durations, p);
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < kDurationItems; ++i) {
     const int tenths = 15 + 5 * i;
     durations.items.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
                               "Hr");
   }
   durations.itemChecks.assign(durations.items.size(), false);
   c.push_back(durations);
-  c.push_back(Choice(ControlId::EqualEvaluation, p, "評価時間", kSamplingItems));
+  c.push_back(Choice(ControlId::EqualEvaluation, p, "評価時間", EvaluationCaptions()));
   c.push_back(Make(K::Label, ControlId::EqualMeshSize, p));
   c.push_back(Make(K::Label, ControlId::EqualStatus, p));
   c.push_back(Check(ControlId::DrawOnWallLine, p, "壁線上に描く"));
-  c.push_back(Choice(ControlId::WallEvaluation, p, "評価時間", kSamplingItems));
+  c.push_back(Choice(ControlId::WallEvaluation, p, "評価時間", EvaluationCaptions()));
   c.push_back(Make(K::Label, ControlId::WallMeshSize, p));
   c.push_back(Make(K::Label, ControlId::WallStatus, p));
   Buttons(c, p,

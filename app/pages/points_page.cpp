@@ -11,8 +11,6 @@ namespace {
 
 using namespace page_controls;
 
-const std::vector<std::string> kSamplingItems = EvaluationCaptions();
-
 void PointsPage(std::vector<Control>& c) {
   const int p = kPointsPage;
   Buttons(c, p,
@@ -23,7 +21,7 @@ void PointsPage(std::vector<Control>& c) {
            {ControlId::HiddenPointsButton, "特定点"}});
   c.push_back(Edit(ControlId::PointNumber, p, "1", "番号修正"));
   c.push_back(Setting(ControlId::PointsPlane, p, "ﾒｰﾄﾙ"));
-  c.push_back(Choice(ControlId::PointsSampling, p, {}, kSamplingItems));
+  c.push_back(Choice(ControlId::PointsSampling, p, {}, EvaluationCaptions()));
   std::vector<int> widths(kPointsColumns, 64);
   widths[0] = 30;
   c.push_back(Grid(ControlId::PointsGrid, p, NewPointsGrid(), widths));
