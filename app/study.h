@@ -78,8 +78,7 @@ struct Study {
   std::span<const ControlId> enabledByBuildings{};
   std::span<const ControlId> hidden{};  // never shown
   std::span<const SettingRow> settings{};
-  std::span<const InsertFeature> insertions{};     // its rows of InsertCommands()
-  std::span<const InsertCommand> ownInsertions{};  // rows of its own, feature StudyOwn
+  std::span<const InsertFeature> insertions{};  // its rows of InsertCommands()
   StudyHandlers handlers{};
 };
 
