@@ -163,7 +163,9 @@ CheckReading ReadCheck(const CheckTexts& texts, const Regulation& regulation) {
 
 CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const std::vector<TLineEnt>& site, const CheckSetup& setup,
-                            ShadowCounts& counts, RunHooks& hooks, int threads) {
+                            ShadowCounts& counts, RunHooks& hooks, int threads,
+                            const SiteConditions& conditions) {
+  (void)conditions;  // the strips, a lower site and the neighbouring zones: not yet read
   CheckResult result;
   hooks.status("boundary lines");
   BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
@@ -172,6 +174,7 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
     return result;
   }
   result.site = std::move(boundary.outline);
+  result.deemed = result.site;
   result.lines = std::move(boundary.lines);
 
   const EqualTimeSetup& equal = setup.equal;

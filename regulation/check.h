@@ -92,6 +92,37 @@ struct LineVerdict {
   bool reachedOnLine() const;
 };
 
+// A site edge (or the piece of one) that faces a strip beside the site: a road, a river, a
+// canal, a rail corridor. The shadow regulation deems the edge moved outward by half the
+// strip's width, or to 5 m short of the strip's far side where the strip is wider than 10 m,
+// and measures the 5 m and 10 m lines from the edge so moved.
+struct FacedEdge {
+  TAcadPoint from, to;   // the piece of the site edge, counter-clockwise round the site
+  int strip = 0;         // which strip it faces (index into SiteConditions::strips)
+  double width = 0.0;    // the strip's narrowest width across the edge, drawing units
+  bool varies = false;   // the width changes along the edge: the narrowest stands for it all
+  double moved = 0.0;    // how far the edge is deemed moved outward, drawing units
+};
+
+// A zone beside the site's own: its outline and the regulation it holds shadow to. Shadow
+// that falls into it is held to its limits on its plane rather than the site zone's.
+struct ZoneArea {
+  std::string text;                      // the text that names it, as drawn
+  std::vector<TLineEnt> outline;         // a closed outline, plan
+  std::optional<Regulation> regulation;  // empty: a zone the table lists without limits
+};
+
+// What the site adds to a check besides its outline. Empty: a site in open ground, all of
+// whose surroundings lie in its own zone.
+struct SiteConditions {
+  // Closed outlines of roads, water and rail beside the site, each as its segments.
+  std::vector<std::vector<TLineEnt>> strips;
+  // Metres the site's average ground lies below the ground where its shadow falls; at 1 m or
+  // more the site's ground is deemed raised by (lower - 1 m) / 2, and the planes with it.
+  double siteLower = 0.0;
+  std::vector<ZoneArea> zones;
+};
+
 struct CheckResult {
   std::optional<Failure> failure;  // the check could not be made
   bool stopped = false;            // a stop request ended it
@@ -104,6 +135,12 @@ struct CheckResult {
   // The equal-time contours of the first and of the second limit.
   std::array<std::vector<std::vector<TAcadPoint>>, 2> contours;
   std::vector<std::string> warnings;  // contours that could not be traced (the verdict stands)
+  // The boundary the lines are measured from: the site's outline with the edges that face a
+  // strip moved outward (the site's outline itself when none does), counter-clockwise.
+  std::vector<TLineEnt> deemed;
+  std::vector<FacedEdge> faced;      // the edges that face a strip, with the widths found
+  double planeRaise = 0.0;           // metres the planes stand higher for a lower site
+  std::vector<std::string> notes;    // strips ignored (touching no site edge), and the like
   bool checked() const { return !failure && !stopped; }
   bool pass() const { return verdicts[0].pass && verdicts[1].pass; }
 };
@@ -111,8 +148,10 @@ struct CheckResult {
 // The check of buildings (edges as an acquisition makes them) on the site drawn by its
 // segments (flattened without extrusion), with counts as the scratch table of the mesh.
 // Progress and the stop request go through hooks; the counting may use two threads.
+// conditions: the strips beside the site, a lower site, the neighbouring zones.
 CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const std::vector<TLineEnt>& site, const CheckSetup& setup,
-                            ShadowCounts& counts, RunHooks& hooks, int threads = 1);
+                            ShadowCounts& counts, RunHooks& hooks, int threads = 1,
+                            const SiteConditions& conditions = {});
 
 }  // namespace umbra
