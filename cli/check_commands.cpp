@@ -21,6 +21,7 @@
 #ifdef UMBRA_HAVE_RENDER
 #include "dxf/reader.h"
 #include "render/page.h"
+#include "render/paper.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #endif
@@ -57,27 +58,35 @@ std::string Today() {
 }
 
 #ifdef UMBRA_HAVE_RENDER
-// A4 landscape, in points: the sheet a report is printed on.
-constexpr double kReportWidth = 842.0;
-constexpr double kReportHeight = 595.0;
+// The sheets of the report. Each page is on A4, landscape or portrait as its drawing fits best;
+// a drawing that A4 would take coarser than 1:500 (1:600 and beyond), where the boundary lines
+// and the labels of the worst points no longer read apart, goes on A3 instead, at the standard
+// scale that fits there.
+constexpr Paper kReportPapers[] = {Paper::kA4, Paper::kA3};
+constexpr double kCoarsestOnA4 = 500.0;  // n of 1:n
 
-// The report's pages drawn into the bytes of one PDF, each at the standard scale that fits the
-// sheet, with the study's true north and its title block. 0 or an exit status.
+// The report's pages drawn into the bytes of one PDF, each on its sheet at the standard scale
+// that fits it, with the study's true north and its title block. 0 or an exit status.
 int DrawReport(const StudyReport& report, double north, std::string& bytes) {
-  PictureDocument document(PictureFormat::kPdf, kReportWidth, kReportHeight, "日影規制の検討");
-  for (std::size_t i = 0; i < report.pages.size(); ++i) {
-    const ReportPage& page = report.pages[i];
+  std::vector<Scene> scenes;
+  std::vector<PageSetup> setups;
+  for (const ReportPage& page : report.pages) {
     DxfTables tables;
     const DxfReadResult read = ReadDxfBytes(DxfFileBytes(page.drawing), page.heading, tables);
     if (!read.ok()) return Fail(*read.failure);
-    PageSetup setup;
-    setup.width = kReportWidth;
-    setup.height = kReportHeight;
-    setup.north = north;
-    setup.title = {page.heading};
-    for (const TitleBlockRow& row : page.titleBlock) setup.title.push_back(row.label + "  " + row.value);
-    if (i > 0) document.newPage(kReportWidth, kReportHeight);
-    DrawPage(document.page(), SceneOf(tables), setup);
+    PageSetup base;
+    base.north = north;
+    base.title = {page.heading};
+    for (const TitleBlockRow& row : page.titleBlock) base.title.push_back(row.label + "  " + row.value);
+    scenes.push_back(SceneOf(tables));
+    setups.push_back(OnFirstPaperAt(scenes.back(), kReportPapers, kCoarsestOnA4, base).setup);
+  }
+  const PaperSides a4 = SidesOf(Paper::kA4);
+  PictureDocument document(PictureFormat::kPdf, setups.empty() ? a4.longer : setups.front().width,
+                           setups.empty() ? a4.shorter : setups.front().height, "日影規制の検討");
+  for (std::size_t i = 0; i < setups.size(); ++i) {
+    if (i > 0) document.newPage(setups[i].width, setups[i].height);
+    DrawPage(document.page(), scenes[i], setups[i]);
   }
   const FileResult drawn = document.finish(bytes);
   if (!drawn.ok()) return Fail(kExitBadInput, "cannot draw the report: " + drawn.error);

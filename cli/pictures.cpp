@@ -16,6 +16,7 @@
 #ifdef UMBRA_HAVE_RENDER
 #include "render/page.h"
 #include "render/page_scale.h"
+#include "render/paper.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #endif
@@ -36,13 +37,22 @@ int TrueNorth(const SettingsValues& values, double& north) {
   return kExitOk;
 }
 
-// The page of scene for path, refused when its format or size is not one to write.
-int PageFor(const Scene& scene, const PageChoice& choice, const PageSetup& base,
-            const std::string& path, PageSetup& page, PictureFormat& format) {
+// The page of scene for path, refused when its format or size is not one to write. On a sheet
+// of paper the page is the sheet, turned to the drawing, at the choice's scale or the standard
+// scale that fits it.
+int PageFor(const Scene& scene, const PageChoice& choice, std::optional<Paper> paper,
+            const PageSetup& base, const std::string& path, PageSetup& page, PictureFormat& format) {
   const std::optional<PictureFormat> named = PictureFormatOf(Utf8Path(path));
   if (!named)
     return Fail(kExitBadInput, "cannot tell the picture's format from '" + path +
                                    "': name it .svg, .png or .pdf");
+  if (paper) {
+    PageSetup scaled = base;
+    scaled.scale = choice.scale.value_or(0.0);
+    page = OnPaper(scene, *paper, scaled).setup;
+    format = *named;
+    return kExitOk;
+  }
   const ChosenPage chosen = ChoosePage(scene, choice, base);
   if (!chosen.ok())
     return Fail(kExitBadInput, "'" + path + "': " + chosen.error + "; choose a smaller scale");
@@ -52,11 +62,11 @@ int PageFor(const Scene& scene, const PageChoice& choice, const PageSetup& base,
 }
 
 // One picture of scene drawn into bytes; 0 or an exit status.
-int Draw(const Scene& scene, const PageChoice& choice, const PageSetup& base,
-         const std::string& path, std::string& bytes) {
+int Draw(const Scene& scene, const PageChoice& choice, std::optional<Paper> paper,
+         const PageSetup& base, const std::string& path, std::string& bytes) {
   PageSetup page;
   PictureFormat format = PictureFormat::kPng;
-  if (int status = PageFor(scene, choice, base, path, page, format)) return status;
+  if (int status = PageFor(scene, choice, paper, base, path, page, format)) return status;
   const FileResult drawn = DrawPicture(scene, page, format, bytes);
   if (!drawn.ok()) return Fail(kExitBadInput, "cannot draw '" + path + "': " + drawn.error);
   return kExitOk;
@@ -123,7 +133,7 @@ int SaveResultAndPictures(const std::string& output, const DxfItems& items,
     for (const std::string* path : {&pictures.svg, &pictures.png, &pictures.pdf}) {
       if (path->empty()) continue;
       files.emplace_back(*path, std::string());
-      if (int status = Draw(scene, {}, base, *path, files.back().second)) return status;
+      if (int status = Draw(scene, {}, std::nullopt, base, *path, files.back().second)) return status;
     }
 #else
     (void)context;
@@ -144,6 +154,7 @@ struct RenderOptions {
   std::string north;
   int size = 0;
   std::string scale;
+  std::string paper;  // a sheet's name, or empty
 };
 
 // The true north a result file records at its start (NorthComment), or nothing.
@@ -196,7 +207,8 @@ int RunRender(const RenderOptions& options) {
   if (scene.empty())
     return Fail(kExitNothing, "'" + options.result.path + "' holds nothing to draw; no picture written");
   std::string bytes;
-  if (int status = Draw(scene, choice, base, options.output, bytes)) return status;
+  if (int status = Draw(scene, choice, PaperNamed(options.paper), base, options.output, bytes))
+    return status;
   return SaveRunFiles({{options.output, bytes}});
 #else
   (void)options;
@@ -221,11 +233,22 @@ void AddRenderCommands(CLI::App& app, std::vector<Command>& commands) {
   command->add_option("-o,--output", render->output, "picture file: .svg, .png or .pdf")
       ->required()
       ->type_name("OUT");
-  command->add_option("--size", render->size, "the picture's longer side, pixels (points in a PDF)")
+  auto* size = command->add_option("--size", render->size, "the picture's longer side, pixels (points in a PDF)")
       ->check(CLI::Range(64, 8192))
       ->type_name("PX");
   command->add_option("--scale", render->scale, "draw at this scale, drawing units being millimetres")
       ->type_name("1:N");
+  auto* paper = command->add_option("--paper", render->paper,
+                                    "draw on this ISO sheet, landscape or portrait as the drawing "
+                                    "fits best, at the standard scale that fits (or --scale, what "
+                                    "does not fit cut)")
+                    ->type_name("A4|A3|A2|A1")
+                    ->excludes(size);
+#ifdef UMBRA_HAVE_RENDER
+  paper->check(CLI::IsMember(PaperNames(), CLI::ignore_case));
+#else
+  (void)paper;
+#endif
   command->add_option("--north", render->north, std::string(kNorthHelp) +
                                                       " (default: the north the result was drawn with)")
       ->type_name("DEG");

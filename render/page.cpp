@@ -26,6 +26,10 @@ constexpr double kNarrowestPage = 36.0;  // units
 // The scale bar takes at most this many units, or this share of the drawing area.
 constexpr double kScaleBarUnits = 14.0, kScaleBarShare = 0.35;
 constexpr double kNorthRadius = 1.6;  // units
+// How far the north arrow's "N" reaches beyond its ring, whichever way north lies; the depth
+// the scale bar and its labels take from the top of the band; the gap kept before the title
+// block. In units.
+constexpr double kNorthReach = 1.5, kBarDepth = 5.0, kBandGap = 1.0;
 // Line widths and dashes, in units.
 constexpr double kResultLine = 0.1, kBuildingLine = 0.08, kMarkLine = 0.06;
 constexpr double kDash = 0.6, kGap = 0.3;
@@ -140,6 +144,44 @@ void AddPath(cairo_t* cr, const SceneStroke& s) {
   if (s.closed) cairo_close_path(cr);
 }
 
+// The text as drawn at 1:n with marks of the unit's size: raised to the legible size when it
+// would be smaller. Aligned and fitted texts keep the start and direction of their baseline.
+SceneText Shown(SceneText t, double n, double unit, bool legibleTexts) {
+  const double legible = n > 0 ? kLegibleCap * unit / PointsPerUnit(n) : 0.0;
+  if (!legibleTexts || !(t.height < legible)) return t;
+  if (t.align == TextAlign::kAligned || t.align == TextAlign::kFit) {
+    t.rotation = std::atan2(t.y2 - t.y, t.x2 - t.x);
+    t.align = TextAlign::kLeft;
+  }
+  t.height = legible;
+  return t;
+}
+
+// The scale the scene is drawn at in the frame (page.scale, or the standard scale that fits),
+// and the world box it shows there, texts as drawn at that scale.
+double FitScene(const Scene& scene, const std::vector<TextShaper::Laid>& laid,
+                const PageSetup& page, const PageFrame& f, PlanBox<double>& box) {
+  PlanBox<double> strokes = StrokesBox(scene.beneath);
+  strokes.add(StrokesBox(scene.strokes));
+  // Texts raised to the legible size grow the drawing, and the scale that fits it with them
+  // grows their size in drawing units again: a few rounds settle it.
+  double n = page.scale;
+  for (int round = 0; round < 4; ++round) {
+    box = strokes;
+    for (size_t i = 0; i < laid.size(); ++i)
+      box.add(TextBox(Shown(scene.texts[i], n, f.unit, page.legibleTexts), laid[i].metrics));
+    if (box.empty()) box = {-kLeastSpan / 2, -kLeastSpan / 2, kLeastSpan / 2, kLeastSpan / 2};
+    if (page.scale > 0) break;
+    const double spanX = std::max(box.maxX - box.minX, kLeastSpan * 1e-3);
+    const double spanY = std::max(box.maxY - box.minY, kLeastSpan * 1e-3);
+    const double fitting =
+        std::max(FittingScale(spanX, f.areaWidth), FittingScale(spanY, f.areaHeight));
+    if (fitting == n) break;
+    n = fitting;
+  }
+  return n;
+}
+
 class PagePainter {
  public:
   PagePainter(cairo_t* cr, const PageSetup& page, const PageFrame& frame)
@@ -148,25 +190,8 @@ class PagePainter {
   double drawScene(const Scene& scene) {
     std::vector<TextShaper::Laid> laid;
     for (const SceneText& t : scene.texts) laid.push_back(shaper_.lay(t.text, t.align));
-    PlanBox<double> strokes = StrokesBox(scene.beneath);
-    strokes.add(StrokesBox(scene.strokes));
-    // Texts raised to the legible size grow the drawing, and the scale that fits it with them
-    // grows their size in drawing units again: a few rounds settle it.
-    double n = page_.scale;
     PlanBox<double> box;
-    for (int round = 0; round < 4; ++round) {
-      box = strokes;
-      for (size_t i = 0; i < laid.size(); ++i)
-        box.add(TextBox(shown(scene.texts[i], n), laid[i].metrics));
-      if (box.empty()) box = {-kLeastSpan / 2, -kLeastSpan / 2, kLeastSpan / 2, kLeastSpan / 2};
-      if (page_.scale > 0) break;
-      const double spanX = std::max(box.maxX - box.minX, kLeastSpan * 1e-3);
-      const double spanY = std::max(box.maxY - box.minY, kLeastSpan * 1e-3);
-      const double fitting =
-          std::max(FittingScale(spanX, f_.areaWidth), FittingScale(spanY, f_.areaHeight));
-      if (fitting == n) break;
-      n = fitting;
-    }
+    const double n = FitScene(scene, laid, page_, f_, box);
     const double s = PointsPerUnit(n);
     const double midX = (box.minX + box.maxX) / 2, midY = (box.minY + box.maxY) / 2;
     const double areaMidX = f_.areaX + f_.areaWidth / 2, areaMidY = f_.areaY + f_.areaHeight / 2;
@@ -196,11 +221,23 @@ class PagePainter {
 
   const Affine& worldToPage() const { return world_; }
 
+  // The scale bar at the left, the north arrow beside it and the title block at the right. On
+  // a narrow page (a portrait sheet) a long title block leaves little room beside it: the bar
+  // is kept clear of the block, and the arrow goes beneath the bar where the band is tall
+  // enough and beside it would run into the block.
   void drawBand(double n) {
     cairo_save(cr_);
     cairo_set_dash(cr_, nullptr, 0, 0);
-    const double used = drawScaleBar(n);
-    if (page_.northArrow) drawNorth(f_.areaX + used + 3 * u_ + kNorthRadius * u_);
+    const double clear = f_.areaX + f_.areaWidth - titleWidth() - kBandGap * u_;
+    const double used = drawScaleBar(n, clear - f_.areaX);
+    if (page_.northArrow) {
+      const double r = kNorthRadius * u_, reach = r + kNorthReach * u_;
+      const double besideX = f_.areaX + used + 3 * u_ + r, belowY = f_.bandY + (kBarDepth * u_) + reach;
+      if (besideX + reach > clear && belowY + reach <= f_.bandY + f_.bandHeight)
+        drawNorth(f_.areaX + reach, belowY);
+      else
+        drawNorth(besideX, f_.bandY + f_.bandHeight / 2);
+    }
     drawTitle();
     cairo_restore(cr_);
   }
@@ -215,18 +252,7 @@ class PagePainter {
     cairo_restore(cr_);  // the path stays; the line is measured on the page
   }
 
-  // The text as drawn at 1:n: raised to the legible size when it would be smaller. Aligned
-  // and fitted texts keep the start and direction of their baseline.
-  SceneText shown(SceneText t, double n) const {
-    const double legible = n > 0 ? kLegibleCap * u_ / PointsPerUnit(n) : 0.0;
-    if (!page_.legibleTexts || !(t.height < legible)) return t;
-    if (t.align == TextAlign::kAligned || t.align == TextAlign::kFit) {
-      t.rotation = std::atan2(t.y2 - t.y, t.x2 - t.x);
-      t.align = TextAlign::kLeft;
-    }
-    t.height = legible;
-    return t;
-  }
+  SceneText shown(const SceneText& t, double n) const { return Shown(t, n, u_, page_.legibleTexts); }
 
   void drawText(const SceneText& t, const TextShaper::Laid& laid, double pointsPerUnit) {
     if (t.height * pointsPerUnit < kSmallestCap) return;
@@ -237,8 +263,9 @@ class PagePainter {
 
   // "S=1:500" above a bar of alternate black and white parts with its ends labelled in
   // metres; returns the width taken.
-  double drawScaleBar(double n) {
-    const double room = std::min(kScaleBarUnits * u_, f_.areaWidth * kScaleBarShare);
+  // free is the room left of the title block.
+  double drawScaleBar(double n, double free) {
+    const double room = std::min({kScaleBarUnits * u_, f_.areaWidth * kScaleBarShare, free});
     const ScaleBar bar = ScaleBarFor(n, room);
     const double x = f_.areaX, top = f_.bandY + 0.8 * u_;
     shaper_.showOnPage(cr_, "S=" + ScaleText(n), x, top, u_, TextAlign::kLeft, TextBase::kTop);
@@ -262,8 +289,8 @@ class PagePainter {
   }
 
   // A ring with a needle pointing to true north, half filled, and "N" beyond its tip.
-  void drawNorth(double cx) {
-    const double cy = f_.bandY + f_.bandHeight / 2, r = kNorthRadius * u_;
+  void drawNorth(double cx, double cy) {
+    const double r = kNorthRadius * u_;
     const double a = page_.north * static_cast<double>(kPi / 180.0L);
     const double dx = std::cos(a), dy = -std::sin(a);  // on the page, y runs down
     const double px = -dy, py = dx;                     // across the needle
@@ -289,11 +316,17 @@ class PagePainter {
                        TextBase::kMiddle);
   }
 
-  void drawTitle() {
-    if (page_.title.empty()) return;
+  // The title block's width; 0 without one.
+  double titleWidth() const {
+    if (page_.title.empty()) return 0;
     double width = 0;
     for (const std::string& line : page_.title) width = std::max(width, shaper_.pageWidth(line, u_));
-    const double boxWidth = width + 2 * kTitlePadding * u_;
+    return width + 2 * kTitlePadding * u_;
+  }
+
+  void drawTitle() {
+    if (page_.title.empty()) return;
+    const double boxWidth = titleWidth();
     const double lines = static_cast<double>(page_.title.size());
     const double boxHeight = (2 * kTitlePadding + (lines - 1) * kTitlePitch + 1) * u_;
     const double x = f_.areaX + f_.areaWidth - boxWidth;
@@ -352,6 +385,15 @@ PlanBox<double> SceneBox(const Scene& scene) {
   const TextShaper shaper;
   for (const SceneText& t : scene.texts) box.add(TextBox(t, shaper.lay(t.text, t.align).metrics));
   return box;
+}
+
+double DrawnScale(const Scene& scene, const PageSetup& page) {
+  const PageFrame frame = FrameOf(page.width, page.height, page.title.size());
+  const TextShaper shaper;
+  std::vector<TextShaper::Laid> laid;
+  for (const SceneText& t : scene.texts) laid.push_back(shaper.lay(t.text, t.align));
+  PlanBox<double> box;
+  return FitScene(scene, laid, page, frame, box);
 }
 
 DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page) {

@@ -51,6 +51,10 @@ struct DrawnPage {
 // drawing area and centred in it) and the band. The page is not painted first.
 DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page);
 
+// The scale DrawPage draws scene at on page, drawing nothing: page.scale when it gives one,
+// else the standard scale that fits the drawing area, texts as drawn at that scale.
+double DrawnScale(const Scene& scene, const PageSetup& page);
+
 // The page of a picture on its own: size points on its longer side shaped as the drawing when
 // a size is given; as large as the drawing at the scale when only a scale is. With both the
 // drawing is at that scale on a page of that size and what does not fit is cut. An error
