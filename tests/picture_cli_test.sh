@@ -146,5 +146,34 @@ check "the run's picture and render's differ" cmp -s "$scratch/out/n80.svg" "$sc
 expect 0 "" "$umbrafell" render "$scratch/out/n80.dxf" -o "$scratch/out/n80.pdf"
 check "the title block does not say the north in words" pdf_has "$scratch/out/n80.pdf" "真北 図面の上から時計回りに 10° (--north 80)"
 
+# Pictures on paper: the sheet (its MediaBox the sheet's points), landscape or portrait as the
+# drawing fits it best, at the standard scale that fits it or at --scale with what does not fit
+# cut; the scale named in the band.
+media() { grep -a -o '/MediaBox \[[^]]*\]' "$1" | sed -n "${2:-1}p"; }
+a4_wide='/MediaBox [ 0 0 841.889764 595.275591 ]' a4_tall='/MediaBox [ 0 0 595.275591 841.889764 ]'
+a3_wide='/MediaBox [ 0 0 1190.551181 841.889764 ]' a1_wide='/MediaBox [ 0 0 2383.937008 1683.779528 ]'
+while IFS='|' read -r what drawing paper scale box named; do
+  expect 0 "" "$umbrafell" render "$drawing" -o "$scratch/paper.pdf" --paper "$paper" ${scale:+--scale "$scale"}
+  check "$what: $(media "$scratch/paper.pdf")" test "$(media "$scratch/paper.pdf")" = "${!box}"
+  check "$what: the band names $named" pdf_has "$scratch/paper.pdf" "$named"
+done <<EOF2
+the town's shadows on A4|$result|A4||a4_wide|S=1:1000
+the town's shadows on A3|$result|A3||a3_wide|S=1:600
+a sheet named in small letters|$result|a1||a1_wide|S=1:300
+a tall site turns the sheet|$golden/boundary_site.dxf|A4||a4_tall|S=1:
+a given scale on the sheet, the rest cut|$result|A4|1:500|a4_wide|S=1:500
+EOF2
+expect 0 "" "$umbrafell" render "$result" --under "$town" -o "$scratch/paper.png" --paper A3
+check "a PNG of A3 is 1191 by 842 pixels" test "$(od -An -tu1 -j16 -N8 "$scratch/paper.png" | tr -s ' ')" = " 0 0 4 167 0 0 3 74"
+expect 2 "--size excludes --paper" "$umbrafell" render "$result" -o "$scratch/sized.png" --paper A4 --size 600
+expect 2 "--size excludes --paper" "$umbrafell" render "$result" -o "$scratch/sized.png" --size 600 --paper A3
+expect 2 "--paper: A5 not in {A4,A3,A2,A1}" "$umbrafell" render "$result" -o "$scratch/sized.png" --paper A5
+check "a refused paper wrote a picture" absent "$scratch"/sized.*
+# The report's sheets: the tower's plan fits A4 (portrait) at 1:250; its time shadows would
+# take A4 coarser than 1:500, and go on A3 at the scale that fits there.
+check "the report's plan is on A4" test "$(media "$scratch/c.pdf" 1)" = "$a4_tall"
+check "the report's time shadows are on A3" test "$(media "$scratch/c.pdf" 2)" = "$a3_wide"
+for text in "S=1:250" "S=1:800"; do check "the report names $text" pdf_has "$scratch/c.pdf" "$text"; done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

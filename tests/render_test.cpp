@@ -1,16 +1,20 @@
 // tests/render_test.cpp — the parts of a picture that need no page: the colour index rule, the
 // texts TEXT values show, where an aligned text lands, what a result's tables become as
-// strokes, standard scales and scale bars, formats by name, and page choices.
+// strokes, standard scales and scale bars, formats by name, page choices, and pages on the
+// ISO sheets.
 #include <gtest/gtest.h>
 
 #include <dl_codes.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <regex>
 
 #include "render/color.h"
 #include "render/page.h"
 #include "render/page_scale.h"
+#include "render/paper.h"
 #include "render/picture.h"
 #include "render/scene.h"
 #include "render/text_placement.h"
@@ -286,6 +290,169 @@ TEST(PictureDocument, PagesOfAPdf) {
   EXPECT_FALSE(png.finish(bytes).ok());
   PictureDocument large(PictureFormat::kPng, kLargestPng + 1, 100);
   EXPECT_NE(large.finish(bytes).error.find("too large"), std::string::npos);
+}
+
+// A drawing of one closed rectangle, width by height drawing units.
+Scene Rectangle(double width, double height) {
+  Scene scene;
+  scene.strokes.push_back({{{0, 0}, {width, 0}, {width, height}, {0, height}}, true, {}, false});
+  return scene;
+}
+
+TEST(Paper, SheetsInPointsAndByName) {
+  struct Case {
+    Paper paper;
+    const char* name;
+    double shorter, longer;  // points, to the hundredth
+  };
+  const Case kCases[] = {{Paper::kA4, "A4", 595.28, 841.89},
+                         {Paper::kA3, "A3", 841.89, 1190.55},
+                         {Paper::kA2, "A2", 1190.55, 1683.78},
+                         {Paper::kA1, "A1", 1683.78, 2383.94}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(SidesOf(c.paper).shorter, c.shorter, 0.005);
+    EXPECT_NEAR(SidesOf(c.paper).longer, c.longer, 0.005);
+    EXPECT_EQ(PaperName(c.paper), c.name);
+    EXPECT_EQ(PaperNamed(c.name), c.paper);
+  }
+  const std::pair<const char*, std::optional<Paper>> kNames[] = {
+      {"a3", Paper::kA3}, {"A5", std::nullopt}, {"A33", std::nullopt}, {"", std::nullopt},
+      {"B4", std::nullopt}, {" A4", std::nullopt}};
+  for (const auto& [name, paper] : kNames) EXPECT_EQ(PaperNamed(name), paper) << name;
+}
+
+// The sheet is turned to whichever way draws the drawing larger, the band beneath taken from
+// the height: on A4 the drawing area is 288.5 by 171.9 mm landscape and 201.5 by 258.9 mm
+// portrait (a one-line title), on A3 411.5 by 258.9 mm and 288.5 by 381.9 mm.
+TEST(Paper, TurnedToTheDrawingAtTheScaleThatFits) {
+  struct Case {
+    const char* name;
+    Paper paper;
+    double width, height;  // of the drawing, drawing units
+    double given;          // n of a given scale, or 0
+    bool landscape;
+    double scale;
+  };
+  const Case kCases[] = {
+      {"fits A4 at 1:200", Paper::kA4, 50000, 30000, 0, true, 200},
+      {"wide: landscape A3", Paper::kA3, 200000, 60000, 0, true, 500},
+      {"tall: portrait", Paper::kA4, 30000, 60000, 0, false, 250},
+      {"square: portrait, the band takes from the height", Paper::kA4, 40000, 40000, 0, false, 200},
+      {"both ways 1:250: landscape", Paper::kA4, 44000, 40000, 0, true, 250},
+      {"a given scale on the sheet", Paper::kA4, 50000, 30000, 100, true, 100},
+      {"a given scale, turned to a tall drawing", Paper::kA3, 30000, 60000, 1000, false, 1000},
+      {"large sheet", Paper::kA1, 200000, 60000, 0, true, 250},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Scene scene = Rectangle(c.width, c.height);
+    const PageSetup base{.scale = c.given, .north = 75, .title = {"plan"}};
+    const PaperPage page = OnPaper(scene, c.paper, base);
+    const PaperSides sides = SidesOf(c.paper);
+    EXPECT_EQ(page.paper, c.paper);
+    EXPECT_EQ(page.landscape, c.landscape);
+    EXPECT_EQ(page.setup.width, c.landscape ? sides.longer : sides.shorter);
+    EXPECT_EQ(page.setup.height, c.landscape ? sides.shorter : sides.longer);
+    EXPECT_EQ(page.scale, c.scale);
+    EXPECT_EQ(page.setup.scale, c.given);  // else chosen again, the same, when drawn
+    EXPECT_EQ(page.setup.north, 75);
+    EXPECT_EQ(page.setup.title, base.title);
+    // The page is drawn at the scale it was chosen for.
+    PictureDocument pdf(PictureFormat::kPdf, page.setup.width, page.setup.height);
+    EXPECT_EQ(DrawPage(pdf.page(), scene, page.setup).scale, c.scale);
+  }
+}
+
+// The report's rule: A4 while the drawing fits it at 1:500 or larger, else A3.
+TEST(Paper, FirstSheetThatTakesTheScale) {
+  struct Case {
+    const char* name;
+    double width, height;
+    Paper paper;
+    bool landscape;
+    double scale;
+  };
+  const Case kCases[] = {
+      {"A4 at 1:200", 50000, 30000, Paper::kA4, true, 200},
+      {"A4 at 1:500 exactly", 140000, 80000, Paper::kA4, true, 500},
+      {"A4 would take 1:600: A3 at 1:400", 160000, 90000, Paper::kA3, true, 400},
+      {"tall, A4 would take 1:600: A3 portrait", 90000, 200000, Paper::kA3, false, 600},
+      {"too large for A3 at 1:500: A3 at its scale", 600000, 300000, Paper::kA3, true, 1500},
+  };
+  const Paper papers[] = {Paper::kA4, Paper::kA3};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const PaperPage page = OnFirstPaperAt(Rectangle(c.width, c.height), papers, 500, {.title = {"plan"}});
+    EXPECT_EQ(page.paper, c.paper);
+    EXPECT_EQ(page.landscape, c.landscape);
+    EXPECT_EQ(page.scale, c.scale);
+  }
+}
+
+// On a portrait sheet a report's title block takes most of the band's width: the north arrow
+// and the scale bar stay clear of it (the arrow beneath the bar, where the band is tall).
+TEST(DrawPage, BandMarksClearOfALongTitleBlock) {
+  const PaperSides a4 = SidesOf(Paper::kA4);
+  PageSetup setup{.width = a4.shorter, .height = a4.longer, .scale = 250, .north = 90};
+  setup.title = {"日影規制の検討 配置図", "用途地域  第一種中高層住居専用地域 (mid-high-1)",
+                 "規制  (二)号 5mライン 4時間 10mライン 2.5時間 (北海道以外)"};
+  for (const char* row : {"測定面  平均地盤面から 4m", "日  冬至日 8:00〜16:00", "緯度  36° 00'00\"",
+                          "真北  図面の上", "判定  不適合", "作成日  2026-12-18"})
+    setup.title.push_back(row);
+  const int w = static_cast<int>(std::ceil(setup.width)), h = static_cast<int>(std::ceil(setup.height));
+  // The page's ink, one flag a pixel.
+  const auto ink = [&](bool arrow) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    PageSetup page = setup;
+    page.northArrow = arrow;
+    DrawPage(cr, Rectangle(40000, 40000), page);
+    cairo_surface_flush(surface);
+    std::vector<bool> marked(static_cast<size_t>(w * h));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, data + y * stride + 4 * x, 4);
+        marked[static_cast<size_t>(y * w + x)] = (pixel & 0xffffff) != 0xffffff;
+      }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return marked;
+  };
+  const std::vector<bool> without = ink(false), with = ink(true);
+  const PageFrame frame = FrameOf(setup.width, setup.height, setup.title.size());
+  // The block's left edge: the leftmost ink of the band's last rows, which only the block
+  // reaches.
+  const int bottom = static_cast<int>(frame.bandY + frame.bandHeight) - 1;
+  int blockLeft = w;
+  for (int x = 0; x < w; ++x)
+    if (without[static_cast<size_t>(bottom * w + x)]) {
+      blockLeft = x;
+      break;
+    }
+  ASSERT_LT(blockLeft, w / 3);  // the block is wide: the marks have little room beside it
+  // Pixels of the arrow at or right of the block's edge, and of any mark within a few points
+  // left of it; the first of each.
+  int arrowPixels = 0, arrowOver = 0, nearBlock = 0;
+  std::string firstOver, firstNear;
+  for (int y = static_cast<int>(frame.bandY); y <= bottom; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y * w + x);
+      const std::string at = std::to_string(x) + "," + std::to_string(y);
+      if (with[i] != without[i]) {
+        ++arrowPixels;
+        if (x >= blockLeft && arrowOver++ == 0) firstOver = at;
+      }
+      if (with[i] && x >= blockLeft - 4 && x < blockLeft && nearBlock++ == 0) firstNear = at;
+    }
+  EXPECT_GT(arrowPixels, 0);
+  EXPECT_EQ(arrowOver, 0) << "the north arrow over the block from " << firstOver;
+  EXPECT_EQ(nearBlock, 0) << "a mark against the block from " << firstNear;
 }
 
 }  // namespace
