@@ -220,7 +220,8 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
       ->type_name("FILE");
   auto* pdf = command->add_option("--pdf", check->pdf,
                                   "report of two pages: the plan with the boundary lines, the "
-                                  "limits' contours and the worst points, and the time shadow diagram")
+                                  "limits' contours and the worst points, and the time shadow diagram; "
+                                  "each on A4, or on A3 where A4 would take a scale coarser than 1:500")
                   ->type_name("FILE");
 #ifndef UMBRA_HAVE_RENDER
   pdf->check([](const std::string&) {

@@ -242,7 +242,7 @@ void AddRenderCommands(CLI::App& app, std::vector<Command>& commands) {
                                     "draw on this ISO sheet, landscape or portrait as the drawing "
                                     "fits best, at the standard scale that fits (or --scale, what "
                                     "does not fit cut)")
-                    ->type_name("A4|A3|A2|A1")
+                    ->type_name("SHEET")
                     ->excludes(size);
 #ifdef UMBRA_HAVE_RENDER
   paper->check(CLI::IsMember(PaperNames(), CLI::ignore_case));
