@@ -58,10 +58,9 @@ std::string Today() {
 }
 
 #ifdef UMBRA_HAVE_RENDER
-// The sheets of the report. Each page is on A4, landscape or portrait as its drawing fits best;
-// a drawing that A4 would take coarser than 1:500 (1:600 and beyond), where the boundary lines
-// and the labels of the worst points no longer read apart, goes on A3 instead, at the standard
-// scale that fits there.
+// The sheets of the report. Each page is on A4, landscape or portrait as its drawing fits best,
+// at the standard scale that fits; a drawing that A4 would take at a scale coarser than 1:500
+// (1:600 and beyond) goes on A3 instead, at the standard scale that fits there, however coarse.
 constexpr Paper kReportPapers[] = {Paper::kA4, Paper::kA3};
 constexpr double kCoarsestOnA4 = 500.0;  // n of 1:n
 
