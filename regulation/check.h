@@ -21,6 +21,12 @@
 // that lasts the limit "or longer" (以上), so a duration equal to the limit fails. Last, the
 // contours of the two limits are traced as the equal-time diagram traces them, for the
 // study's drawing.
+//
+// Zones beside the site (SiteConditions::zones) split the ground by their outlines: the site's
+// own zone holds outside them, and each part is checked as above with its zone's limits on
+// its zone's plane — the lines read only where they run in the part (and where they cross
+// its outline), the cells counted only where their centres lie in it — giving a pair of rows
+// per zone with limits. The day is counted once per distinct plane.
 #pragma once
 
 #include <array>
