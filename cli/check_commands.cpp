@@ -11,7 +11,9 @@
 #include "cli/progress.h"
 #include "duration/evaluation.h"
 #include "support/two_threads.h"
+#include "regulation/check_json.h"
 #include "regulation/check_table.h"
+#include "app/zone_inputs.h"
 #include "regulation/study.h"
 
 #include "dxf/writer.h"
@@ -41,6 +43,8 @@ struct CheckOptions {
   bool tenth = false;
   std::string output;
   std::string pdf;
+  std::string zones;  // layer of the neighbouring zones' outlines and texts
+  bool json = false;  // the verdict as one JSON document on stdout instead of the table
 };
 
 // The date of the study as its title block prints it: today, in the local calendar.
@@ -110,14 +114,58 @@ int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
   return kExitOk;
 }
 
+// The neighbouring zones drawn on the zones' layer, into conditions.
+int ReadZones(const CheckOptions& options, const ZoneTable& table, SiteConditions& conditions) {
+  InputOptions input = options.input;
+  input.layers = {options.zones};
+  input.quiet = true;  // the drawing's reading has been shown once
+  DxfTables tables;
+  if (int status = ReadInput(input, tables)) return status;
+  const ZoneInputs zones = ReadZoneInputs(tables, table, options.hokkaido);
+  for (const std::string& warning : zones.warnings) Fail(kExitOk, "warning: --zones: " + warning);
+  if (!zones.fault.empty())
+    return Fail(zones.linesFault ? kExitNothing : kExitBadInput,
+                "the zones layer '" + options.zones + "': " + zones.fault);
+  conditions.zones = zones.zones;
+  return kExitOk;
+}
+
+// The regulation of the site's own zone. With zones beside it, a site in a zone without limits
+// of its own (commercial, industrial) is held only to theirs: the hours are those of the first
+// of them with limits, and the site's zone is noted as without limits.
+RegulationReading SiteRegulation(const CheckOptions& options, const ZoneTable& table,
+                                 SiteConditions& conditions) {
+  const UnlistedZone* unlisted = FindUnlistedZone(table, options.zone);
+  if (options.zones.empty() || unlisted == nullptr)
+    return ChooseRegulation(table, {options.zone, options.option, options.plane, options.hokkaido});
+  RegulationReading reading;
+  if (options.option || !options.plane.empty()) {
+    reading.failure = Failure{FailureKind::kBadInput, "", "",
+                              "--zone: " + unlisted->key + " has no limits of its own, so neither --option nor --plane"};
+    return reading;
+  }
+  for (const ZoneArea& zone : conditions.zones)
+    if (zone.regulation && !reading.regulation) reading.regulation = zone.regulation;
+  if (!reading.regulation)
+    reading.failure = Failure{FailureKind::kBadInput, "", "",
+                              "--zone: " + unlisted->key + " has no limits of its own, and no zone on '" +
+                                  options.zones + "' has any: nothing to check"};
+  conditions.unlistedSite = unlisted->key;
+  return reading;
+}
+
 int RunCheck(const CheckOptions& options) {
   if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
                                  {{"-o", options.output}, {"--pdf", options.pdf}}))
     return status;
   const ZoneTableReading& table = BuiltInZoneTable();
   if (!table.table) return Fail(kExitBadInput, "the built-in zone table is broken: " + table.error);
-  const RegulationReading regulation = ChooseRegulation(
-      *table.table, {options.zone, options.option, options.plane, options.hokkaido});
+  SiteConditions conditions;
+  // A site zone without limits is a refusal unless zones with limits lie beside it: those are
+  // read first.
+  if (!options.zones.empty() && FindUnlistedZone(*table.table, options.zone))
+    if (int status = ReadZones(options, *table.table, conditions)) return status;
+  const RegulationReading regulation = SiteRegulation(options, *table.table, conditions);
   if (regulation.failure) return Fail(*regulation.failure);
 
   SettingsValues values;
@@ -133,6 +181,8 @@ int RunCheck(const CheckOptions& options) {
   if (int status = ReadBuildings(options.input, buildings, &version)) return status;
   std::vector<TLineEnt> site;
   if (int status = ReadSite(options, site)) return status;
+  if (!options.zones.empty() && conditions.zones.empty())
+    if (int status = ReadZones(options, *table.table, conditions)) return status;
   std::optional<std::vector<std::string>> exported;
   if (!options.output.empty()) {
     // The drawing's own text stands for the exported selection: its line types are copied.
@@ -146,7 +196,7 @@ int RunCheck(const CheckOptions& options) {
     TerminalProgress progress(options.input.quiet);
     progress.status("regulation check");
     auto counts = std::make_unique<ShadowCounts>();
-    result = CheckRegulation(buildings, site, *reading.setup, *counts, progress, TwoThreadCount(0));
+    result = CheckRegulation(buildings, site, *reading.setup, *counts, progress, TwoThreadCount(0), conditions);
   }
   if (result.stopped) return Interrupted();
   if (result.failure) return Fail(*result.failure);
@@ -181,7 +231,11 @@ int RunCheck(const CheckOptions& options) {
   }
   if (!options.pdf.empty()) files.emplace_back(options.pdf, pdf);
   if (int status = SaveRunFiles(files)) return status;
-  for (const std::string& line : CheckTableLines(result, *reading.setup))
+  if (options.json) {
+    std::fputs(CheckJson(result, *reading.setup, conditions).c_str(), stdout);
+    return result.pass() ? kExitOk : kExitCheckFailed;
+  }
+  for (const std::string& line : CheckTableLines(result, *reading.setup, conditions))
     std::printf("%s\n", line.c_str());
   return result.pass() ? kExitOk : kExitCheckFailed;
 }
@@ -217,6 +271,12 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
   command->add_option("-o,--output", check->output,
                       "study DXF: boundary lines, the limits' contours, the worst points")
       ->type_name("FILE");
+  command->add_option("--zones", check->zones,
+                      "layer of neighbouring zones: closed outlines, each holding one text naming its "
+                      "zone, option and plane (\"mid-high-1 (2) 6.5m\"); shadow falling into one is "
+                      "held to its limits on its plane")
+      ->type_name("LAYER");
+  command->add_flag("--json", check->json, "print the verdict as one JSON document instead of the table");
   auto* pdf = command->add_option("--pdf", check->pdf,
                                   "report of two pages: the plan with the boundary lines, the "
                                   "limits' contours and the worst points, and the time shadow diagram; "

@@ -442,12 +442,12 @@ TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, dou
 }
 
 void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
-                  DxfItems& items, HeldLabels* labels) {
+                  DxfItems& items, HeldLabels* labels, bool closed) {
   const int k = DurationColour(item);
   AddPolyline(items, {.layer = style.layer,
                       .color = k,
                       .elevation = FormatGeneral(style.planeHeight),
-                      .closed = true});
+                      .closed = closed});
   for (const TAcadPoint& p : contour)
     AddVertex(items, {.layer = style.layer, .x = FormatGeneral(p.x), .y = FormatGeneral(p.y)});
   AddSeqend(items);

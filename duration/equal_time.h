@@ -165,9 +165,10 @@ TracedContours TraceContours(ShadowCounts& counts, const DurationMesh& mesh, dou
 // A contour of duration item on the ground: a closed polyline at the plane height in the
 // duration's colour, labelled with the duration at its point furthest toward true north.
 // With labels, the label is held there (free to slide along the contour when the labels
-// are placed apart) instead of being written at once.
+// are placed apart) instead of being written at once. An open piece (a contour cut at the
+// border of a zone) is written as an open polyline.
 void WriteContour(const std::vector<TAcadPoint>& contour, int item, const ContourStyle& style,
-                  DxfItems& items, HeldLabels* labels = nullptr);
+                  DxfItems& items, HeldLabels* labels = nullptr, bool closed = true);
 
 // SmoothContour: keeps the points that turn the line furthest to the right within the next M
 // points, then drops the points lying on the line through their two predecessors.

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "dxf/number_format.h"
@@ -16,6 +20,7 @@
 #include "support/two_threads.h"
 #include "regulation/line_cells.h"
 #include "regulation/line_reading.h"
+#include "regulation/zone_parts.h"
 
 namespace umbra {
 namespace {
@@ -25,10 +30,11 @@ namespace {
 constexpr double kMeshBeyondLines = 1000.0;
 
 // The mesh over the region where the shorter limit can be reached (the coarse pass's
-// rectangle) and over the 10 m line.
-DurationMesh CheckMesh(const std::vector<TLineEnt>& buildings, const CheckSetup& setup,
+// rectangle, on each plane counted: a lower plane and a shorter limit reach further) and
+// over the 10 m line.
+DurationMesh CheckMesh(const std::vector<TLineEnt>& buildings, const std::vector<EqualTimeSetup>& planes,
                        const std::vector<TLineEnt>& site, ShadowCounts& counts, RunHooks& hooks,
-                       int threads) {
+                       int threads, const EqualTimeSetup& equal) {
   PlanBox<double> rect = PlanBox<double>::HoldingNothing();
   for (const TLineEnt& side : site) {
     rect.add(side.st);
@@ -39,18 +45,27 @@ DurationMesh CheckMesh(const std::vector<TLineEnt>& buildings, const CheckSetup&
   rect.minY -= room;
   rect.maxX += room;
   rect.maxY += room;
-  const std::optional<PlanBox<double>> coarse =
-      GetToujiHani(buildings, setup.equal, counts, hooks, threads);
-  if (coarse && !coarse->empty()) rect.add(*coarse);
-  return FineMesh(rect, setup.equal.meshCells());
+  for (const EqualTimeSetup& plane : planes) {
+    const std::optional<PlanBox<double>> coarse = GetToujiHani(buildings, plane, counts, hooks, threads);
+    if (coarse && !coarse->empty()) rect.add(*coarse);
+  }
+  return FineMesh(rect, equal.meshCells());
 }
 
 bool Reaches(double count, double threshold) { return count >= threshold - kCountTolerance; }
 
-// The cells of one line: what the mesh alone reads there.
+// The centre of a cell of the mesh.
+TAcadPoint CellCentre(const DurationMesh& mesh, int row, int col) {
+  return MakePoint(mesh.X0 + static_cast<long double>(col) * mesh.c,
+                   mesh.Y0 + static_cast<long double>(mesh.N - row) * mesh.c);
+}
+
+// The cells of one line (those whose centre within holds): what the mesh alone reads there.
 void ReadLineCells(const ShadowCounts& counts, const DurationMesh& mesh, const BoundaryLine& line,
-                   LineVerdict& verdict) {
-  const std::vector<LineCell> cells = BoundaryLineCells(mesh, line);
+                   LineVerdict& verdict, const PlanTest* within) {
+  std::vector<LineCell> cells = BoundaryLineCells(mesh, line);
+  if (within)
+    std::erase_if(cells, [&](const LineCell& cell) { return !(*within)(CellCentre(mesh, cell.row, cell.col)); });
   std::vector<long> values;
   values.reserve(cells.size());
   for (const LineCell& cell : cells) values.push_back(counts.at(cell.row, cell.col));
@@ -80,10 +95,11 @@ void ReadLineCells(const ShadowCounts& counts, const DurationMesh& mesh, const B
 // A line whose own largest duration reaches its limit fails whatever lies beyond it: its
 // area is the mesh's (every cell counted at or over the threshold), as the contours draw
 // it, and no centre is evaluated for it. The exact durations of centres are kept between
-// the two lines.
+// the two lines. With within, only the cells whose centre it holds are counted (one zone's
+// part of the ground).
 void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
                const std::vector<BoundaryLine>& lines, long slack, ExactShadowDay& day,
-               std::array<LineVerdict, 2>& verdicts) {
+               std::span<LineVerdict, 2> verdicts, const PlanTest* within) {
   const double lowest = std::min(verdicts[0].threshold, verdicts[1].threshold) - slack;
   std::unordered_map<std::int64_t, long double> exact;
   const auto hoursAt = [&](int row, int col, const TAcadPoint& centre, LineVerdict& verdict) {
@@ -107,8 +123,8 @@ void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
     const std::uint16_t* values = counts.row(row);
     for (int col = 0; col < mesh.N; ++col) {
       if (!Reaches(values[col], lowest)) continue;
-      const TAcadPoint centre = MakePoint(mesh.X0 + static_cast<long double>(col) * mesh.c,
-                                          mesh.Y0 + static_cast<long double>(mesh.N - row) * mesh.c);
+      const TAcadPoint centre = CellCentre(mesh, row, col);
+      if (within && !(*within)(centre)) continue;
       for (size_t j = 0; j < verdicts.size(); ++j) {
         LineVerdict& verdict = verdicts[j];
         if (!Reaches(values[col], verdict.threshold - slack)) continue;
@@ -123,6 +139,222 @@ void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
     }
   }
   for (LineVerdict& verdict : verdicts) verdict.areaOver = verdict.cellsOver * mesh.c * mesh.c;
+}
+
+// ---- The ground split by zones: a part per zone, each checked with its limits on its plane.
+
+// One part of the ground checked with one zone's limits on its plane: the site's own zone
+// outside every zone outline, or a neighbouring zone inside its outline.
+struct PartCheck {
+  int part = ZoneParts::kOwnZone;  // or the index of the zone
+  std::string key;                 // empty for the site's own zone
+  LimitPair limits;
+  std::array<int, 2> items{};  // the limits' duration items
+  double plane = 0.0;          // metres, raised
+  size_t counting = 0;         // index of its plane's counting
+};
+
+// One counting of the day on one plane, shared by every part measured on that plane (the
+// counting is the expensive step), with the exact days that read its parts' lines.
+struct PlaneCounting {
+  EqualTimeSetup equal;  // its plane height; checked: the limits of the parts on it
+  ShadowCounts* counts = nullptr;
+  std::unique_ptr<ShadowCounts> owned;        // counts of a plane beyond the caller's table
+  std::array<std::unique_ptr<ExactShadowDay>, 2> days;  // one per thread reading its lines
+};
+
+// The parts with limits and the plane each is counted on. A plane equal to the site zone's
+// keeps the height the setup read for it; planes stand higher by the raise of a lower site.
+void PlanParts(const CheckSetup& setup, const SiteConditions& conditions, double raise,
+               ShadowCounts& counts, std::vector<PartCheck>& parts,
+               std::vector<PlaneCounting>& planes) {
+  const auto add = [&](int part, const std::string& key, const Regulation& regulation,
+                       std::array<int, 2> items) {
+    const double height = (regulation.plane == setup.regulation.plane
+                               ? setup.equal.planeHeight
+                               : regulation.plane * 1000.0) + raise * 1000.0;
+    size_t counting = 0;
+    while (counting < planes.size() && planes[counting].equal.planeHeight != height) ++counting;
+    if (counting == planes.size()) {
+      PlaneCounting plane;
+      plane.equal = setup.equal;
+      plane.equal.planeHeight = height;
+      plane.equal.checked.fill(false);
+      if (planes.empty()) {
+        plane.counts = &counts;
+      } else {
+        plane.owned = std::make_unique<ShadowCounts>();
+        plane.counts = plane.owned.get();
+      }
+      planes.push_back(std::move(plane));
+    }
+    for (int item : items) planes[counting].equal.checked[static_cast<size_t>(item)] = true;
+    parts.push_back({part, key, regulation.limits, items, regulation.plane + raise, counting});
+  };
+  if (conditions.unlistedSite.empty())
+    add(ZoneParts::kOwnZone, "", setup.regulation, {setup.firstItem, setup.secondItem});
+  for (size_t i = 0; i < conditions.zones.size(); ++i) {
+    const ZoneArea& zone = conditions.zones[i];
+    if (!zone.regulation) continue;  // a zone without limits holds its part to nothing
+    add(static_cast<int>(i), zone.key, *zone.regulation,
+        {DurationItemOfHours(zone.regulation->limits.first),
+         DurationItemOfHours(zone.regulation->limits.second)});
+  }
+}
+
+// The day counted on each plane. False when the counting was stopped or could not be made.
+bool CountPlanes(const std::vector<TLineEnt>& buildings, std::vector<PlaneCounting>& planes,
+                 RunHooks& hooks, int threads, CheckResult& result) {
+  for (PlaneCounting& plane : planes) {
+    plane.counts->Clear();
+    const AccumulateOutcome outcome = CountDayOnMesh(buildings, result.mesh, plane.equal, *plane.counts,
+                                                     hooks, threads, result.instants);
+    if (outcome == AccumulateOutcome::kStopped) {
+      result.stopped = true;
+      return false;
+    }
+    if (outcome == AccumulateOutcome::kTooManyInstants) {  // ReadCheck refuses such a step
+      result.failure = Failure{FailureKind::kBadInput, "", "", "more instants than the counters hold"};
+      return false;
+    }
+  }
+  return true;
+}
+
+// The largest exact durations on the lines, each row in its part; the two threads take the
+// rows in turn, each with an exact day of its own per plane (the tester keeps tables per
+// thread). A row's reading depends on nothing else, so the verdicts are the same for any
+// number of threads. Returns the most stretches of shadow seen at a point.
+int ReadPartLines(const std::vector<TLineEnt>& buildings, const std::vector<PartCheck>& parts,
+                  std::vector<PlaneCounting>& planes, const std::vector<PlanTest>& within,
+                  int threads, CheckResult& result) {
+  const double hoursPerCount = result.stepSeconds / 3600.0;
+  const bool two = threads >= 2 && result.verdicts.size() >= 2;
+  for (PlaneCounting& plane : planes)
+    if (two && !plane.days[1])
+      plane.days[1] = std::make_unique<ExactShadowDay>(buildings, plane.equal.planeHeight, plane.equal.sun,
+                                                       plane.equal.start, plane.equal.end);
+  std::vector<ExactLineReading> readings(result.verdicts.size());
+  std::atomic<bool> stopLines{false};
+  RunOnTwoThreads(two ? 2 : 1, stopLines, [&](int thread) {
+    for (size_t k = 0; k < readings.size(); ++k) {
+      if (two && static_cast<int>(k % 2) != thread) continue;
+      const PartCheck& part = parts[k / 2];
+      PlaneCounting& plane = planes[part.counting];
+      readings[k] = ReadLineExactly(result.lines[k % 2], *plane.counts, result.mesh, hoursPerCount,
+                                    *plane.days[static_cast<size_t>(thread)],
+                                    within.empty() ? nullptr : &within[k / 2]);
+    }
+  });
+  int stretches = 0;
+  for (size_t k = 0; k < readings.size(); ++k) {
+    LineVerdict& verdict = result.verdicts[k];
+    verdict.maxHours = static_cast<double>(readings[k].hours);
+    verdict.worst = readings[k].worst;
+    verdict.evaluated = readings[k].evaluated;
+    stretches = std::max(stretches, readings[k].stretches);
+  }
+  return stretches;
+}
+
+// The contours of each part's limits on its plane, the longer limits of a plane first:
+// tracing lowers the counts of what it has traced only to just below that limit, so a
+// shorter limit still finds its regions. Cut to each part when zones lie beside the site.
+bool TraceParts(const std::vector<PartCheck>& parts, std::vector<PlaneCounting>& planes,
+                const ZoneParts& zoneParts, RunHooks& hooks, CheckResult& result) {
+  for (size_t counting = 0; counting < planes.size(); ++counting) {
+    PlaneCounting& plane = planes[counting];
+    std::vector<std::pair<double, int>> limits;  // threshold, item
+    for (size_t k = 0; k < result.verdicts.size(); ++k)
+      if (parts[k / 2].counting == counting)
+        limits.emplace_back(result.verdicts[k].threshold, parts[k / 2].items[k % 2]);
+    std::sort(limits.begin(), limits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
+    const ContourStyle style = ContourStyleOf(plane.equal);
+    for (const auto& [threshold, item] : limits) {
+      hooks.status("等時間：" + DurationCaption(item));
+      const TracedContours traced = TraceContours(*plane.counts, result.mesh, threshold, item, style, hooks);
+      if (traced.stopped) {
+        result.stopped = true;
+        return false;
+      }
+      if (traced.abandoned) result.warnings.push_back(*traced.abandoned);
+      for (size_t k = 0; k < result.verdicts.size(); ++k) {
+        const PartCheck& part = parts[k / 2];
+        if (part.counting != counting || part.items[k % 2] != item) continue;
+        if (zoneParts.empty()) {
+          result.contours[k % 2] = traced.contours;
+          continue;
+        }
+        ZoneContours cut{part.part, static_cast<int>(k % 2), item, plane.equal.planeHeight, {}};
+        for (const std::vector<TAcadPoint>& contour : traced.contours)
+          for (ContourPiece& piece : zoneParts.Clip(contour, part.part)) cut.pieces.push_back(std::move(piece));
+        result.zoneContours.push_back(std::move(cut));
+      }
+    }
+  }
+  return true;
+}
+
+// After the boundary lines: the mesh, the counting on each plane, the durations on and beyond
+// the lines of each part, its verdicts, and the contours.
+void CountAndRead(const std::vector<TLineEnt>& buildings, const CheckSetup& setup,
+                  const SiteConditions& conditions, ShadowCounts& counts, RunHooks& hooks, int threads,
+                  CheckResult& result) {
+  std::vector<std::vector<TLineEnt>> outlines;
+  for (const ZoneArea& zone : conditions.zones) outlines.push_back(zone.outline);
+  const ZoneParts zoneParts(std::move(outlines));
+  std::vector<PartCheck> parts;
+  std::vector<PlaneCounting> planes;
+  PlanParts(setup, conditions, result.planeRaise, counts, parts, planes);
+  std::vector<EqualTimeSetup> reaches;
+  for (const PlaneCounting& plane : planes) reaches.push_back(plane.equal);
+  const EqualTimeSetup& equal = setup.equal;
+  result.mesh = CheckMesh(buildings, reaches, result.site, counts, hooks, threads, equal);
+  hooks.meshChosen(result.mesh.c);
+  result.stepSeconds = equal.stepSeconds();
+  if (!CountPlanes(buildings, planes, hooks, threads, result)) return;
+
+  hooks.status("exact durations on the lines");
+  for (PlaneCounting& plane : planes)
+    plane.days[0] = std::make_unique<ExactShadowDay>(buildings, plane.equal.planeHeight, equal.sun,
+                                                     equal.start, equal.end);
+  // Without zones beside the site no reading is restricted, and the site's zone reads the
+  // whole of each line.
+  std::vector<PlanTest> within;
+  if (!zoneParts.empty())
+    for (const PartCheck& part : parts)
+      within.push_back([&zoneParts, p = part.part](const TAcadPoint& q) { return zoneParts.PartOf(q) == p; });
+  for (size_t k = 0; k < 2 * parts.size(); ++k) {
+    const PartCheck& part = parts[k / 2];
+    const int j = static_cast<int>(k % 2);
+    LineVerdict verdict;
+    verdict.zone = part.key;
+    verdict.line = j;
+    verdict.plane = part.plane;
+    verdict.distance = result.lines[static_cast<size_t>(j)].distance;
+    verdict.limit = j == 0 ? part.limits.first : part.limits.second;
+    verdict.threshold = DurationThreshold(verdict.limit, equal.stepMinutes(), equal.start, equal.end);
+    ReadLineCells(*planes[part.counting].counts, result.mesh, result.lines[static_cast<size_t>(j)], verdict,
+                  within.empty() ? nullptr : &within[k / 2]);
+    result.verdicts.push_back(std::move(verdict));
+  }
+  // A stop request is honoured before the lines are read and before the ground beyond them:
+  // each is a bounded piece of work, and a check stopped halfway has no verdict to show.
+  const auto stopNow = [&] {
+    hooks.pump();
+    if (hooks.stopRequested()) result.stopped = true;
+    return result.stopped;
+  };
+  if (stopNow()) return;
+  const int stretches = ReadPartLines(buildings, parts, planes, within, threads, result);
+  if (stopNow()) return;
+  for (size_t p = 0; p < parts.size(); ++p)
+    CountOver(*planes[parts[p].counting].counts, result.mesh, result.lines, StretchSlack(stretches),
+              *planes[parts[p].counting].days[0], std::span<LineVerdict, 2>(&result.verdicts[2 * p], 2),
+              within.empty() ? nullptr : &within[p]);
+  for (LineVerdict& verdict : result.verdicts) verdict.pass = !verdict.reachedOnLine() && verdict.cellsOver == 0;
+  TraceParts(parts, planes, zoneParts, hooks, result);
 }
 
 }  // namespace
@@ -165,7 +397,6 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const std::vector<TLineEnt>& site, const CheckSetup& setup,
                             ShadowCounts& counts, RunHooks& hooks, int threads,
                             const SiteConditions& conditions) {
-  (void)conditions;  // the strips, a lower site and the neighbouring zones: not yet read
   CheckResult result;
   hooks.status("boundary lines");
   BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
@@ -177,85 +408,7 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
   result.deemed = result.site;
   result.lines = std::move(boundary.lines);
 
-  const EqualTimeSetup& equal = setup.equal;
-  result.mesh = CheckMesh(buildings, setup, result.site, counts, hooks, threads);
-  hooks.meshChosen(result.mesh.c);
-  counts.Clear();
-  result.stepSeconds = equal.stepSeconds();
-  const AccumulateOutcome outcome =
-      CountDayOnMesh(buildings, result.mesh, equal, counts, hooks, threads, result.instants);
-  if (outcome == AccumulateOutcome::kStopped) {
-    result.stopped = true;
-    return result;
-  }
-  if (outcome == AccumulateOutcome::kTooManyInstants) {  // ReadCheck refuses such a step
-    result.failure = Failure{FailureKind::kBadInput, "", "", "more instants than the counters hold"};
-    return result;
-  }
-
-  const double hoursPerCount = result.stepSeconds / 3600.0;
-  const double limits[2] = {setup.regulation.limits.first, setup.regulation.limits.second};
-  hooks.status("exact durations on the lines");
-  ExactShadowDay day(buildings, equal.planeHeight, equal.sun, equal.start, equal.end);
-  int stretches = 0;
-  // A stop request is honoured before the lines are read and before the ground beyond them:
-  // each is a bounded piece of work, and a check stopped halfway has no verdict to show.
-  const auto stopNow = [&] {
-    hooks.pump();
-    if (hooks.stopRequested()) result.stopped = true;
-    return result.stopped;
-  };
-  for (size_t j = 0; j < result.verdicts.size(); ++j) {
-    LineVerdict& verdict = result.verdicts[j];
-    verdict.distance = result.lines[j].distance;
-    verdict.limit = limits[j];
-    verdict.threshold = DurationThreshold(limits[j], equal.stepMinutes(), equal.start, equal.end);
-    ReadLineCells(counts, result.mesh, result.lines[j], verdict);
-  }
-  if (stopNow()) return result;
-  // The two lines are read at once where the run has two threads, each with an exact day of
-  // its own (the tester keeps tables per thread); a line's reading depends on nothing else,
-  // so the verdicts are the same for any number of threads.
-  std::array<ExactLineReading, 2> readings;
-  std::unique_ptr<ExactShadowDay> secondDay;
-  if (threads >= 2)
-    secondDay = std::make_unique<ExactShadowDay>(buildings, equal.planeHeight, equal.sun,
-                                                 equal.start, equal.end);
-  std::atomic<bool> stopLines{false};
-  RunOnTwoThreads(secondDay ? 2 : 1, stopLines, [&](int part) {
-    for (size_t j = 0; j < readings.size(); ++j) {
-      if (secondDay && static_cast<int>(j) != part) continue;
-      readings[j] = ReadLineExactly(result.lines[j], counts, result.mesh, hoursPerCount,
-                                    part == 0 ? day : *secondDay);
-    }
-  });
-  for (size_t j = 0; j < readings.size(); ++j) {
-    LineVerdict& verdict = result.verdicts[j];
-    verdict.maxHours = static_cast<double>(readings[j].hours);
-    verdict.worst = readings[j].worst;
-    verdict.evaluated = readings[j].evaluated;
-    stretches = std::max(stretches, readings[j].stretches);
-  }
-  if (stopNow()) return result;
-  CountOver(counts, result.mesh, result.lines, StretchSlack(stretches), day, result.verdicts);
-  for (LineVerdict& verdict : result.verdicts)
-    verdict.pass = !verdict.reachedOnLine() && verdict.cellsOver == 0;
-
-  // The contours, the longer limit first: tracing lowers the counts of what it has traced
-  // only to just below that limit, so the shorter limit still finds its regions.
-  const ContourStyle style = ContourStyleOf(equal);
-  const int items[2] = {setup.firstItem, setup.secondItem};
-  for (size_t j = 0; j < 2; ++j) {
-    hooks.status("等時間：" + DurationCaption(items[j]));
-    const TracedContours traced =
-        TraceContours(counts, result.mesh, result.verdicts[j].threshold, items[j], style, hooks);
-    if (traced.stopped) {
-      result.stopped = true;
-      return result;
-    }
-    result.contours[j] = traced.contours;
-    if (traced.abandoned) result.warnings.push_back(*traced.abandoned);
-  }
+  CountAndRead(buildings, setup, conditions, counts, hooks, threads, result);
   return result;
 }
 

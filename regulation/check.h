@@ -21,6 +21,12 @@
 // that lasts the limit "or longer" (以上), so a duration equal to the limit fails. Last, the
 // contours of the two limits are traced as the equal-time diagram traces them, for the
 // study's drawing.
+//
+// Zones beside the site (SiteConditions::zones) split the ground by their outlines: the site's
+// own zone holds outside them, and each part is checked as above with its zone's limits on
+// its zone's plane — the lines read only where they run in the part (and where they cross
+// its outline), the cells counted only where their centres lie in it — giving a pair of rows
+// per zone with limits. The day is counted once per distinct plane.
 #pragma once
 
 #include <array>
@@ -35,6 +41,7 @@
 #include "geom/point.h"
 #include "support/run_hooks.h"
 #include "geom/tolerance.h"
+#include "regulation/zone_parts.h"
 #include "regulation/zone_table.h"
 #include "shadow/boundary.h"
 #include "shadow/sun.h"
@@ -72,8 +79,11 @@ CheckReading ReadCheck(const CheckTexts& texts, const Regulation& regulation);
 // The duration item of hours (1.5 is 0, 8.0 is 13).
 int DurationItemOfHours(double hours);
 
-// What a check found on one line and beyond it.
+// What a check found on one line and beyond it, in the part of the ground of one zone.
 struct LineVerdict {
+  std::string zone;        // the zone's key; empty for the site's own zone
+  int line = 0;            // 0 the 5 m line, 1 the 10 m line (index into CheckResult::lines)
+  double plane = 0.0;      // metres above the average ground, raised for a lower site
   double distance = 0.0;   // of the line from the site, drawing units
   double limit = 0.0;      // hours that must not be reached beyond the line
   double threshold = 0.0;  // the count of instants that reaches the limit on the mesh
@@ -108,6 +118,7 @@ struct FacedEdge {
 // that falls into it is held to its limits on its plane rather than the site zone's.
 struct ZoneArea {
   std::string text;                      // the text that names it, as drawn
+  std::string key;                       // the zone's key in the zone table
   std::vector<TLineEnt> outline;         // a closed outline, plan
   std::optional<Regulation> regulation;  // empty: a zone the table lists without limits
 };
@@ -121,6 +132,19 @@ struct SiteConditions {
   // more the site's ground is deemed raised by (lower - 1 m) / 2, and the planes with it.
   double siteLower = 0.0;
   std::vector<ZoneArea> zones;
+  // The key of the site's own zone when the table lists it without limits (a commercial
+  // site whose shadow falls into regulated zones beside it): the ground outside the zones'
+  // outlines is then held to nothing, and the setup's regulation gives only the hours.
+  std::string unlistedSite;
+};
+
+// The contours of one zone's limit on its plane, cut to the zone's part of the ground.
+struct ZoneContours {
+  int zone = -1;    // index into SiteConditions::zones; -1 the site's own zone
+  int line = 0;     // the limit of the 5 m line (0) or of the 10 m line (1)
+  int item = 0;     // the limit's duration item
+  double planeHeight = 0.0;  // the plane's height, metres x 1000, as the contours stand
+  std::vector<ContourPiece> pieces;
 };
 
 struct CheckResult {
@@ -131,9 +155,16 @@ struct CheckResult {
   DurationMesh mesh;
   long instants = 0;      // sampled on the day
   int stepSeconds = 0;    // between two of them
-  std::array<LineVerdict, 2> verdicts;  // the 5 m line, the 10 m line
-  // The equal-time contours of the first and of the second limit.
+  // A row per line and zone: the site's own zone's 5 m and 10 m lines first (absent when its
+  // zone has no limits), then each neighbouring zone with limits, in the order of
+  // SiteConditions::zones, its 5 m line and then its 10 m line. Every regulated zone has its
+  // two rows, even where no shadow reaches its part of the ground (a largest of 0, no place).
+  std::vector<LineVerdict> verdicts;
+  // The equal-time contours of the first and of the second limit; empty when zones lie
+  // beside the site, whose contours are cut to each zone's part in zoneContours instead
+  // (the site's own zone's among them).
   std::array<std::vector<std::vector<TAcadPoint>>, 2> contours;
+  std::vector<ZoneContours> zoneContours;
   std::vector<std::string> warnings;  // contours that could not be traced (the verdict stands)
   // The boundary the lines are measured from: the site's outline with the edges that face a
   // strip moved outward (the site's outline itself when none does), counter-clockwise.
@@ -142,7 +173,11 @@ struct CheckResult {
   double planeRaise = 0.0;           // metres the planes stand higher for a lower site
   std::vector<std::string> notes;    // strips ignored (touching no site edge), and the like
   bool checked() const { return !failure && !stopped; }
-  bool pass() const { return verdicts[0].pass && verdicts[1].pass; }
+  bool pass() const {
+    for (const LineVerdict& verdict : verdicts)
+      if (!verdict.pass) return false;
+    return true;
+  }
 };
 
 // The check of buildings (edges as an acquisition makes them) on the site drawn by its

@@ -30,6 +30,21 @@ std::string Position(const std::optional<TAcadPoint>& p) {
 
 std::string SquareMetres(double area) { return FormatFixed(area / 1e6, 2) + " m²"; }
 
+// The zones beside the site, one line each: what holds the shadow that falls into them.
+void ZoneListLines(const SiteConditions& conditions, std::vector<std::string>& lines) {
+  for (const ZoneArea& zone : conditions.zones) {
+    std::string line = "beside     " + zone.key;
+    if (zone.regulation) {
+      const Regulation& z = *zone.regulation;
+      line += " " + OptionLabel(z.option) + ", plane " + FormatGeneral(z.plane) + " m, limits " +
+              LimitText(z.limits.first) + " / " + LimitText(z.limits.second);
+    } else {
+      line += ": no limits of its own";
+    }
+    lines.push_back(line + " ('" + zone.text + "')");
+  }
+}
+
 }  // namespace
 
 std::string DurationText(long seconds) {
@@ -71,14 +86,23 @@ std::string WindowText(const StudyWindow& window, const char* joint) {
   return clock(window.start) + joint + clock(window.end);
 }
 
-std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup) {
+std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup,
+                                         const SiteConditions& conditions) {
   const Regulation& r = setup.regulation;
   const DurationMesh& mesh = result.mesh;
+  const bool zoned = !conditions.zones.empty() || !conditions.unlistedSite.empty();
   std::vector<std::string> lines;
-  lines.push_back("zone       " + ZoneText(r) + ", option " + OptionLabel(r.option) +
-                  (r.hokkaido ? ", in Hokkaido" : ""));
-  lines.push_back("buildings  " + r.zone.buildings);
-  lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
+  if (conditions.unlistedSite.empty()) {
+    lines.push_back("zone       " + ZoneText(r) + ", option " + OptionLabel(r.option) +
+                    (r.hokkaido ? ", in Hokkaido" : ""));
+    lines.push_back("buildings  " + r.zone.buildings);
+    lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
+  } else {
+    lines.push_back("zone       " + conditions.unlistedSite +
+                    ": no limits of its own; its shadow is held to the limits of the zones it falls into" +
+                    (r.hokkaido ? ", in Hokkaido" : ""));
+  }
+  if (zoned) ZoneListLines(conditions, lines);
   lines.push_back("day        winter solstice, " + WindowText(r.window) + " true solar time");
   lines.push_back("sun        latitude " + LatitudeText(setup.equal.sun) + ", true north " +
                   NorthInEnglish(setup.equal.sun.GB_kita) + " (--north " +
@@ -92,10 +116,17 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
   // Columns: the line, its limit, its largest duration and where, the area beyond it in
   // shadow for the limit or longer, its verdict. "m²" takes a byte more than it shows.
   const size_t kName = 6, kLimit = 10, kLargest = 21, kWhere = 22, kArea = 24;
-  lines.push_back(Pad("line", kName) + Pad("limit", kLimit) + Pad("largest, exact", kLargest) +
+  // With zones, each row starts with its zone (the site's own written "site") and its plane.
+  const size_t kZone = 18, kPlane = 8;
+  const auto zoneColumns = [&](const LineVerdict& v) {
+    if (!zoned) return std::string();
+    return Pad(v.zone.empty() ? "site" : v.zone, kZone) + Pad(FormatGeneral(v.plane) + " m", kPlane);
+  };
+  lines.push_back((zoned ? Pad("zone", kZone) + Pad("plane", kPlane) : "") + Pad("line", kName) +
+                  Pad("limit", kLimit) + Pad("largest, exact", kLargest) +
                   Pad("at x, y", kWhere) + Pad("area beyond >= limit", kArea) + "verdict");
   for (const LineVerdict& v : result.verdicts)
-    lines.push_back(Pad(LineName(v), kName) + Pad(LimitText(v.limit), kLimit) +
+    lines.push_back(zoneColumns(v) + Pad(LineName(v), kName) + Pad(LimitText(v.limit), kLimit) +
                     Pad(LineDurationText(v, result.stepSeconds), kLargest) +
                     Pad(Position(v.worst), kWhere) + Pad(SquareMetres(v.areaOver), kArea + 1) +
                     (v.pass ? "pass" : "FAIL"));
@@ -103,7 +134,7 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
   std::string verdict = result.pass() ? "pass" : "FAIL:";
   for (const LineVerdict& v : result.verdicts) {
     if (v.pass) continue;
-    verdict += " " + LimitText(v.limit) + " or longer ";
+    verdict += " " + (v.zone.empty() ? std::string() : "in " + v.zone + " ") + LimitText(v.limit) + " or longer ";
     verdict += v.reachedOnLine() ? "on the " + LineName(v) + " line" : "beyond the " + LineName(v) + " line";
     if (v.cellsOver > 0 && v.reachedOnLine()) verdict += " and beyond it";
     verdict += ";";

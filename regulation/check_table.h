@@ -37,6 +37,12 @@ std::string WindowText(const StudyWindow& window, const char* joint = " to ");
 //   a row per line: its limit, its largest exact duration and where, the area beyond it where the
 //   limit is reached, and its verdict;
 //   the verdict of the whole check.
-std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup);
+//
+// With zones beside the site, each neighbouring zone is listed (its key, option, plane and
+// limits, and the text that names it), and the rows name the zone and the plane of each
+// line's part; a site zone without limits is named as one. Without zones the table is as it
+// has always been.
+std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup,
+                                         const SiteConditions& conditions = {});
 
 }  // namespace umbra

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "geom/tolerance.h"
 
@@ -80,6 +81,46 @@ std::optional<long> LargestCountNear(const ShadowCounts& counts, const DurationM
   return most;
 }
 
+// The points where the line enters or leaves what within holds, found by halving between two
+// neighbouring points that within tells apart until they lie kLineRefinement apart, and
+// added on within's side; held is filled with within's answer for every point.
+void AddBorderPoints(const std::vector<Piece>& pieces, long double length, const PlanTest& within,
+                     std::vector<long double>& at, std::vector<char>& held) {
+  const size_t n = at.size();
+  std::vector<char> in(n);
+  for (size_t i = 0; i < n; ++i) in[i] = within(PointOf(pieces, length, at[i])) ? 1 : 0;
+  std::vector<long double> points;
+  for (size_t i = 0; i < n; ++i) {
+    points.push_back(at[i]);
+    held.push_back(in[i]);
+    const size_t next = (i + 1) % n;
+    if (in[i] == in[next] || n < 2) continue;
+    long double inside = at[i], outside = i + 1 == n ? at[0] + length : at[next];
+    if (!in[i]) std::swap(inside, outside);
+    while (std::fabs(outside - inside) > kLineRefinement) {
+      const long double middle = (inside + outside) / 2;
+      (within(PointOf(pieces, length, middle)) ? inside : outside) = middle;
+    }
+    if (inside == at[i] || inside == (i + 1 == n ? at[0] + length : at[next])) continue;
+    points.push_back(inside);
+    held.push_back(1);
+  }
+  // A border found past the last point lies beyond the ring's end: it is read there, at its
+  // place less the length, and the points are kept in order of arc length.
+  for (long double& s : points)
+    if (s >= length) s -= length;
+  std::vector<size_t> order(points.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return points[a] < points[b]; });
+  at.clear();
+  std::vector<char> sorted;
+  for (size_t k : order) {
+    at.push_back(points[k]);
+    sorted.push_back(held[k]);
+  }
+  held = std::move(sorted);
+}
+
 // Local largest durations of the line refined at most, the highest first.
 constexpr size_t kRefinedPeaks = 8;
 // 1 / golden ratio.
@@ -99,7 +140,8 @@ TAcadPoint PointOnLine(const BoundaryLine& line, long double s) {
 }
 
 ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& counts,
-                                 const DurationMesh& mesh, double stepHours, ExactShadowDay& day) {
+                                 const DurationMesh& mesh, double stepHours, ExactShadowDay& day,
+                                 const PlanTest* within) {
   ExactLineReading reading;
   const std::vector<Piece> pieces = Pieces(line);
   long double length = 0;
@@ -114,6 +156,8 @@ ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& c
     const long parts = std::max(1L, static_cast<long>(std::ceil(p.length / kLineReadingSpacing)));
     for (long i = 0; i < parts; ++i) at.push_back(p.s0 + p.length * i / parts);
   }
+  std::vector<char> held;  // whether within holds each point; empty without within
+  if (within) AddBorderPoints(pieces, length, *within, at, held);
   const size_t n = at.size();
   const auto before = [&](size_t i) { return i == 0 ? at[n - 1] - length : at[i - 1]; };
   const auto after = [&](size_t i) { return i + 1 == n ? at[0] + length : at[i + 1]; };
@@ -142,6 +186,7 @@ ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& c
   long slack = StretchSlack(0);
   bool trusted = true;
   for (size_t i : order) {
+    if (!held.empty() && !held[i]) continue;
     if (bound[i] == 0 && trusted) break;
     const long double allowed = trusted ? (bound[i] + slack) * stepHours : INFINITY;
     if (allowed < best - kRefinedBand) break;
@@ -174,8 +219,10 @@ ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& c
       break;
     }
   const auto exact = [&](long double s) {
+    const TAcadPoint p = PointOf(pieces, length, s);
+    if (within && !(*within)(p)) return -1.0L;  // off the stretch: lower than any reading
     ++reading.evaluated;
-    return day.at(PointOf(pieces, length, s)).hours;
+    return day.at(p).hours;
   };
   for (size_t i : peaks) {
     // Golden-section search for the largest duration between the neighbours.

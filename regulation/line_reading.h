@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,10 +56,16 @@ struct ExactLineReading {
   int stretches = 0;                // the most stretches of shadow seen at one of them
 };
 
+// Which points of the plan a reading is restricted to (the part of the ground of one zone).
+using PlanTest = std::function<bool(const TAcadPoint&)>;
+
 // The largest exact duration on the line. counts and mesh propose the points worth
-// evaluating; stepHours is the counting's step.
+// evaluating; stepHours is the counting's step. With within, only the points of the line it
+// holds are read, and the places where the line enters or leaves it are read too (within
+// kLineRefinement, on its side): the largest of a stretch may lie at its end.
 ExactLineReading ReadLineExactly(const BoundaryLine& line, const ShadowCounts& counts,
-                                 const DurationMesh& mesh, double stepHours, ExactShadowDay& day);
+                                 const DurationMesh& mesh, double stepHours, ExactShadowDay& day,
+                                 const PlanTest* within = nullptr);
 
 // The plan point at arc length s along the line from its first vertex, taken round the ring.
 TAcadPoint PointOnLine(const BoundaryLine& line, long double s);

@@ -103,6 +103,13 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
   for (size_t j = 0; j < result.contours.size(); ++j)
     for (const std::vector<TAcadPoint>& contour : result.contours[j])
       WriteContour(contour, contourItems[j], style, items, &labels);
+  // With zones beside the site, each zone's contours stand on its own plane, cut to its part.
+  for (const ZoneContours& zone : result.zoneContours) {
+    ContourStyle onPlane = style;
+    onPlane.planeHeight = zone.planeHeight;
+    for (const ContourPiece& piece : zone.pieces)
+      WriteContour(piece.points, zone.item, onPlane, items, &labels, piece.closed);
+  }
 
   const std::string& height = setup.equal.textHeight;
   const long double h = ParseReal(height).value_or(300.0L);
@@ -122,7 +129,8 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
                  .x = FormatGeneral(at.x),
                  .y = FormatGeneral(at.y),
                  .height = height,
-                 .text = WorstPointLabel(verdict, result.stepSeconds)},
+                 .text = (verdict.zone.empty() ? "" : verdict.zone + " ") +
+                         WorstPointLabel(verdict, result.stepSeconds)},
                 at,
                 {MakePoint(at.x, at.y - kWorstLabelReach * h),
                  MakePoint(at.x, at.y + kWorstLabelReach * h)});

@@ -289,6 +289,18 @@ const ZoneTableReading& BuiltInZoneTable() {
   return reading;
 }
 
+const RegulatedZone* FindRegulatedZone(const ZoneTable& table, const std::string& wanted) {
+  for (const RegulatedZone& zone : table.zones)
+    if (IsNamed(zone, wanted)) return &zone;
+  return nullptr;
+}
+
+const UnlistedZone* FindUnlistedZone(const ZoneTable& table, const std::string& wanted) {
+  for (const UnlistedZone& zone : table.unlisted)
+    if (IsNamed(zone, wanted)) return &zone;
+  return nullptr;
+}
+
 std::string ZoneKeys(const ZoneTable& table) {
   std::string keys;
   for (const RegulatedZone& zone : table.zones) keys += (keys.empty() ? "" : ", ") + zone.key;

@@ -98,6 +98,11 @@ struct RegulationReading {
 // have, and a plane that is no number or that the zone does not admit.
 RegulationReading ChooseRegulation(const ZoneTable& table, const RegulationChoice& choice);
 
+// The zone of the table named by its key or one of its Japanese names (compared as
+// ChooseRegulation compares them); null when it names none.
+const RegulatedZone* FindRegulatedZone(const ZoneTable& table, const std::string& wanted);
+const UnlistedZone* FindUnlistedZone(const ZoneTable& table, const std::string& wanted);
+
 // The zone's keys in table order, "low-rise-1, low-rise-2, ...", for messages and help.
 std::string ZoneKeys(const ZoneTable& table);
 

@@ -313,6 +313,75 @@ expect 1 "no entity on layer NOSUCHLAYER; the drawing's layers: " "$umbrafell" c
 expect 1 "the site layer '0' is not one closed outline: a line ends at" "$umbrafell" check "$source/tests/fixtures/boundary_open_site.dxf" --layer 0 --site 0 --zone res-1 -o "$scratch/k.dxf"
 [ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check wrote a file"; failed=$((failed + 1)); }
 
+# check --zones: the tower's site in mid-high-1 (3) passes on its own, but the ground 7 m north
+# of it lies in low-rise-1 (1), 2 h beyond 10 m on the 1.5 m plane: the 10 m line there fails,
+# and a sliver of its ground at the border, 7 m from the site, lies in shadow for 3 h.
+# The commercial zone east of it holds its part to nothing. --json gives the same verdict as
+# one document; a commercial site is held to its neighbour's limits only.
+zones_fixture="$source/tests/fixtures/check_zones.dxf"
+zoned=(check "$zones_fixture" --layer 建物 --site 敷地 --lat 35:40 --quiet)
+table=$("$umbrafell" "${zoned[@]}" --zone mid-high-1 --option 3 --zones 用途地域); status=$?
+if [ "$status" -eq 3 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^beside     low-rise-1 (1), plane 1.5 m, limits 3:00:00 / 2:00:00')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^beside     commercial: no limits of its own')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^site  .* pass$')" -eq 2 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^low-rise-1 .*1.5 m .*10 m  2:00:00 .* FAIL$')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | tail -n 1)" = "verdict    FAIL: in low-rise-1 3:00:00 or longer beyond the 5 m line; in low-rise-1 2:00:00 or longer on the 10 m line and beyond it" ]; then
+  passed=$((passed + 1))
+else
+  echo "FAIL: check --zones -> status $status: $table"; failed=$((failed + 1))
+fi
+"$umbrafell" "${zoned[@]}" --zone mid-high-1 --option 3 --zones 用途地域 --json >"$scratch/zones.json"; status=$?
+if [ "$status" -eq 3 ] && /usr/bin/python3 - "$scratch/zones.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+rows = {(r["zone"], r["distance_m"]): r for r in d["lines"]}
+zones = [r for r in d["relaxations"] if r["kind"] == "zone"]
+ok = (d["verdict"] == "fail" and d["zone"] == "mid-high-1" and d["option"] == 3 and d["plane_m"] == 4 and
+      [(z["zone"], z["option"], z["plane_m"]) for z in zones] == [("low-rise-1", 1, 1.5), ("commercial", None, None)] and
+      zones[0]["text"] == "第一種低層住居専用地域 （一）" and isinstance(d["notes"], list) and
+      sorted(rows) == [("low-rise-1", 5), ("low-rise-1", 10), ("mid-high-1", 5), ("mid-high-1", 10)] and
+      [r["zone"] for r in d["lines"][:2]] == ["mid-high-1", "mid-high-1"] and
+      rows[("mid-high-1", 5)]["verdict"] == "pass" and rows[("mid-high-1", 10)]["verdict"] == "pass" and
+      rows[("low-rise-1", 10)]["verdict"] == "fail" and rows[("low-rise-1", 10)]["limit_s"] == 7200 and
+      rows[("low-rise-1", 10)]["largest_s"] > 7200 and rows[("low-rise-1", 10)]["at"][1] > 27000 and
+      rows[("low-rise-1", 5)]["at"] is None and rows[("low-rise-1", 10)]["area_beyond_m2"] > 0)
+sys.exit(0 if ok else 1)
+PY
+then
+  passed=$((passed + 1))
+else
+  echo "FAIL: check --zones --json -> status $status: $(cat "$scratch/zones.json")"; failed=$((failed + 1))
+fi
+"$umbrafell" "${checked[@]}" --zone res-1 --option 2 --json >"$scratch/plain.json"; status=$?
+[ "$status" -eq 0 ] && /usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+sys.exit(0 if d["verdict"] == "pass" and d["relaxations"] == [] and len(d["lines"]) == 2 and
+         all(r["zone"] == "res-1" and r["verdict"] == "pass" for r in d["lines"]) else 1)' "$scratch/plain.json" &&
+  passed=$((passed + 1)) || { echo "FAIL: check --json without zones: $(cat "$scratch/plain.json")"; failed=$((failed + 1)); }
+table=$("$umbrafell" "${zoned[@]}" --zone 商業地域 --zones 用途地域); status=$?
+[ "$status" -eq 3 ] && [ "$(printf '%s\n' "$table" | grep -c '^site ')" -eq 0 ] &&
+  [ "$(printf '%s\n' "$table" | grep -c '^low-rise-1 ')" -eq 2 ] && passed=$((passed + 1)) ||
+  { echo "FAIL: check of a commercial site beside low-rise-1 -> status $status: $table"; failed=$((failed + 1)); }
+# Refused, naming the outline by its place; nothing written.
+expect 2 "the zones layer '用途地域_無記入': the zone outline from (-30000, 27000) to (35000, 80000) holds no text naming its zone" \
+  "$umbrafell" "${zoned[@]}" --zone mid-high-1 --zones 用途地域_無記入 -o "$scratch/k.dxf"
+expect 2 "the zone outline from (-30000, 27000) to (35000, 80000): '第九種住居地域 (1)' names no zone of the regulation" \
+  "$umbrafell" "${zoned[@]}" --zone mid-high-1 --zones 用途地域_不明 -o "$scratch/k.dxf"
+expect 2 "holds 2 texts ('low-rise-1 (1)', 'low-rise-1 (2)'), not one" \
+  "$umbrafell" "${zoned[@]}" --zone mid-high-1 --zones 用途地域_二重 -o "$scratch/k.dxf"
+expect 1 "the zones layer '用途地域_開放': it holds open lines: a line ends at (-30000, 27000) without meeting another" \
+  "$umbrafell" "${zoned[@]}" --zone mid-high-1 --zones 用途地域_開放 -o "$scratch/k.dxf"
+expect 2 "--zone: commercial has no limits of its own, so neither --option nor --plane" \
+  "$umbrafell" "${zoned[@]}" --zone commercial --option 2 --zones 用途地域 -o "$scratch/k.dxf"
+expect 2 "--zone: 商業地域 (commercial) has no shadow limits of its own" \
+  "$umbrafell" "${zoned[@]}" --zone commercial -o "$scratch/k.dxf"
+# A text inside no outline is a warning; the check goes on.
+expect 3 "warning: --zones: the text 'mid-high-1 (2)' at (0, -30000) lies inside no zone outline: ignored" \
+  "$umbrafell" "${zoned[@]}" --zone mid-high-1 --option 3 --zones 用途地域_区域外 --eval 60
+[ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check with zones wrote a file"; failed=$((failed + 1)); }
+
 # Every command that copies the drawing's line types decodes its names as the drawing's
 # version stores them: UTF-8 in this 2010 drawing (CP932 before 2007).
 lt="$source/tests/fixtures/japanese_linetypes_ac1024.dxf"

@@ -118,6 +118,7 @@ TEST(LabelsApart, StudyContoursMeetingAndWorstPointsTogether) {
   const CheckSetup setup = TokyoCheck();
   CheckResult result;
   result.stepSeconds = 30;
+  result.verdicts.resize(2);
   result.contours[0] = {{MakePoint(-3000, 2000), MakePoint(3000, 2000), MakePoint(0, 10000)}};
   result.contours[1] = {{MakePoint(-5000, 0), MakePoint(5000, 0), MakePoint(0, 10000)}};
   const long double h = 300;

@@ -22,6 +22,8 @@
 #include "regulation/check_table.h"
 #include "regulation/line_cells.h"
 #include "regulation/study.h"
+#include "regulation/zone_label.h"
+#include "regulation/line_reading.h"
 
 namespace umbra {
 namespace {
@@ -616,6 +618,164 @@ TEST(RegulationCheck, OneThreadOrTwoReadTheSame) {
       EXPECT_EQ(one.pass, two.pass);
     }
   }
+}
+
+// ---- Neighbouring zones: shadow that falls into another zone is held to its limits on its
+// plane.
+
+// A neighbouring zone over the rectangle (x0, y0)-(x1, y1), metres, named by text.
+ZoneArea Neighbour(const std::string& text, double x0, double y0, double x1, double y1) {
+  const ZoneLabelReading label = ReadZoneLabel(*BuiltInZoneTable().table, text, false);
+  EXPECT_TRUE(label.label.has_value()) << label.error;
+  return {text, label.label->key, Site(x0, y0, x1, y1), label.label->regulation};
+}
+
+CheckResult CheckWith(const Scene& scene, const CheckSetup& setup, const SiteConditions& conditions) {
+  auto counts = std::make_unique<ShadowCounts>();
+  RunHooks hooks;
+  CheckResult result = CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 2, conditions);
+  EXPECT_TRUE(result.checked()) << test::LineOf(result.failure);
+  return result;
+}
+
+const LineVerdict* Row(const CheckResult& result, const std::string& zone, int line) {
+  for (const LineVerdict& v : result.verdicts)
+    if (v.zone == zone && v.line == line) return &v;
+  return nullptr;
+}
+
+// A long wall on a site in mid-high-1 (3) (5 h and 3 h on the 4 m plane), the ground north of
+// the site beyond a border in low-rise-1 (1) (3 h and 2 h on the 1.5 m plane). With the border
+// 8 m north the 10 m line runs in the neighbour's ground: it reads the wall's solution on the
+// 1.5 m plane, and fails 15 s over 2 h where it passes 15 s under. With the border 12 m north
+// no line reaches the neighbour: its ground beyond decides, and with it the cells in its part.
+// The site's own zone passes all along; so does the whole check when the neighbour is a zone
+// without limits; a commercial site is held only to its neighbour's limits.
+TEST(RegulationZones, ShadowIntoAStricterZoneAgainstTheInfiniteWall) {
+  struct Case {
+    const char* name;
+    const char* site;       // the site's own zone, "commercial" for one without limits
+    const char* neighbour;  // the text of the zone north of the border
+    double border;          // metres north of the site's north side
+    double at;              // metres north of the site where the neighbour's duration is set
+    double margin;          // seconds over (positive) or under its 2 h limit there
+    bool pass;              // the check's verdict
+  };
+  const Case kCases[] = {
+      {"the 10 m line in the neighbour, over", "mid-high-1", "low-rise-1 (1)", 8, 10, 15, false},
+      {"the 10 m line in the neighbour, under", "mid-high-1", "low-rise-1 (1)", 8, 10, -15, true},
+      {"the neighbour beyond the lines, over", "mid-high-1", "low-rise-1 (1)", 12, 12, 600, false},
+      {"the neighbour beyond the lines, under", "mid-high-1", "low-rise-1 (1)", 12, 12, -600, true},
+      {"a neighbour without limits", "mid-high-1", "commercial", 8, 10, 15, true},
+      {"a commercial site, over", "commercial", "low-rise-1 (1)", 8, 10, 15, false},
+      {"a commercial site, under", "commercial", "low-rise-1 (1)", 8, 10, -15, true},
+  };
+  const double setback = 10;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const bool commercial = std::string(c.site) == "commercial";
+    // A site without limits takes the hours of its neighbour's regulation.
+    const CheckSetup setup = commercial ? CheckFor("low-rise-1", 1, "", false, kTokyo)
+                                        : CheckFor("mid-high-1", 3, "", false, kTokyo);
+    const InfiniteWall wall{Radians(kTokyo), 8};
+    const double height = wall.Height(2 + c.margin / 3600, setback + c.at, 1.5);
+    const double length = 2 * 1.5 * (setback + 10) + 20;
+    const Scene scene = WallScene(setback, length, height);
+    SiteConditions conditions;
+    conditions.zones.push_back(Neighbour(c.neighbour, -300, c.border, 300, 300));
+    if (commercial) conditions.unlistedSite = "commercial";
+    const CheckResult result = CheckWith(scene, setup, conditions);
+    EXPECT_EQ(result.pass(), c.pass);
+
+    const bool regulated = std::string(c.neighbour) != "commercial";
+    EXPECT_EQ(result.verdicts.size(), 2u * ((commercial ? 0 : 1) + (regulated ? 1 : 0)));
+    if (!commercial) {
+      // The site's own rows come first, as a check without zones has them, and pass: the
+      // wall's solution on the 4 m plane lies under 5 h and 3 h.
+      ASSERT_GE(result.verdicts.size(), 2u);
+      for (int j = 0; j < 2; ++j) {
+        const LineVerdict& v = result.verdicts[static_cast<size_t>(j)];
+        EXPECT_EQ(v.zone, "");
+        EXPECT_EQ(v.line, j);
+        EXPECT_EQ(v.plane, 4);
+        EXPECT_TRUE(v.pass) << Hours(v) << " h against " << v.limit << " h";
+      }
+      ASSERT_LT(wall.Hours(setback + 5, height, 4), 5);
+    }
+    if (!regulated) continue;
+    const LineVerdict* five = Row(result, "low-rise-1", 0);
+    const LineVerdict* ten = Row(result, "low-rise-1", 1);
+    ASSERT_TRUE(five && ten);
+    EXPECT_EQ(ten->limit, 2);
+    EXPECT_EQ(five->limit, 3);
+    EXPECT_EQ(ten->plane, 1.5);
+    // Nowhere in the neighbour's ground does the shadow last 3 h: the 5 m row passes.
+    ASSERT_LT(wall.Hours(setback + c.border, height, 1.5), 3);
+    EXPECT_TRUE(five->pass) << Hours(*five);
+    EXPECT_EQ(five->worst.has_value(), false) << "the 5 m line runs outside the neighbour";
+    EXPECT_EQ(ten->pass, c.pass);
+    if (c.border < 10) {
+      // The 10 m line's stretch in the neighbour: the solution on its plane, in the middle.
+      ASSERT_TRUE(ten->worst.has_value());
+      EXPECT_NEAR(Hours(*ten), wall.Hours(setback + 10, height, 1.5), 0.2 / 3600);
+      EXPECT_NEAR(static_cast<double>(ten->worst->x) / kM, 0, 0.1);
+      EXPECT_GT(static_cast<double>(ten->worst->y) / kM, c.border);
+    } else {
+      // No line reaches the neighbour; over the limit, a strip of its ground along the wall
+      // from the border as deep as the limit reaches.
+      EXPECT_FALSE(ten->worst.has_value());
+      double depth = 0;
+      while (wall.Hours(setback + c.border + depth + 0.01, height, 1.5) >= 2) depth += 0.01;
+      const double c_m = result.mesh.c / kM;
+      const double lateral = 1.5 * (setback + c.border + depth);
+      if (c.pass) {
+        EXPECT_EQ(ten->cellsOver, 0);
+      } else {
+        EXPECT_GT(ten->areaOver / kM / kM, (depth - c_m) * (length - 2 * lateral) * 0.8);
+      }
+      EXPECT_LT(ten->areaOver / kM / kM, (depth + 2 * c_m) * length);
+    }
+    // The contours of the neighbour's 2 h limit lie in its ground only.
+    for (const ZoneContours& z : result.zoneContours) {
+      if (z.zone != 0) continue;
+      for (const ContourPiece& piece : z.pieces)
+        for (const TAcadPoint& p : piece.points) EXPECT_GE(static_cast<double>(p.y) / kM, c.border - 1e-6);
+    }
+  }
+}
+
+// Where a line crosses into a neighbouring zone, the zone's largest may lie at its border: a
+// tower in the middle of its site shades the 10 m line north of it longest over its middle
+// and toward the corner arcs, less in between; a neighbour over the stretch from x = 1 m to
+// 4 m reads its part of the line at its western border, to the refinement, as high as any
+// point of its part, and the site's own zone reads its longer shadow outside it.
+TEST(RegulationZones, AZonesLargestAtItsBorderOnTheLine) {
+  const Scene scene = TowerScene(20, 10, 20);
+  const CheckSetup setup = CheckFor("mid-high-1", 1, "", false, kTokyo);
+  SiteConditions conditions;
+  const double border = 1, east = 4;
+  conditions.zones.push_back(Neighbour("mid-high-1 (1)", border, 0, east, 300));
+  const CheckResult result = CheckWith(scene, setup, conditions);
+  const LineVerdict* ten = Row(result, "mid-high-1", 1);
+  ASSERT_TRUE(ten && ten->worst);
+  ExactShadowDay day(scene.buildings, setup.equal.planeHeight, setup.equal.sun, setup.equal.start, setup.equal.end);
+  const double y = 20;  // the 10 m line north of the site
+  const auto hoursAt = [&](double x) { return static_cast<double>(day.at(MakePoint(x * kM, y * kM)).hours); };
+  // The premise: the duration falls eastward across the border.
+  ASSERT_GT(hoursAt(border), hoursAt(border + 0.1));
+  ASSERT_GT(hoursAt(border - 0.1), hoursAt(border));
+  double most = 0;  // the neighbour's stretch of the north side, every 10 mm
+  for (double x = border; x <= east; x += 0.01) most = std::max(most, hoursAt(x));
+  EXPECT_NEAR(static_cast<double>(ten->worst->x) / kM, border, kLineRefinement / kM * 1.01);
+  EXPECT_GE(static_cast<double>(ten->worst->x) / kM, border);
+  EXPECT_NEAR(static_cast<double>(ten->worst->y) / kM, y, 1e-6);
+  EXPECT_GE(Hours(*ten), most - 0.5 / 3600);
+  EXPECT_NEAR(Hours(*ten), hoursAt(border), 1.0 / 3600);
+  // The site's own zone reads the longer shadow west of the border.
+  ASSERT_TRUE(result.verdicts[1].worst.has_value());
+  EXPECT_GT(Hours(result.verdicts[1]), Hours(*ten));
+  const double ownX = static_cast<double>(result.verdicts[1].worst->x) / kM;
+  EXPECT_TRUE(ownX < border || ownX > east) << ownX;
 }
 
 }  // namespace

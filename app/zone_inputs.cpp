@@ -1,0 +1,150 @@
+// app/zone_inputs.cpp — outlines grouped from segments, and the zone texts inside them.
+#include "app/zone_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "app/boundary_inputs.h"
+#include "dxf/number_format.h"
+#include "geom/tolerance.h"
+#include "regulation/zone_label.h"
+#include "regulation/zone_parts.h"
+
+namespace umbra {
+namespace {
+
+bool Meet(const TAcadPoint& a, const TAcadPoint& b) {
+  return std::hypot(a.x - b.x, a.y - b.y) <= kSiteCornerGap;
+}
+
+std::string Place(const TAcadPoint& p) { return "(" + FormatGeneral(p.x) + ", " + FormatGeneral(p.y) + ")"; }
+
+// Union-find over indexes.
+struct Groups {
+  std::vector<size_t> parent;
+  explicit Groups(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+  size_t Find(size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  }
+  void Join(size_t a, size_t b) { parent[Find(a)] = Find(b); }
+};
+
+// Which outlines hold p (by InsideOutline).
+std::vector<size_t> Holding(const std::vector<std::vector<TLineEnt>>& outlines, const TAcadPoint& p) {
+  std::vector<size_t> holding;
+  for (size_t i = 0; i < outlines.size(); ++i)
+    if (InsideOutline(outlines[i], p)) holding.push_back(i);
+  return holding;
+}
+
+}  // namespace
+
+OutlineGrouping GroupOutlines(const std::vector<TLineEnt>& segments) {
+  std::vector<TLineEnt> lines;
+  for (const TLineEnt& s : segments)
+    if (!Meet(s.st, s.ed)) lines.push_back(s);
+  // End 2i is the start of line i, 2i + 1 its end; ends that meet make one corner.
+  const size_t ends = 2 * lines.size();
+  const auto end = [&lines](size_t e) -> const TAcadPoint& { return e % 2 == 0 ? lines[e / 2].st : lines[e / 2].ed; };
+  Groups corners(ends);
+  for (size_t a = 0; a < ends; ++a)
+    for (size_t b = a + 1; b < ends; ++b)
+      if (Meet(end(a), end(b))) corners.Join(a, b);
+  std::vector<int> meeting(ends, 0);
+  for (size_t e = 0; e < ends; ++e) ++meeting[corners.Find(e)];
+  OutlineGrouping grouping;
+  for (size_t e = 0; e < ends; ++e) {
+    const int n = meeting[corners.Find(e)];
+    if (n == 1) grouping.fault = "a line ends at " + Place(end(e)) + " without meeting another";
+    if (n > 2) grouping.fault = std::to_string(n) + " lines meet at " + Place(end(e));
+    if (!grouping.fault.empty()) return grouping;
+  }
+  // Every corner joins two lines: the lines make rings, each an outline.
+  Groups rings(lines.size());
+  for (size_t a = 0; a < ends; ++a) rings.Join(a / 2, corners.Find(a) / 2);
+  std::vector<size_t> ringOf(lines.size(), SIZE_MAX);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t& ring = ringOf[rings.Find(i)];
+    if (ring == SIZE_MAX) {
+      ring = grouping.outlines.size();
+      grouping.outlines.emplace_back();
+    }
+    grouping.outlines[ring].push_back(lines[i]);
+  }
+  return grouping;
+}
+
+std::string OutlinePlace(const std::vector<TLineEnt>& outline) {
+  long double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const TLineEnt& side : outline)
+    for (const TAcadPoint& p : {side.st, side.ed}) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  return "from " + Place(MakePoint(x0, y0)) + " to " + Place(MakePoint(x1, y1));
+}
+
+std::string PlainText(const TTextBlk& text) {
+  if (!text.mtflag) return text.str;
+  std::string plain;
+  const std::string& s = text.str;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '{' || s[i] == '}') continue;
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      plain += s[i];
+      continue;
+    }
+    const char code = s[++i];
+    if (code == 'P' || code == '~') {
+      plain += ' ';
+    } else if (code == '\\' || code == '{' || code == '}') {
+      plain += code;
+    } else if (std::string_view("fFcCHhQqTtWwAaSp").find(code) != std::string_view::npos) {
+      const size_t semicolon = s.find(';', i);
+      i = semicolon == std::string::npos ? s.size() : semicolon;  // its value up to ';'
+    }  // other codes (\L, \O, \K and their ends) change only the look
+  }
+  return plain;
+}
+
+ZoneInputs ReadZoneInputs(DxfTables& tables, const ZoneTable& table, bool hokkaido) {
+  ZoneInputs inputs;
+  const OutlineGrouping grouping = GroupOutlines(SiteSegments(tables));
+  if (!grouping.fault.empty()) {
+    inputs.fault = "it holds open lines: " + grouping.fault;
+    inputs.linesFault = true;
+    return inputs;
+  }
+  std::vector<std::vector<std::string>> texts(grouping.outlines.size());
+  for (const TTextBlk& text : tables.EntityTexts) {
+    const std::vector<size_t> holding = Holding(grouping.outlines, text.pt10);
+    if (holding.empty())
+      inputs.warnings.push_back("the text '" + PlainText(text) + "' at " + Place(text.pt10) +
+                                " lies inside no zone outline: ignored");
+    for (size_t i : holding) texts[i].push_back(PlainText(text));
+  }
+  for (size_t i = 0; i < grouping.outlines.size(); ++i) {
+    const std::string place = "the zone outline " + OutlinePlace(grouping.outlines[i]);
+    if (texts[i].size() != 1) {
+      inputs.fault = place + (texts[i].empty() ? " holds no text naming its zone"
+                                               : " holds " + std::to_string(texts[i].size()) + " texts ('" +
+                                                     texts[i][0] + "', '" + texts[i][1] + "'), not one");
+      return inputs;
+    }
+    const ZoneLabelReading label = ReadZoneLabel(table, texts[i][0], hokkaido);
+    if (!label.label) {
+      inputs.fault = place + ": " + label.error;
+      return inputs;
+    }
+    inputs.zones.push_back({texts[i][0], label.label->key, grouping.outlines[i], label.label->regulation});
+  }
+  if (inputs.zones.empty()) {
+    inputs.fault = "it holds no closed outline";
+    inputs.linesFault = true;
+  }
+  return inputs;
+}
+
+}  // namespace umbra
