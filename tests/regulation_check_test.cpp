@@ -612,7 +612,9 @@ TEST(RegulationCheck, OneThreadOrTwoReadTheSame) {
       const LineVerdict &one = results[0].verdicts[j], &two = results[1].verdicts[j];
       EXPECT_EQ(one.maxHours, two.maxHours);
       ASSERT_EQ(one.worst.has_value(), two.worst.has_value());
-      if (one.worst) EXPECT_EQ(*one.worst, *two.worst);
+      if (one.worst) {
+        EXPECT_EQ(*one.worst, *two.worst);
+      }
       EXPECT_EQ(one.evaluated, two.evaluated);
       EXPECT_EQ(one.cellsOver, two.cellsOver);
       EXPECT_EQ(one.pass, two.pass);

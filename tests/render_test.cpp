@@ -394,7 +394,11 @@ TEST(Paper, FirstSheetThatTakesTheScale) {
 // and the scale bar stay clear of it (the arrow beneath the bar, where the band is tall).
 TEST(DrawPage, BandMarksClearOfALongTitleBlock) {
   const PaperSides a4 = SidesOf(Paper::kA4);
-  PageSetup setup{.width = a4.shorter, .height = a4.longer, .scale = 250, .north = 90};
+  PageSetup setup;
+  setup.width = a4.shorter;
+  setup.height = a4.longer;
+  setup.scale = 250;
+  setup.north = 90;
   setup.title = {"日影規制の検討 配置図", "用途地域  第一種中高層住居専用地域 (mid-high-1)",
                  "規制  (二)号 5mライン 4時間 10mライン 2.5時間 (北海道以外)"};
   for (const char* row : {"測定面  平均地盤面から 4m", "日  冬至日 8:00〜16:00", "緯度  36° 00'00\"",
