@@ -324,6 +324,19 @@ TEST(CheckPage, TheHokkaidoBoxFollowsTheLatitude) {
     ASSERT_TRUE(m.setChecked(ControlId::CheckHokkaido, !c.hokkaido));
     EXPECT_EQ(m[ControlId::CheckHokkaido].checked, !c.hokkaido);
   }
+  // A place chosen from the list sets the latitude, and the box follows it.
+  ModelSetup s("check_hokkaido_place");
+  WindowModel& m = s.open();
+  const std::vector<std::string>& places = m[ControlId::PlaceList].items;
+  auto place = [&](const char* name) {
+    for (std::size_t i = 0; i < places.size(); ++i)
+      if (places[i].starts_with(name)) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_TRUE(m.choose(ControlId::PlaceList, place("北海道")));
+  EXPECT_TRUE(m[ControlId::CheckHokkaido].checked);
+  ASSERT_TRUE(m.choose(ControlId::PlaceList, place("青森")));
+  EXPECT_FALSE(m[ControlId::CheckHokkaido].checked);
 }
 
 TEST(CheckPageInputs, ClosedOutlinesAreSplitAndAnOpenOneIsNamed) {

@@ -97,7 +97,7 @@ TEST(WindowLayout, ControlsBoxesAndDecorationsKeepTheirOrder) {
   for (const Decoration& d : Decorations()) decorations.add(d.page, d.frame, d.text, d.box);
   EXPECT_EQ(controls.value(), 5329504355578644245u);
   EXPECT_EQ(places.value(), 8070325696149266492u);
-  EXPECT_EQ(decorations.value(), 5314039146139423220u);
+  EXPECT_EQ(decorations.value(), 15185322290631381245u);
 }
 
 // A page's record holds its own controls, their boxes and its decorations, all on the page

@@ -55,7 +55,7 @@ constexpr Decoration kDecorations[] = {
     {kCheckPage, false, "用途地域", {8, 33, 50, 14}},
     {kCheckPage, false, "号", {8, 59, 50, 14}},
     {kCheckPage, false, "測定面", {130, 59, 44, 14}},
-    {kCheckPage, false, "m", {228, 59, 12, 14}},
+    {kCheckPage, false, "ﾒｰﾄﾙ", {228, 59, 30, 14}},
     {kCheckPage, false, "ﾒｰﾄﾙ（周囲より）", {138, 142, 120, 14}},
 };
 
