@@ -154,6 +154,15 @@ TEST(CheckPage, EscapeAtEachPickKeepsWhatWasPicked) {
   }
 }
 
+// Two roads at a crossing, drawn as polylines that share a corner, are two strips.
+TEST(CheckPage, StripsThatShareACornerAreCountedApart) {
+  CheckSetup s("check_crossing");
+  s.ready();
+  ASSERT_TRUE(s.select({s.on("道路")[0], s.on("道路2")[0]}, ControlId::PickCheckStrips));
+  EXPECT_TRUE(s.ui.shown.empty()) << s.ui.shown[0].first;
+  EXPECT_EQ(s.m()[ControlId::CheckStripCount].caption, "2 件");
+}
+
 TEST(CheckPage, PicksThatAreNotClosedOutlinesAreRefusedNamingWhy) {
   struct Case {
     const char* name;
@@ -362,16 +371,25 @@ TEST(CheckPageInputs, ClosedOutlinesAreSplitAndAnOpenOneIsNamed) {
   };
   std::vector<TLineEnt> shuffled = joined(square(0, 0, 10), square(100, 0, 10));
   std::swap(shuffled[1], shuffled[6]);
+  std::vector<TLineEnt> shuffled4 = square(0, 0, 10);
+  std::swap(shuffled4[0], shuffled4[2]);
+  std::vector<TLineEnt> sharing = joined(square(0, 0, 10), square(10, 10, 10));
+  std::swap(sharing[1], sharing[5]);
   const Case cases[] = {
       {"nothing", {}, 0, ""},
       {"two squares, their sides interleaved", shuffled, 2, ""},
       {"a square and a point", joined(square(0, 0, 10), {line(50, 50, 50, 50)}), 1, ""},
       {"a square and an open line", joined(square(0, 0, 10), {line(50, 0, 60, 0)}), 0,
        "outline 2 of 2: a line ends at (50, 0) without meeting another"},
-      {"a square with a branch", joined(square(0, 0, 10), {line(10, 10, 20, 20)}), 0,
+      {"a square's sides apart with a branch", joined(shuffled4, {line(10, 10, 20, 20)}), 0,
        "outline 1 of 1: a line ends at (20, 20) without meeting another"},
-      {"two squares sharing a corner", joined(square(0, 0, 10), square(10, 10, 10)), 0,
+      {"two squares sharing a corner, each drawn round", joined(square(0, 0, 10), square(10, 10, 10)),
+       2, ""},
+      {"two squares sharing a corner, their sides apart", sharing, 0,
        "outline 1 of 1: 4 lines meet at (10, 10)"},
+      {"a square drawn round with a line from its corner",
+       joined(square(0, 0, 10), {line(10, 10, 20, 20)}), 0,
+       "outline 2 of 2: a line ends at (10, 10) without meeting another"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
