@@ -66,7 +66,8 @@ struct CheckSetup : ModelSetup {
   void ready() {
     WindowModel& w = open();
     ASSERT_TRUE(select(on("建物"), ControlId::Acquire));
-    ASSERT_TRUE(w.choose(ControlId::CheckZone, ItemNamed(w[ControlId::CheckZone], "第一種中高層住居専用地域")));
+    ASSERT_TRUE(w.choose(ControlId::CheckZone,
+                         ItemNamed(w[ControlId::CheckZone], "第一種中高層住居専用地域")));
     ASSERT_TRUE(w.choose(ControlId::CheckOption, 1));
     ASSERT_TRUE(select(on("敷地"), ControlId::PickCheckSite));
     ASSERT_TRUE(ui.shown.empty()) << ui.shown[0].first;
@@ -75,7 +76,8 @@ struct CheckSetup : ModelSetup {
 
 // The study the command line's code path draws for the same inputs: a first run's settings,
 // the zone, the buildings acquired, the site and strips read from the drawing's layers.
-std::string CommandLineStudy(const std::filesystem::path& acquisition, const SiteConditions& conditions) {
+std::string CommandLineStudy(const std::filesystem::path& acquisition,
+                             const SiteConditions& conditions) {
   const SettingsValues values{};
   const RegulationReading regulation =
       ChooseRegulation(*BuiltInZoneTable().table, {"mid-high-1", 2, "", false});
@@ -114,8 +116,10 @@ TEST(CheckPage, AWholeCheckInsertsTheCommandLinesStudyAndShowsItsVerdict) {
   EXPECT_EQ(s.typedSince(before), insert);
   EXPECT_TRUE(s.cad.unknown().empty());
   const std::string fixture = test::Fixture("check_page.dxf");
-  SiteConditions conditions{{LayerSegments(fixture, "道路"), LayerSegments(fixture, "水路")}, 1.5, {}};
-  EXPECT_EQ(test::FileBytes(s.files().exchange), CommandLineStudy(s.dir / "dxfnow.dxf", conditions));
+  SiteConditions conditions{
+      {LayerSegments(fixture, "道路"), LayerSegments(fixture, "水路")}, 1.5, {}};
+  EXPECT_EQ(test::FileBytes(s.files().exchange),
+            CommandLineStudy(s.dir / "dxfnow.dxf", conditions));
   EXPECT_FALSE(s.onLayer(kCheckLayer).empty());
   // The tower's shadow lasts about 3.5 hours on the 5 m line: (二) allows less than 4.
   ASSERT_EQ(s.ui.shown.size(), 1u);
@@ -168,17 +172,29 @@ TEST(CheckPage, PicksThatAreNotClosedOutlinesAreRefusedNamingWhy) {
     const char* name;
     std::vector<std::string> layers;  // what the person selects
     ControlId button;
-    std::string why;                  // in the message
-    const char* site;                 // the site's state afterwards
+    std::string why;   // in the message
+    const char* site;  // the site's state afterwards
     const char* strips;
   };
   const Case cases[] = {
-      {"an open fence as the site", {"塀"}, ControlId::PickCheckSite,
-       "a line ends at (0, -2000) without meeting another", "未指示", "0 件"},
-      {"two outlines as the site", {"道路", "水路"}, ControlId::PickCheckSite,
-       "outlines apart from each other", "未指示", "0 件"},
-      {"a road and an open fence as the strips", {"道路", "塀"}, ControlId::PickCheckStrips,
-       "of 2: a line ends at (0, -2000) without meeting another", "指示済み（4 辺）", "1 件"},
+      {"an open fence as the site",
+       {"塀"},
+       ControlId::PickCheckSite,
+       "a line ends at (0, -2000) without meeting another",
+       "未指示",
+       "0 件"},
+      {"two outlines as the site",
+       {"道路", "水路"},
+       ControlId::PickCheckSite,
+       "outlines apart from each other",
+       "未指示",
+       "0 件"},
+      {"a road and an open fence as the strips",
+       {"道路", "塀"},
+       ControlId::PickCheckStrips,
+       "of 2: a line ends at (0, -2000) without meeting another",
+       "指示済み（4 辺）",
+       "1 件"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +222,8 @@ TEST(CheckPage, ARunThatCannotStartSaysWhyAndTypesNothing) {
     std::string shown;
   };
   const Case cases[] = {
-      {"no zone chosen", [](CheckSetup& s) { s.m().controls().setItemIndex(ControlId::CheckZone, -1); },
+      {"no zone chosen",
+       [](CheckSetup& s) { s.m().controls().setItemIndex(ControlId::CheckZone, -1); },
        "用途地域を選択してください．"},
       {"no site picked",
        [](CheckSetup& s) {
@@ -291,7 +308,8 @@ TEST(CheckPage, ThePagesValuesComeBackAfterARestart) {
   EXPECT_TRUE(again[ControlId::CheckHokkaido].checked);
   EXPECT_EQ(again[ControlId::CheckSiteLower].text, "2.5");
   // A zone with a single plane: the plane's choice comes within its items.
-  ASSERT_TRUE(again.choose(ControlId::CheckZone, ItemNamed(again[ControlId::CheckZone], "第一種低層住居専用地域")));
+  ASSERT_TRUE(again.choose(ControlId::CheckZone,
+                           ItemNamed(again[ControlId::CheckZone], "第一種低層住居専用地域")));
   EXPECT_EQ(again[ControlId::CheckPlane].items, (std::vector<std::string>{"1.5"}));
   EXPECT_EQ(again[ControlId::CheckPlane].itemIndex, 0);
   EXPECT_EQ(again[ControlId::CheckOption].itemIndex, 1);
@@ -303,8 +321,11 @@ TEST(CheckPageSettings, AZoneIndexTheTableDoesNotHoldKeepsNoZone) {
     std::string youto;
     int read;
   };
-  const Case cases[] = {{"0", 0}, {std::to_string(zones - 1), zones - 1}, {std::to_string(zones), -1},
-                        {"-2", -1}, {"中高", -1}};
+  const Case cases[] = {{"0", 0},
+                        {std::to_string(zones - 1), zones - 1},
+                        {std::to_string(zones), -1},
+                        {"-2", -1},
+                        {"中高", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.youto);
     IniFile file;
@@ -320,8 +341,11 @@ TEST(CheckPage, TheHokkaidoBoxFollowsTheLatitude) {
     bool hokkaido;
   };
   // Hokkaido's southernmost point lies at 41°24′; Hakodate at 41°46′, Aomori city at 40°49′.
-  const Case cases[] = {{"41", "24", true}, {"41", "23", false}, {"41", "46", true},
-                        {"40", "49", false}, {"43", "3", true}};
+  const Case cases[] = {{"41", "24", true},
+                        {"41", "23", false},
+                        {"41", "46", true},
+                        {"40", "49", false},
+                        {"43", "3", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.degrees) + ":" + c.minutes);
     ModelSetup s("check_hokkaido");
@@ -383,8 +407,8 @@ TEST(CheckPageInputs, ClosedOutlinesAreSplitAndAnOpenOneIsNamed) {
        "outline 2 of 2: a line ends at (50, 0) without meeting another"},
       {"a square's sides apart with a branch", joined(shuffled4, {line(10, 10, 20, 20)}), 0,
        "outline 1 of 1: a line ends at (20, 20) without meeting another"},
-      {"two squares sharing a corner, each drawn round", joined(square(0, 0, 10), square(10, 10, 10)),
-       2, ""},
+      {"two squares sharing a corner, each drawn round",
+       joined(square(0, 0, 10), square(10, 10, 10)), 2, ""},
       {"two squares sharing a corner, their sides apart", sharing, 0,
        "outline 1 of 1: 4 lines meet at (10, 10)"},
       {"a square drawn round with a line from its corner",

@@ -29,7 +29,8 @@ constexpr InsertCommand kStudyInsertion{InsertFeature::StudyOwn, InsertForm::Exp
 
 constexpr const char* kCheckTitle = "日影規制";
 constexpr const char* kNoSitePicked = "未指示";
-constexpr const char* kNoSiteMessage = "敷地が指示されていません．「敷地指示」で敷地の外形を選択してください．";
+constexpr const char* kNoSiteMessage =
+    "敷地が指示されていません．「敷地指示」で敷地の外形を選択してください．";
 constexpr const char* kNoZoneMessage = "用途地域を選択してください．";
 constexpr const char* kNotInsertedNote = "検討図は作図されていません：";
 
@@ -55,8 +56,10 @@ void FillItems(ControlTable& controls, ControlId combo, std::vector<std::string>
 // The option's and the plane's items follow the zone.
 void ZoneChosen(StudyContext& c) {
   const RegulatedZone* zone = ChosenZone(c.controls);
-  FillItems(c.controls, ControlId::CheckOption, zone ? OptionItems(*zone) : std::vector<std::string>{});
-  FillItems(c.controls, ControlId::CheckPlane, zone ? PlaneItems(*zone) : std::vector<std::string>{});
+  FillItems(c.controls, ControlId::CheckOption,
+            zone ? OptionItems(*zone) : std::vector<std::string>{});
+  FillItems(c.controls, ControlId::CheckPlane,
+            zone ? PlaneItems(*zone) : std::vector<std::string>{});
 }
 
 // "北海道" follows the latitude whenever the latitude changes; the person may change it after.
@@ -133,7 +136,8 @@ void PickStrips(StudyContext& c) {
   if (!SelectSegments(c, segments)) return;
   ClosedOutlines outlines = SplitClosedOutlines(segments);
   if (!outlines.fault.empty()) {
-    c.ui.message("道路・水面・線路は閉じた外形で選択してください．\n" + outlines.fault, kCheckTitle);
+    c.ui.message("道路・水面・線路は閉じた外形で選択してください．\n" + outlines.fault,
+                 kCheckTitle);
     return;
   }
   c.pages.check.strips = std::move(outlines.outlines);
@@ -148,10 +152,9 @@ std::optional<Regulation> ChosenRegulation(StudyContext& c) {
     return std::nullopt;
   }
   const RegulationReading reading = ChooseRegulation(
-      *BuiltInZoneTable().table,
-      CheckChoiceOf(*zone, c.controls[ControlId::CheckOption].itemIndex,
-                    c.controls[ControlId::CheckPlane].itemIndex,
-                    c.controls[ControlId::CheckHokkaido].checked));
+      *BuiltInZoneTable().table, CheckChoiceOf(*zone, c.controls[ControlId::CheckOption].itemIndex,
+                                               c.controls[ControlId::CheckPlane].itemIndex,
+                                               c.controls[ControlId::CheckHokkaido].checked));
   if (reading.failure) {
     ShowFailure(*reading.failure, &c.ui);
     return std::nullopt;
@@ -198,7 +201,8 @@ std::optional<CheckRun> ReadCheckRun(StudyContext& c) {
 // What the message box says: the verdict in words, each line's worst point, then the table.
 std::string VerdictText(const CheckResult& result, const CheckSetup& setup) {
   std::string text = result.pass() ? "判定：適合\n" : "判定：不適合\n";
-  for (const LineVerdict& v : result.verdicts) text += WorstPointLabel(v, result.stepSeconds) + "\n";
+  for (const LineVerdict& v : result.verdicts)
+    text += WorstPointLabel(v, result.stepSeconds) + "\n";
   for (const std::string& note : result.notes) text += note + "\n";
   for (const std::string& warning : result.warnings) text += warning + "\n";
   text += "\n";
@@ -239,8 +243,7 @@ void RunRegulationCheck(StudyContext& c) {
     study.push_back(NorthComment(*north));
   const DxfItems drawn = DrawCheckStudy(result, run->setup, c.buildings.exportedText);
   study.insert(study.end(), drawn.begin(), drawn.end());
-  const int inserted =
-      SaveAndInsert(c.channel, c.files.exchange, study, kStudyInsertion, {}, c.ui);
+  const int inserted = SaveAndInsert(c.channel, c.files.exchange, study, kStudyInsertion, {}, c.ui);
   c.controls.setCaption(ControlId::CheckStatus, result.pass() ? "適合" : "不適合");
   std::string text = VerdictText(result, run->setup);
   if (inserted == kWaitFailed && !c.channel.ActivateCad())

@@ -233,15 +233,18 @@ TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams
 std::filesystem::path WriteCheckTown(const std::filesystem::path& dir) {
   DxfItems items;
   BeginDxfWithHidden2(items);
-  const TAcadPoint tower[] = {{5000, 5000, 0}, {15000, 5000, 0}, {15000, 15000, 0}, {5000, 15000, 0}};
+  const TAcadPoint tower[] = {
+      {5000, 5000, 0}, {15000, 5000, 0}, {15000, 15000, 0}, {5000, 15000, 0}};
   for (int i = 0; i < 4; ++i) {
     AddLine(items, LineBetween("建物", tower[i], tower[(i + 1) % 4]));
     items.push_back(Pair(39, "25000.0"));
   }
   auto outline = [&](const char* layer, std::initializer_list<std::pair<int, int>> corners) {
     AddPolyline(items, {.layer = layer, .closed = true});
-    for (auto [x, y] : corners)
-      AddVertex(items, VertexAt(layer, {static_cast<long double>(x), static_cast<long double>(y), 0}));
+    for (auto [x, y] : corners) {
+      const TAcadPoint at{static_cast<long double>(x), static_cast<long double>(y), 0};
+      AddVertex(items, VertexAt(layer, at));
+    }
     AddSeqend(items);
   };
   outline("敷地", {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
@@ -316,7 +319,8 @@ class VerdictReader {
   std::thread thread_;
 };
 
-std::vector<TLineEnt> LayerSegments(const std::filesystem::path& drawing, const std::string& layer) {
+std::vector<TLineEnt> LayerSegments(const std::filesystem::path& drawing,
+                                    const std::string& layer) {
   DxfTables tables;
   EXPECT_TRUE(ReadDxf(drawing, tables).ok());
   KeepEntitiesOnLayers(tables, {layer});
@@ -329,7 +333,8 @@ TEST(WineEndToEnd, TheCheckPageChecksTheBuildingsAndInsertsTheCommandLinesStudy)
   std::filesystem::create_directories(home);
   const std::filesystem::path drawing = WriteCheckTown(dir);
   // The person selects the tower, then the site, then the road.
-  test::CadsimProcess cad(drawing, "select-at 1,1 100 101 102 103\nselect-at 1,1 104\nselect-at 1,1 105\n");
+  test::CadsimProcess cad(drawing,
+                          "select-at 1,1 100 101 102 103\nselect-at 1,1 104\nselect-at 1,1 105\n");
   ASSERT_TRUE(cad.WaitForWindows(kStartMs));
   {
     win32::Win32WindowSystem windows;

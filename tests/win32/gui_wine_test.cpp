@@ -125,8 +125,10 @@ std::vector<std::string> ComboLines(HWND combo) {
   const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     wchar_t line[256];
-    const auto got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
-    lines.push_back(got < 0 ? "" : win32::Narrow(std::wstring_view(line, static_cast<std::size_t>(got))));
+    const auto got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                  reinterpret_cast<LPARAM>(line));
+    const std::wstring_view text(line, got < 0 ? 0 : static_cast<std::size_t>(got));
+    lines.push_back(win32::Narrow(text));
   }
   return lines;
 }
