@@ -114,6 +114,18 @@ constexpr FormNameRow kFormNames[] = {
     {ControlId::BoundaryLines, "Button20"},
     {ControlId::ProductLabel, "LabelProduct"},
     {ControlId::BuildLabel, "LabelBuild"},
+    {ControlId::CheckZone, "ComboBox2"},
+    {ControlId::CheckOption, "ComboBox3"},
+    {ControlId::CheckPlane, "ComboBox4"},
+    {ControlId::CheckHokkaido, "CheckBox12"},
+    {ControlId::PickCheckSite, "Button25"},
+    {ControlId::CheckSiteState, "Label27"},
+    {ControlId::PickCheckStrips, "Button26"},
+    {ControlId::CheckStripCount, "Label28"},
+    {ControlId::CheckSiteLower, "Edit42"},
+    {ControlId::RunCheck, "Button27"},
+    {ControlId::StopCheck, "Button28"},
+    {ControlId::CheckStatus, "Label29"},
 };
 
 // Row i names control i: a control added to the enumeration without its row, or rows out of

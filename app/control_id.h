@@ -111,9 +111,22 @@ enum class ControlId : unsigned char {
   BoundaryLines,
   ProductLabel,
   BuildLabel,
+  // The regulation check's page.
+  CheckZone,
+  CheckOption,
+  CheckPlane,
+  CheckHokkaido,
+  PickCheckSite,
+  CheckSiteState,
+  PickCheckStrips,
+  CheckStripCount,
+  CheckSiteLower,
+  RunCheck,
+  StopCheck,
+  CheckStatus,
 };
 
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::BuildLabel) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::CheckStatus) + 1;
 
 inline constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
 

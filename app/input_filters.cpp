@@ -39,6 +39,7 @@ constexpr std::array kFilters{
     FilterRow{ControlId::ScaleStepA, Digits, Discard, kWindowItself},
     FilterRow{ControlId::ScaleStepB, Digits, Discard, kWindowItself},
     FilterRow{ControlId::HatchB, Digits, Discard, kWindowItself},
+    FilterRow{ControlId::CheckSiteLower, DigitsDot, Discard, kWindowItself},
     FilterRow{kWindowItself, DigitsDotEnter, Discard, kWindowItself},
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geom/text.h"
+#include "regulation/zone_table.h"
 
 namespace umbra {
 namespace {
@@ -14,6 +15,13 @@ struct Ranged {
   int min;
   int max;
 };
+
+// The last zone index of the built-in zone table: a zone index beyond it (a file written by
+// a build with a longer table) keeps the default, no zone chosen.
+int LastZoneIndex() {
+  const ZoneTableReading& table = BuiltInZoneTable();
+  return table.table ? static_cast<int>(table.table->zones.size()) - 1 : -1;
+}
 
 // Every key of the settings file with the field it fills, in the order they are read.
 template <typename Visit>
@@ -70,6 +78,11 @@ void ForEachKey(SettingsValues& v, Visit&& visit) {
   visit("Tenku", "IkkatsuB", v.ikkatsuB);
   visit("Tenku", "Kaiten", v.kaiten);
   visit("Hikagezu", "Jikokunomi", v.jikokunomi);
+  visit("Kisei", "youto", Ranged{v.kiseiYouto, -1, LastZoneIndex()});
+  visit("Kisei", "gou", Ranged{v.kiseiGou, 0, kChoiceItems - 1});
+  visit("Kisei", "takasa", Ranged{v.kiseiTakasa, 0, kChoiceItems - 1});
+  visit("Kisei", "hokkaido", v.kiseiHokkaido);
+  visit("Kisei", "hikusa", v.kiseiHikusa);
 }
 
 class KeyReader {

@@ -89,6 +89,14 @@ struct SettingsValues {
   std::string ikkatsuB = "300";             // [Tenku] IkkatsuB, Edit40: batch pitch, B
   bool kaiten = true;                       // [Tenku] Kaiten, CheckBox10: rotate sky map
   bool jikokunomi = true;                   // [Hikagezu] Jikokunomi, CheckBox11: time only
+  // The regulation check's page. The zone is an index into the built-in zone table's zones
+  // (-1: none chosen yet; a check refuses to run until one is), the option and the plane are
+  // indexes into the zone's own, brought into range when the zone's items are filled.
+  int kiseiYouto = -1;                      // [Kisei] youto, ComboBox2: zone
+  int kiseiGou = 0;                         // [Kisei] gou, ComboBox3: option (一), (二), (三)
+  int kiseiTakasa = 0;                      // [Kisei] takasa, ComboBox4: measurement plane
+  bool kiseiHokkaido = false;               // [Kisei] hokkaido, CheckBox12: in Hokkaido
+  std::string kiseiHikusa = "0";            // [Kisei] hikusa, Edit42: site lower, m
 
   bool operator==(const SettingsValues&) const = default;
 };

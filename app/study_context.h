@@ -56,12 +56,20 @@ struct DurationMeshModel {
   }
 };
 
+// The regulation check page's picks: the site's outline and the strips beside it (roads,
+// water, rail), each a closed outline, as the last picks left them.
+struct CheckPicks {
+  std::vector<TLineEnt> site;
+  std::vector<std::vector<TLineEnt>> strips;
+};
+
 // The pages' own state.
 struct PageModels {
   PreviewModel preview;
   DurationMeshModel mesh;
   WallLine wallLine{};                 // the last wall picked, W1 -> W2 oriented
   std::vector<TTempPoint> tempPoints;  // the points of the last picks or marks
+  CheckPicks check;
 };
 
 struct StudyContext {

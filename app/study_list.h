@@ -16,10 +16,12 @@ extern const Study kPointsStudy;
 extern const Study kBoundaryStudy;
 extern const Study kSkyMapStudy;
 extern const Study kSkyBatchStudy;
+extern const Study kCheckStudy;
 
 inline constexpr const Study* kStudies[] = {
     &kTimeStudy,   &kPreviewStudy,  &kEqualTimeStudy, &kWallStudy,
     &kPointsStudy, &kBoundaryStudy, &kSkyMapStudy,    &kSkyBatchStudy,
+    &kCheckStudy,
 };
 
 // The window's shared parts, then every study.

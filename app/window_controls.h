@@ -1,4 +1,4 @@
-// app/window_controls.h — the controls of the main window's seven pages as they are created,
+// app/window_controls.h — the controls of the main window's pages as they are created,
 // before the settings file fills them.
 #pragma once
 
@@ -20,6 +20,7 @@ enum WindowPage : int {
   kSky2Page = 4,
   kSettings1Page = 5,
   kSettings2Page = 6,
+  kCheckPage = 7,
 };
 
 // Side of the preview image's raster, in pixels, and its bytes (RGB, rows from the top).

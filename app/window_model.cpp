@@ -80,6 +80,7 @@ void WindowModel::open() {
   onTop_ = true;
   chosen(ControlId::Season);
   chosen(ControlId::AreaTarget);
+  chosen(ControlId::CheckZone);  // the option's and the plane's items follow the zone kept
 }
 
 std::string_view WindowModel::caption() const { return kWindowCaption; }

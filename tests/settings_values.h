@@ -50,6 +50,11 @@ inline SettingsValues ChangedSettingsValues() {
   v.ikkatsuB = "310";
   v.kaiten = false;
   v.jikokunomi = false;
+  v.kiseiYouto = 4;  // 第二種中高層住居専用地域: three options, two planes
+  v.kiseiGou = 2;
+  v.kiseiTakasa = 1;
+  v.kiseiHokkaido = true;
+  v.kiseiHikusa = "1.5";
   return v;
 }
 

@@ -72,6 +72,9 @@ class ComboBox final : public NativeControl {
 
  private:
   void refresh(const Control& c) override;
+  // The prompt and the items the list holds: a list whose items the model replaces by as
+  // many others (a zone's planes by another zone's) is filled again.
+  std::vector<std::string> lines_;
 };
 
 // Two arrows; the model keeps the position.

@@ -82,14 +82,15 @@ ComboBox::ComboBox(ControlHost& host, const Control& c, const Placement& place, 
 }
 
 void ComboBox::refresh(const Control& c) {
-  const auto count = static_cast<std::size_t>(SendMessageW(main_, CB_GETCOUNT, 0, 0));
-  if (count != c.items.size() + 1) {
+  std::vector<std::string> lines{c.text};
+  lines.insert(lines.end(), c.items.begin(), c.items.end());
+  if (lines != lines_) {
     SendMessageW(main_, CB_RESETCONTENT, 0, 0);
     // The first line is the prompt the box shows before a place is chosen.
-    SendMessageW(main_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(c.text).c_str()));
-    for (const std::string& entry : c.items) {
-      SendMessageW(main_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry).c_str()));
+    for (const std::string& line : lines) {
+      SendMessageW(main_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(line).c_str()));
     }
+    lines_ = std::move(lines);
   }
   SendMessageW(main_, CB_SETCURSEL, static_cast<WPARAM>(c.itemIndex + 1), 0);
 }

@@ -1,8 +1,9 @@
 // tests/win32/gui_e2e_wine_test.cpp — the tool as the architect runs it: umbrafell-gui.exe and
 // cadsim.exe, two processes, and a person clicking the window's buttons ("取得", "時刻",
-// "等時間日影", then "測定点指示" with a point picked and the map placed in the CAD). Each
-// diagram is the one the command line draws for the same buildings, and the drawing the CAD
-// saves afterwards holds them on their layers.
+// "等時間日影", then "測定点指示" with a point picked and the map placed in the CAD; and on the
+// regulation check's page the zone chosen, "敷地指示", "道路等指示" and "判定"). Each diagram
+// is the one the command line draws for the same buildings, and the drawing the CAD saves
+// afterwards holds them on their layers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -31,6 +32,16 @@
 #include "dxf/writer.h"
 #include "gui/win32/main_window.h"
 #include "shadow/time_shadow.h"
+
+// The regulation check's end to end.
+#include <atomic>
+#include <thread>
+
+#include "app/boundary_inputs.h"
+#include "app/check_inputs.h"
+#include "dxf/selection.h"
+#include "regulation/check.h"
+#include "regulation/study.h"
 
 namespace umbra {
 namespace {
@@ -213,6 +224,180 @@ TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams
       drawnTexts.push_back(t.str);
   ASSERT_EQ(wantTexts.size(), 1u);
   EXPECT_EQ(drawnTexts, (std::vector<std::string>{wantTexts[0], "測定点 A棟"}));
+}
+
+
+// The check page's drawing: a tower 10 m square and 25 m high of four thick lines on 建物
+// (handles 100 to 103), the site 20 m square round it on 敷地 (104), a road 6 m wide along its
+// north edge on 道路 (105).
+std::filesystem::path WriteCheckTown(const std::filesystem::path& dir) {
+  DxfItems items;
+  BeginDxfWithHidden2(items);
+  const TAcadPoint tower[] = {
+      {5000, 5000, 0}, {15000, 5000, 0}, {15000, 15000, 0}, {5000, 15000, 0}};
+  for (int i = 0; i < 4; ++i) {
+    AddLine(items, LineBetween("建物", tower[i], tower[(i + 1) % 4]));
+    items.push_back(Pair(39, "25000.0"));
+  }
+  auto outline = [&](const char* layer, std::initializer_list<std::pair<int, int>> corners) {
+    AddPolyline(items, {.layer = layer, .closed = true});
+    for (auto [x, y] : corners) {
+      const TAcadPoint at{static_cast<long double>(x), static_cast<long double>(y), 0};
+      AddVertex(items, VertexAt(layer, at));
+    }
+    AddSeqend(items);
+  };
+  outline("敷地", {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+  outline("道路", {{-6000, 20000}, {26000, 20000}, {26000, 26000}, {-6000, 26000}});
+  EndDxf(items);
+  const std::filesystem::path path = dir / L"check.dxf";
+  EXPECT_TRUE(SaveDxf(path, items).ok());
+  return path;
+}
+
+// A drop-down list of the window whose first line (its prompt, or its first item) reads so.
+struct FoundList {
+  std::wstring line;
+  int index = 0;
+  HWND hwnd = nullptr;
+};
+
+BOOL CALLBACK FindList(HWND hwnd, LPARAM lparam) {
+  auto* found = reinterpret_cast<FoundList*>(lparam);
+  wchar_t cls[64], line[256];
+  GetClassNameW(hwnd, cls, 64);
+  if (std::wstring_view(cls) != L"ComboBox") return TRUE;
+  const auto got = SendMessageW(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(found->index),
+                                reinterpret_cast<LPARAM>(line));
+  if (got < 0 || found->line != std::wstring_view(line, static_cast<std::size_t>(got))) return TRUE;
+  found->hwnd = hwnd;
+  return FALSE;
+}
+
+// The person opens the list whose line `index` reads `line` and takes the line `chosen`.
+bool ChooseLine(HWND window, int index, const wchar_t* line, const wchar_t* chosen) {
+  FoundList found{line, index};
+  EnumChildWindows(window, FindList, reinterpret_cast<LPARAM>(&found));
+  if (!found.hwnd) return false;
+  const auto at = SendMessageW(found.hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(chosen));
+  if (at == CB_ERR) return false;
+  SendMessageW(found.hwnd, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(GetParent(found.hwnd), WM_COMMAND,
+                             MAKEWPARAM(GetDlgCtrlID(found.hwnd), CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(found.hwnd), SMTO_NORMAL, kClickBoundMs,
+                             &ignored) != 0;
+}
+
+// The person reads the verdict's message box when it comes and presses OK.
+class VerdictReader {
+ public:
+  VerdictReader() : thread_([this] { read(); }) {}
+  ~VerdictReader() { text(); }
+  std::string text() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return text_;
+  }
+
+ private:
+  void read() {
+    while (!done_) {
+      if (HWND box = FindWindowW(L"#32770", L"日影規制")) {
+        wchar_t text[4096];
+        const UINT got = GetDlgItemTextW(box, 0xFFFF, text, 4096);
+        text_ = win32::Narrow(std::wstring_view(text, got));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  }
+  std::atomic<bool> done_ = false;
+  std::string text_;
+  std::thread thread_;
+};
+
+std::vector<TLineEnt> LayerSegments(const std::filesystem::path& drawing,
+                                    const std::string& layer) {
+  DxfTables tables;
+  EXPECT_TRUE(ReadDxf(drawing, tables).ok());
+  KeepEntitiesOnLayers(tables, {layer});
+  return SiteSegments(tables);
+}
+
+TEST(WineEndToEnd, TheCheckPageChecksTheBuildingsAndInsertsTheCommandLinesStudy) {
+  const std::filesystem::path dir = test::WineScratchDir(L"check end to end");
+  const std::filesystem::path home = dir / L"home";
+  std::filesystem::create_directories(home);
+  const std::filesystem::path drawing = WriteCheckTown(dir);
+  // The person selects the tower, then the site, then the road.
+  test::CadsimProcess cad(drawing,
+                          "select-at 1,1 100 101 102 103\nselect-at 1,1 104\nselect-at 1,1 105\n");
+  ASSERT_TRUE(cad.WaitForWindows(kStartMs));
+  {
+    win32::Win32WindowSystem windows;
+    test::PumpHooks hooks;
+    WindowCadChannel channel(windows, hooks);
+    for (int waited = 0; waited < kStartMs && channel.ReadCommandLine() != kIdlePrompt;
+         waited += 50) {
+      channel.FindCadWindow();
+      Sleep(50);
+    }
+  }
+  GuiProcess gui(home);
+  const HWND window = gui.window(kStartMs);
+  ASSERT_NE(window, nullptr);
+  const HWND run = PushButton(window, L"判定");
+  ASSERT_NE(run, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(run));  // nothing acquired yet
+  ASSERT_TRUE(Click(PushButton(window, L"取得")));
+  EXPECT_TRUE(IsWindowEnabled(run));
+  ASSERT_TRUE(ChooseLine(window, 0, L"用途地域を選択", L"第一種中高層住居専用地域"));
+  ASSERT_TRUE(ChooseLine(window, 1, L"（一）", L"（二）"));
+  ASSERT_TRUE(Click(PushButton(window, L"敷地指示")));
+  ASSERT_TRUE(Click(PushButton(window, L"道路等指示")));
+  std::string verdict;
+  {
+    VerdictReader reader;
+    ASSERT_TRUE(Click(run));
+    verdict = reader.text();
+  }
+  EXPECT_TRUE(verdict.starts_with("判定：")) << verdict;
+  EXPECT_NE(verdict.find("5mライン 最大 "), std::string::npos) << verdict;
+
+  // What the command line's check draws for the same inputs, with a first run's settings.
+  const SettingsValues firstRun{};
+  const RegulationReading regulation =
+      ChooseRegulation(*BuiltInZoneTable().table, {"mid-high-1", 2, "", false});
+  ASSERT_TRUE(regulation.regulation);
+  const CheckReading reading = ReadCheck(CheckTextsFrom(firstRun), *regulation.regulation);
+  ASSERT_TRUE(reading.setup);
+  DxfTables tables;
+  AcquiredBuildings buildings;
+  ASSERT_TRUE(ReuseAcquisition(home / L"dxfnow.dxf", tables, buildings));
+  const SiteConditions conditions{{LayerSegments(drawing, "道路")}, 0.0, {}};
+  auto counts = std::make_unique<ShadowCounts>();
+  RunHooks quiet;
+  const CheckResult result =
+      CheckRegulation(buildings.BuildingLines, LayerSegments(drawing, "敷地"), *reading.setup,
+                      *counts, quiet, TwoThreadCount(0), conditions);
+  ASSERT_TRUE(result.checked());
+  DxfItems study{NorthComment(90.0)};
+  const DxfItems drawn = DrawCheckStudy(result, *reading.setup, buildings.exportedText);
+  study.insert(study.end(), drawn.begin(), drawn.end());
+  EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(study));
+  EXPECT_NE(verdict.find(result.pass() ? "判定：適合" : "判定：不適合"), std::string::npos);
+
+  EXPECT_TRUE(gui.closed(window));
+  EXPECT_EQ(cad.Close(), 0);
+  EXPECT_EQ(cad.unknown(), "");
+  DxfTables saved;
+  ASSERT_TRUE(ReadDxf(cad.saved(), saved).ok());
+  std::size_t marks = 0;
+  for (const auto& text : saved.EntityTexts) marks += text.layer == kCheckLayer;
+  EXPECT_GT(marks, 0u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // model, which the controls then show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -115,6 +117,50 @@ TEST(WineWindow, OpeningPutsTheWindowOnTopAndOwnsItsMessages) {
   ASSERT_EQ(s.ui.owners.size(), 1u);
   EXPECT_EQ(s.ui.owners[0], s.window.hwnd());
   EXPECT_NE(s.ui.shown[0].find("kage_ido.txt"), std::string::npos) << s.ui.shown[0];
+}
+
+// The lines a drop-down list shows: its prompt, then its items.
+std::vector<std::string> ComboLines(HWND combo) {
+  std::vector<std::string> lines;
+  const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t line[256];
+    const auto got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                  reinterpret_cast<LPARAM>(line));
+    const std::wstring_view text(line, got < 0 ? 0 : static_cast<std::size_t>(got));
+    lines.push_back(win32::Narrow(text));
+  }
+  return lines;
+}
+
+// The check page's option and plane lists follow the zone chosen, also when the next zone has
+// as many items as the last (one plane of 1.5 m, then one of 4 m).
+TEST(WineWindow, TheCheckPagesListsFollowTheZone) {
+  GuiSetup s;
+  const std::vector<std::string>& zones = s.model[ControlId::CheckZone].items;
+  auto zone = [&](const char* name) {
+    return static_cast<int>(std::find(zones.begin(), zones.end(), name) - zones.begin());
+  };
+  struct Case {
+    const char* zone;
+    std::vector<std::string> options, planes;
+  };
+  const Case cases[] = {
+      {"第一種低層住居専用地域", {"", "（一）", "（二）", "（三）"}, {"", "1.5"}},
+      {"用途地域の指定のない区域（ロ）", {"", "（一）", "（二）", "（三）"}, {"", "4"}},
+      {"第一種住居地域", {"", "（一）", "（二）"}, {"", "4", "6.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const HWND list = s(ControlId::CheckZone);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(zone(c.zone) + 1), 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(s.model[ControlId::CheckZone].itemIndex, zone(c.zone));
+    EXPECT_EQ(ComboLines(s(ControlId::CheckOption)), c.options);
+    EXPECT_EQ(ComboLines(s(ControlId::CheckPlane)), c.planes);
+    EXPECT_EQ(SendMessageW(s(ControlId::CheckPlane), CB_GETCURSEL, 0, 0), 1);
+  }
 }
 
 TEST(WineWindow, KeysClicksAndChoicesReachTheModel) {
