@@ -12,6 +12,7 @@
 #include "duration/evaluation.h"
 #include "support/two_threads.h"
 #include "regulation/check_table.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/study.h"
 
 #include "dxf/writer.h"
@@ -40,6 +41,10 @@ struct CheckOptions {
   bool tenth = false;
   std::string output;
   std::string pdf;
+  // What lies beside the site: layers of road, water and rail outlines, and metres the site's
+  // ground lies below the ground its shadow falls on.
+  std::vector<std::string> roads;
+  std::string siteLower;
 };
 
 // The date of the study as its title block prints it: today, in the local calendar.
@@ -102,6 +107,43 @@ int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
   return kExitOk;
 }
 
+// The strips beside the site: every closed outline on the --road layers, each layer read as
+// the site's is. A layer with open or branching lines is refused with the place, as a site is:
+// a road drawn as its two kerb lines bounds no strip whose width could be measured.
+int ReadStrips(const CheckOptions& options, std::vector<std::vector<TLineEnt>>& strips) {
+  for (const std::string& layer : options.roads) {
+    InputOptions input = options.input;
+    input.layers = {layer};
+    input.quiet = true;
+    DxfTables tables;
+    if (int status = ReadInput(input, tables)) return status;
+    const std::vector<TLineEnt> segments = SiteSegments(tables);
+    if (segments.empty()) return Fail(kExitNothing, "no lines on the road layer '" + layer + "'");
+    const OutlineGroups groups = GroupClosedOutlines(segments);
+    std::string fault = groups.fault;
+    for (const std::vector<TLineEnt>& outline : groups.outlines)
+      if (fault.empty() && outline.size() < 3)
+        fault = "the lines at " + PlaceText(outline.front().st) + " close with fewer than three sides";
+    if (!fault.empty())
+      return Fail(kExitNothing, "the road layer '" + layer + "' is not closed outlines: " + fault +
+                                    "; each road, river or railway is drawn as one closed outline");
+    strips.insert(strips.end(), groups.outlines.begin(), groups.outlines.end());
+  }
+  return kExitOk;
+}
+
+// The conditions of the site: its strips and how much lower it lies. 0 or an exit status.
+int ReadConditions(const CheckOptions& options, SiteConditions& conditions) {
+  if (!options.siteLower.empty()) {
+    const std::optional<double> lower = FiniteNumber(options.siteLower);
+    if (!lower || *lower < 0)
+      return Fail(kExitBadInput, "--site-lower '" + options.siteLower +
+                                     "': metres the site lies below its surroundings, a number 0 or more");
+    conditions.siteLower = *lower;
+  }
+  return ReadStrips(options, conditions.strips);
+}
+
 int RunCheck(const CheckOptions& options) {
   if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
                                  {{"-o", options.output}, {"--pdf", options.pdf}}))
@@ -125,6 +167,8 @@ int RunCheck(const CheckOptions& options) {
   if (int status = ReadBuildings(options.input, buildings, &version)) return status;
   std::vector<TLineEnt> site;
   if (int status = ReadSite(options, site)) return status;
+  SiteConditions conditions;
+  if (int status = ReadConditions(options, conditions)) return status;
   std::optional<std::vector<std::string>> exported;
   if (!options.output.empty()) {
     // The drawing's own text stands for the exported selection: its line types are copied.
@@ -138,7 +182,8 @@ int RunCheck(const CheckOptions& options) {
     TerminalProgress progress(options.input.quiet);
     progress.status("regulation check");
     auto counts = std::make_unique<ShadowCounts>();
-    result = CheckRegulation(buildings, site, *reading.setup, *counts, progress, TwoThreadCount(0));
+    result = CheckRegulation(buildings, site, *reading.setup, *counts, progress, TwoThreadCount(0),
+                             conditions);
   }
   if (result.stopped) return Interrupted();
   if (result.failure) return Fail(*result.failure);
@@ -206,6 +251,14 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
       ->check(CLI::IsMember(EvaluationSeconds()))
       ->type_name("10|30|60");
   command->add_flag("--tenth", check->tenth, "divide the evaluation step by 10");
+  command->add_option("--road", check->roads,
+                      "layer of closed outlines of roads, water or rail beside the site: an edge "
+                      "along one is deemed moved across it (repeatable)")
+      ->type_name("LAYER");
+  command->add_option("--site-lower", check->siteLower,
+                      "metres the site's ground lies below the ground its shadow falls on: from "
+                      "1 m the plane rises by (M - 1) / 2")
+      ->type_name("M");
   command->add_option("-o,--output", check->output,
                       "study DXF: boundary lines, the limits' contours, the worst points")
       ->type_name("FILE");

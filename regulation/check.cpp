@@ -14,6 +14,7 @@
 #include "geom/plan_box.h"
 #include "geom/tolerance.h"
 #include "support/two_threads.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/line_cells.h"
 #include "regulation/line_reading.h"
 
@@ -125,6 +126,52 @@ void CountOver(const ShadowCounts& counts, const DurationMesh& mesh,
   for (LineVerdict& verdict : verdicts) verdict.areaOver = verdict.cellsOver * mesh.c * mesh.c;
 }
 
+// The site and what the lines are measured from. A site edge beside a road, water or rail is
+// deemed moved outward across the strip, and the lines are drawn round the boundary so
+// moved; a site lower than the ground its shadow falls on has its planes raised. False, with
+// the failure in result, when the site or its deemed boundary gives no lines.
+bool PlaceLines(const std::vector<TLineEnt>& site, const SiteConditions& conditions,
+                RunHooks& hooks, CheckResult& result) {
+  if (!(conditions.siteLower >= 0) || !std::isfinite(conditions.siteLower)) {
+    result.failure = Failure{FailureKind::kBadInput, "", "",
+                             "the site's ground below its surroundings must be 0 m or more, not " +
+                                 FormatGeneral(conditions.siteLower)};
+    return false;
+  }
+  result.planeRaise = std::max(0.0, (conditions.siteLower - kLowerSiteAllowance) / 2.0);
+  BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
+  if (boundary.failure) {
+    result.failure = boundary.failure;
+    return false;
+  }
+  result.site = std::move(boundary.outline);
+  DeemedBoundary deemed = MakeDeemedBoundary(result.site, conditions.strips);
+  result.faced = std::move(deemed.faced);
+  result.notes = std::move(deemed.notes);
+  if (result.faced.empty()) {  // nothing moved: the lines round the site itself
+    result.deemed = result.site;
+    result.lines = std::move(boundary.lines);
+    return true;
+  }
+  BoundaryResult moved = MakeKyoukaisen(deemed.outline, {}, hooks);
+  if (moved.failure) {
+    result.failure = moved.failure;
+    result.failure->commandLine = "round the deemed boundary (the site's edges beside roads, "
+                                  "water or rail moved outward): " + moved.failure->commandLine;
+    return false;
+  }
+  result.deemed = std::move(moved.outline);
+  result.lines = std::move(moved.lines);
+  return true;
+}
+
+// The check's setup with the plane raised by raise metres (a lower site).
+CheckSetup OnRaisedPlane(const CheckSetup& setup, double raise) {
+  CheckSetup raised = setup;
+  raised.equal.planeHeight += raise * 1000.0;  // metres x 1000, as the plane is held
+  return raised;
+}
+
 }  // namespace
 
 bool LineVerdict::reachedOnLine() const { return maxHours >= limit - kReachesLimit; }
@@ -165,20 +212,13 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const std::vector<TLineEnt>& site, const CheckSetup& setup,
                             ShadowCounts& counts, RunHooks& hooks, int threads,
                             const SiteConditions& conditions) {
-  (void)conditions;  // the strips, a lower site and the neighbouring zones: not yet read
   CheckResult result;
   hooks.status("boundary lines");
-  BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
-  if (boundary.failure) {
-    result.failure = boundary.failure;
-    return result;
-  }
-  result.site = std::move(boundary.outline);
-  result.deemed = result.site;
-  result.lines = std::move(boundary.lines);
+  if (!PlaceLines(site, conditions, hooks, result)) return result;
+  const CheckSetup raised = OnRaisedPlane(setup, result.planeRaise);
 
-  const EqualTimeSetup& equal = setup.equal;
-  result.mesh = CheckMesh(buildings, setup, result.site, counts, hooks, threads);
+  const EqualTimeSetup& equal = raised.equal;
+  result.mesh = CheckMesh(buildings, raised, result.deemed, counts, hooks, threads);
   hooks.meshChosen(result.mesh.c);
   counts.Clear();
   result.stepSeconds = equal.stepSeconds();
