@@ -71,6 +71,31 @@ std::string WindowText(const StudyWindow& window, const char* joint) {
   return clock(window.start) + joint + clock(window.end);
 }
 
+std::string MetresText(double units) { return FormatGeneral(std::round(units) / 1000.0) + " m"; }
+
+double SiteLowerOfRaise(double raise) { return kLowerSiteAllowance + 2.0 * raise; }
+
+std::string PlaneText(double plane, double raise) {
+  if (raise <= 0) return FormatGeneral(plane) + " m";
+  return FormatGeneral(plane) + " m + " + FormatGeneral(raise) + " m for a site " +
+         FormatGeneral(SiteLowerOfRaise(raise)) + " m lower = " + FormatGeneral(plane + raise) + " m";
+}
+
+std::string FacedEdgeText(const FacedEdge& edge) {
+  return "edge (" + FormatFixed(edge.from.x, 0) + ", " + FormatFixed(edge.from.y, 0) + ") to (" +
+         FormatFixed(edge.to.x, 0) + ", " + FormatFixed(edge.to.y, 0) + ") beside a strip " +
+         MetresText(edge.width) + " wide" + (edge.varies ? " (narrowest of a varying width)" : "") +
+         ": moved " + MetresText(edge.moved) + " outward";
+}
+
+std::vector<std::string> RelaxationLines(const CheckResult& result) {
+  std::vector<std::string> lines;
+  for (const FacedEdge& edge : result.faced)
+    lines.push_back("deemed     " + FacedEdgeText(edge) + "; the lines are measured from it");
+  for (const std::string& note : result.notes) lines.push_back("note       " + note);
+  return lines;
+}
+
 std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup) {
   const Regulation& r = setup.regulation;
   const DurationMesh& mesh = result.mesh;
@@ -78,7 +103,7 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
   lines.push_back("zone       " + ZoneText(r) + ", option " + OptionLabel(r.option) +
                   (r.hokkaido ? ", in Hokkaido" : ""));
   lines.push_back("buildings  " + r.zone.buildings);
-  lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
+  lines.push_back("plane      " + PlaneText(r.plane, result.planeRaise) + " above the average ground");
   lines.push_back("day        winter solstice, " + WindowText(r.window) + " true solar time");
   lines.push_back("sun        latitude " + LatitudeText(setup.equal.sun) + ", true north " +
                   NorthInEnglish(setup.equal.sun.GB_kita) + " (--north " +
@@ -88,6 +113,7 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
                   " s (" + FormatInt(result.instants) + " instants)");
   lines.push_back("exact      on the lines the durations are exact: each point's entry and exit "
                   "instants solved, not sampled");
+  for (const std::string& line : RelaxationLines(result)) lines.push_back(line);
   lines.push_back("");
   // Columns: the line, its limit, its largest duration and where, the area beyond it in
   // shadow for the limit or longer, its verdict. "m²" takes a byte more than it shows.
