@@ -707,5 +707,54 @@ TEST(RegulationCheck, RoadsAndALowerSiteMoveTheLinesAndThePlane) {
   }
 }
 
+
+// What was relaxed is said wherever the verdict is: the table's plane and deemed lines, the
+// study's dashed deemed boundary and caption, the report's title block.
+TEST(RegulationStudy, RelaxationsNamedInTableStudyAndReport) {
+  const Scene scene = TowerScene(20, 10, 25);
+  const CheckSetup setup = CheckFor("mid-high-1", 2, "", false, kTokyo);
+  SiteConditions conditions;
+  conditions.siteLower = 3;
+  // A river along the north side, 8 m across at its narrowest (in the middle), 11 m at its ends.
+  const double k = kM;
+  conditions.strips.push_back({test::Edge(-15 * k, 10 * k, 0, 15 * k, 10 * k, 0),
+                               test::Edge(15 * k, 10 * k, 0, 15 * k, 21 * k, 0),
+                               test::Edge(15 * k, 21 * k, 0, 0, 18 * k, 0),
+                               test::Edge(0, 18 * k, 0, -15 * k, 21 * k, 0),
+                               test::Edge(-15 * k, 21 * k, 0, -15 * k, 10 * k, 0)});
+  auto counts = std::make_unique<ShadowCounts>();
+  RunHooks hooks;
+  const CheckResult result =
+      CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 2, conditions);
+  ASSERT_TRUE(result.checked()) << test::LineOf(result.failure);
+
+  const std::vector<std::string> table = CheckTableLines(result, setup);
+  const auto holds = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(holds(table, "plane      4 m + 1 m for a site 3 m lower = 5 m above the average ground"));
+  EXPECT_TRUE(holds(table, "deemed     edge (10000, 10000) to (-10000, 10000) beside a strip 8 m wide "
+                           "(narrowest of a varying width): moved 4 m outward; the lines are measured from it"));
+
+  const std::vector<Entity> study = Entities(DrawCheckStudy(result, setup, {}));
+  EXPECT_EQ(CountOf(study, "LINE", kDeemedLayer), 4);
+  std::vector<std::string> caption;
+  for (const Entity& e : study)
+    if (e.type == "TEXT" && e.layer == kCheckLayer && e.colour < 0) caption.push_back(e.text);
+  EXPECT_TRUE(holds(caption, "みなし境界線 道路等の幅 8m（最小）: 辺を 4m 外側へ"));
+  ASSERT_FALSE(caption.empty());
+  EXPECT_NE(caption.front().find("測定面 4m + 1m（敷地が周囲より 3m 低い）= 5m"), std::string::npos);
+
+  ReportInputs inputs;
+  inputs.buildings = scene.buildings;
+  inputs.site = scene.site;
+  inputs.date = "2024-12-21";
+  const StudyReport report = MakeStudyReport(result, setup, inputs, hooks);
+  std::vector<std::string> block;
+  for (const TitleBlockRow& row : report.pages[0].titleBlock) block.push_back(row.label + " " + row.value);
+  EXPECT_TRUE(holds(block, "測定面 平均地盤面から 4m + 1m（敷地が周囲より 3m 低い）= 5m"));
+  EXPECT_TRUE(holds(block, "みなし境界 (10000, 10000)-(-10000, 10000) 道路等の幅 8m（最小）: 辺を 4m 外側へ"));
+}
+
 }  // namespace
 }  // namespace umbra
