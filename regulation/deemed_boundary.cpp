@@ -188,6 +188,81 @@ long double Cross2(long double ax, long double ay, long double bx, long double b
   return ax * by - ay * bx;
 }
 
+// The pieces of every edge of the site, in the outline's order; touched marks the strips
+// some piece faces.
+std::vector<Piece> PiecesOfSite(const std::vector<TLineEnt>& site,
+                                const std::vector<std::vector<TLineEnt>>& strips,
+                                std::vector<bool>& touched) {
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < site.size(); ++i) {
+    if (PointDistance(site[i].st, site[i].ed) <= kSamePoint) continue;
+    const EdgeFrame frame(site[i].st, site[i].ed);
+    std::vector<std::vector<LocalSide>> local;
+    local.reserve(strips.size());
+    for (const std::vector<TLineEnt>& strip : strips) local.push_back(InFrame(frame, strip));
+    for (const Piece& piece : PiecesOfEdge(i, frame, local)) {
+      pieces.push_back(piece);
+      if (piece.strip >= 0) touched[static_cast<size_t>(piece.strip)] = true;
+    }
+  }
+  return pieces;
+}
+
+// The deemed outline: each piece moved outward by its strip's move, joined to the next where
+// their moved lines meet, or by a step where they run along one line; and the faced pieces.
+void MoveAndJoin(const std::vector<TLineEnt>& site, const std::vector<Piece>& pieces,
+                 DeemedBoundary& deemed) {
+  const size_t n = pieces.size();
+  std::vector<TAcadPoint> starts(n), ends(n);
+  std::vector<long double> moves(n, 0);
+  std::vector<EdgeFrame> frames;
+  frames.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TLineEnt& edge = site[pieces[i].edge];
+    frames.emplace_back(edge.st, edge.ed);
+    if (pieces[i].strip >= 0) moves[i] = DeemedMove(static_cast<double>(pieces[i].width.narrowest));
+    starts[i] = frames[i].At(pieces[i].s0, moves[i]);
+    ends[i] = frames[i].At(pieces[i].s1, moves[i]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const EdgeFrame& a = frames[i];
+    const EdgeFrame& b = frames[j];
+    const long double turn = Cross2(a.ux, a.uy, b.ux, b.uy);
+    if (moves[i] == moves[j] && moves[i] == 0) continue;
+    if (std::fabs(turn) < kAlongOneLine) continue;  // a step from ends[i] to starts[j]
+    // Where the two moved lines meet: ends[i] + u_a alpha = starts[j] + u_b beta.
+    const long double wx = starts[j].x - ends[i].x, wy = starts[j].y - ends[i].y;
+    const long double alpha = Cross2(wx, wy, b.ux, b.uy) / turn;
+    const TAcadPoint meet = MakePoint(ends[i].x + a.ux * alpha, ends[i].y + a.uy * alpha, ends[i].z);
+    ends[i] = meet;
+    starts[j] = meet;
+  }
+  deemed.outline.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    TLineEnt side;
+    side.st = starts[i];
+    side.ed = ends[i];
+    deemed.outline.push_back(side);
+    if (!SamePoint(ends[i], starts[j], kSamePoint)) {
+      TLineEnt step;
+      step.st = ends[i];
+      step.ed = starts[j];
+      deemed.outline.push_back(step);
+    }
+    if (pieces[i].strip < 0) continue;
+    FacedEdge faced;
+    faced.from = frames[i].At(pieces[i].s0);
+    faced.to = frames[i].At(pieces[i].s1);
+    faced.strip = pieces[i].strip;
+    faced.width = static_cast<double>(pieces[i].width.narrowest);
+    faced.varies = pieces[i].width.widest - pieces[i].width.narrowest > kSameStripWidth;
+    faced.moved = static_cast<double>(moves[i]);
+    deemed.faced.push_back(faced);
+  }
+}
+
 }  // namespace
 
 double DeemedMove(double width) {
@@ -255,19 +330,8 @@ DeemedBoundary MakeDeemedBoundary(const std::vector<TLineEnt>& site,
                                   const std::vector<std::vector<TLineEnt>>& strips) {
   DeemedBoundary deemed;
   deemed.outline = site;
-  std::vector<Piece> pieces;
   std::vector<bool> touched(strips.size(), false);
-  for (size_t i = 0; i < site.size(); ++i) {
-    if (PointDistance(site[i].st, site[i].ed) <= kSamePoint) continue;
-    const EdgeFrame frame(site[i].st, site[i].ed);
-    std::vector<std::vector<LocalSide>> local;
-    local.reserve(strips.size());
-    for (const std::vector<TLineEnt>& strip : strips) local.push_back(InFrame(frame, strip));
-    for (const Piece& piece : PiecesOfEdge(i, frame, local)) {
-      pieces.push_back(piece);
-      if (piece.strip >= 0) touched[static_cast<size_t>(piece.strip)] = true;
-    }
-  }
+  const std::vector<Piece> pieces = PiecesOfSite(site, strips, touched);
   for (size_t k = 0; k < strips.size(); ++k)
     if (!touched[k])
       deemed.notes.push_back(
@@ -275,59 +339,8 @@ DeemedBoundary MakeDeemedBoundary(const std::vector<TLineEnt>& site,
               ? "a strip outline without lines; ignored"
               : "the strip outline at " + PlaceText(strips[k].front().st) +
                     " (a road, water or rail) touches no edge of the site; ignored");
-  if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.strip >= 0; }))
-    return deemed;
-
-  // Each piece's ends, moved outward, then joined to the next piece's.
-  const size_t n = pieces.size();
-  std::vector<TAcadPoint> starts(n), ends(n);
-  std::vector<long double> moves(n, 0);
-  std::vector<EdgeFrame> frames;
-  frames.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const TLineEnt& edge = site[pieces[i].edge];
-    frames.emplace_back(edge.st, edge.ed);
-    if (pieces[i].strip >= 0) moves[i] = DeemedMove(static_cast<double>(pieces[i].width.narrowest));
-    starts[i] = frames[i].At(pieces[i].s0, moves[i]);
-    ends[i] = frames[i].At(pieces[i].s1, moves[i]);
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    const EdgeFrame& a = frames[i];
-    const EdgeFrame& b = frames[j];
-    const long double turn = Cross2(a.ux, a.uy, b.ux, b.uy);
-    if (moves[i] == moves[j] && moves[i] == 0) continue;
-    if (std::fabs(turn) < kAlongOneLine) continue;  // a step from ends[i] to starts[j]
-    // Where the two moved lines meet: ends[i] + u_a alpha = starts[j] + u_b beta.
-    const long double wx = starts[j].x - ends[i].x, wy = starts[j].y - ends[i].y;
-    const long double alpha = Cross2(wx, wy, b.ux, b.uy) / turn;
-    const TAcadPoint meet = MakePoint(ends[i].x + a.ux * alpha, ends[i].y + a.uy * alpha, ends[i].z);
-    ends[i] = meet;
-    starts[j] = meet;
-  }
-  deemed.outline.clear();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    TLineEnt side;
-    side.st = starts[i];
-    side.ed = ends[i];
-    deemed.outline.push_back(side);
-    if (!SamePoint(ends[i], starts[j], kSamePoint)) {
-      TLineEnt step;
-      step.st = ends[i];
-      step.ed = starts[j];
-      deemed.outline.push_back(step);
-    }
-    if (pieces[i].strip < 0) continue;
-    FacedEdge faced;
-    faced.from = frames[i].At(pieces[i].s0);
-    faced.to = frames[i].At(pieces[i].s1);
-    faced.strip = pieces[i].strip;
-    faced.width = static_cast<double>(pieces[i].width.narrowest);
-    faced.varies = pieces[i].width.widest - pieces[i].width.narrowest > kSameStripWidth;
-    faced.moved = static_cast<double>(moves[i]);
-    deemed.faced.push_back(faced);
-  }
+  if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.strip >= 0; }))
+    MoveAndJoin(site, pieces, deemed);
   return deemed;
 }
 

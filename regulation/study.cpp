@@ -87,6 +87,16 @@ TAcadPoint LowerLeft(const CheckResult& result) {
   return MakePoint(box.minX, box.minY);
 }
 
+// The deemed boundary, dashed, where an edge was moved: the lines keep their distance from it.
+void AddDeemedBoundary(DxfItems& items, const CheckResult& result) {
+  if (result.faced.empty()) return;
+  for (const TLineEnt& side : result.deemed) {
+    DxfLine line = LineBetween(kDeemedLayer, side.st, side.ed);
+    line.hidden2 = true;
+    AddLine(items, line);
+  }
+}
+
 std::vector<TitleBlockRow> TitleBlock(const CheckResult& result, const CheckSetup& setup,
                                       const std::string& date) {
   const Regulation& r = setup.regulation;
@@ -118,13 +128,7 @@ std::string WorstPointLabel(const LineVerdict& verdict, int stepSeconds) {
 void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup,
                       bool caption) {
   for (const BoundaryLine& line : result.lines) AddBoundaryLine(items, line, kBoundaryLayer);
-  // The deemed boundary, dashed, where an edge was moved: the lines keep their distance from it.
-  if (!result.faced.empty())
-    for (const TLineEnt& side : result.deemed) {
-      DxfLine line = LineBetween(kDeemedLayer, side.st, side.ed);
-      line.hidden2 = true;
-      AddLine(items, line);
-    }
+  AddDeemedBoundary(items, result);
   const ContourStyle style = ContourStyleOf(setup.equal);
   const int contourItems[2] = {setup.firstItem, setup.secondItem};
   // Every label of the study is placed apart from the others before it is written.
