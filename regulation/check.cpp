@@ -153,7 +153,8 @@ bool PlaceLines(const std::vector<TLineEnt>& site, const SiteConditions& conditi
     result.lines = std::move(boundary.lines);
     return true;
   }
-  BoundaryResult moved = MakeKyoukaisen(deemed.outline, {}, hooks);
+  // A road along part of an edge leaves a step, shorter than the lines' distance as a rule.
+  BoundaryResult moved = MakeKyoukaisen(deemed.outline, {}, hooks, nullptr, true);
   if (moved.failure) {
     result.failure = moved.failure;
     result.failure->commandLine = "round the deemed boundary (the site's edges beside roads, "

@@ -81,9 +81,14 @@ std::string PlaneText(double plane, double raise) {
          FormatGeneral(SiteLowerOfRaise(raise)) + " m lower = " + FormatGeneral(plane + raise) + " m";
 }
 
+std::string PointText(const TAcadPoint& p) {
+  // Whole units; a coordinate that rounds to nothing reads 0, never -0.
+  const auto whole = [](long double v) { return FormatFixed(std::round(v) + 0.0L == 0 ? 0.0L : v, 0); };
+  return "(" + whole(p.x) + ", " + whole(p.y) + ")";
+}
+
 std::string FacedEdgeText(const FacedEdge& edge) {
-  return "edge (" + FormatFixed(edge.from.x, 0) + ", " + FormatFixed(edge.from.y, 0) + ") to (" +
-         FormatFixed(edge.to.x, 0) + ", " + FormatFixed(edge.to.y, 0) + ") beside a strip " +
+  return "edge " + PointText(edge.from) + " to " + PointText(edge.to) + " beside a strip " +
          MetresText(edge.width) + " wide" + (edge.varies ? " (narrowest of a varying width)" : "") +
          ": moved " + MetresText(edge.moved) + " outward";
 }

@@ -36,6 +36,8 @@ std::string MetresText(double units);
 std::string PlaneText(double plane, double raise);
 // Metres the site lies lower, from the raise of the planes it gives (raise > 0).
 double SiteLowerOfRaise(double raise);
+// "(x, y)" in whole drawing units.
+std::string PointText(const TAcadPoint& p);
 // A faced edge in words: its ends, the strip's width (and whether it was the narrowest of a
 // varying width), and how far it was deemed moved.
 std::string FacedEdgeText(const FacedEdge& edge);

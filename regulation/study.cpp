@@ -106,9 +106,7 @@ std::vector<TitleBlockRow> TitleBlock(const CheckResult& result, const CheckSetu
       {"測定面", "平均地盤面から " + PlaneJapanese(r.plane, result.planeRaise)}};
   // Each edge deemed moved, by its ends: the boundary the lines are measured from.
   for (const FacedEdge& edge : result.faced)
-    rows.push_back({"みなし境界", "(" + FormatFixed(edge.from.x, 0) + ", " + FormatFixed(edge.from.y, 0) +
-                                      ")-(" + FormatFixed(edge.to.x, 0) + ", " +
-                                      FormatFixed(edge.to.y, 0) + ") " + FacedJapanese(edge)});
+    rows.push_back({"みなし境界", PointText(edge.from) + "-" + PointText(edge.to) + " " + FacedJapanese(edge)});
   rows.insert(rows.end(), {{"日", DayText(r)},
                            {"緯度", LatitudeText(setup.equal.sun)},
                            {"真北", TrueNorthText(setup.equal.sun)},

@@ -343,6 +343,11 @@ then
 else
   echo "FAIL: check --road -> status $status, or its deemed boundary is not as drawn: $table"; failed=$((failed + 1))
 fi
+# A lane along half of the south side: that half moves, and the lines go round the step.
+table=$("$umbrafell" "${roaded[@]}" --road 私道); status=$?
+[ "$status" -eq 3 ] &&
+  [ "$(printf '%s\n' "$table" | grep -c '^deemed     edge (0, 0) to (10000, 0) beside a strip 8 m wide: moved 4 m outward')" -eq 1 ] &&
+  passed=$((passed + 1)) || { echo "FAIL: check --road 私道 -> status $status: $table"; failed=$((failed + 1)); }
 table=$("$umbrafell" "${roaded[@]}" --site-lower 3)
 [ "$(printf '%s\n' "$table" | grep -c '^plane      4 m + 1 m for a site 3 m lower = 5 m above the average ground$')" -eq 1 ] &&
   passed=$((passed + 1)) || { echo "FAIL: check --site-lower 3 printed $table"; failed=$((failed + 1)); }
