@@ -8,10 +8,10 @@ namespace umbra {
 // heights and coordinates no larger than this are nothing (each use says whether a value
 // equal to it still counts).
 inline constexpr long double kSamePoint = 0.00001L;
-// A plan point lies on a segment when the detour through it is shorter than this.
 // Two ends of a site's lines meet when they lie this near in plan (drawing units): the
 // corners of an outline drawn with snaps coincide to the last digits of the file.
 inline constexpr long double kSiteCornerGap = 1e-3L;
+// A plan point lies on a segment when the detour through it is shorter than this.
 inline constexpr long double kOnSegment = 1e-5L;
 // A site edge lies along the outline of a strip beside the site (a road, water, rail) when
 // both ends of the strip's side lie this near the edge's line (drawing units): a site and a
