@@ -756,5 +756,26 @@ TEST(RegulationStudy, RelaxationsNamedInTableStudyAndReport) {
   EXPECT_TRUE(holds(block, "みなし境界 (10000, 10000)-(-10000, 10000) 道路等の幅 8m（最小）: 辺を 4m 外側へ"));
 }
 
+
+// A site "lower" by a negative or non-numeric depth has no plane to raise: refused before
+// anything is counted, rather than lowering the plane or measuring on no plane at all.
+TEST(RegulationCheck, ALowerSiteOfNoDepthIsRefused) {
+  const Scene scene = TowerScene(20, 10, 25);
+  const CheckSetup setup = CheckFor("mid-high-1", 2, "", false, kTokyo);
+  for (const double lower : {-1.0, std::nan(""), static_cast<double>(INFINITY)}) {
+    SCOPED_TRACE(lower);
+    SiteConditions conditions;
+    conditions.siteLower = lower;
+    auto counts = std::make_unique<ShadowCounts>();
+    RunHooks hooks;
+    const CheckResult result =
+        CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 1, conditions);
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(result.failure->kind, FailureKind::kBadInput);
+    EXPECT_NE(result.failure->commandLine.find("must be 0 m or more"), std::string::npos);
+    EXPECT_EQ(result.instants, 0);
+  }
+}
+
 }  // namespace
 }  // namespace umbra
