@@ -14,6 +14,7 @@
 #include "regulation/check_json.h"
 #include "regulation/check_table.h"
 #include "app/zone_inputs.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/study.h"
 
 #include "dxf/writer.h"
@@ -45,6 +46,10 @@ struct CheckOptions {
   std::string pdf;
   std::string zones;  // layer of the neighbouring zones' outlines and texts
   bool json = false;  // the verdict as one JSON document on stdout instead of the table
+  // What lies beside the site: layers of road, water and rail outlines, and metres the site's
+  // ground lies below the ground its shadow falls on.
+  std::vector<std::string> roads;
+  std::string siteLower;
 };
 
 // The date of the study as its title block prints it: today, in the local calendar.
@@ -154,6 +159,43 @@ RegulationReading SiteRegulation(const CheckOptions& options, const ZoneTable& t
   return reading;
 }
 
+// The strips beside the site: every closed outline on the --road layers, each layer read as
+// the site's is. A layer with open or branching lines is refused with the place, as a site is:
+// a road drawn as its two kerb lines bounds no strip whose width could be measured.
+int ReadStrips(const CheckOptions& options, std::vector<std::vector<TLineEnt>>& strips) {
+  for (const std::string& layer : options.roads) {
+    InputOptions input = options.input;
+    input.layers = {layer};
+    input.quiet = true;
+    DxfTables tables;
+    if (int status = ReadInput(input, tables)) return status;
+    const std::vector<TLineEnt> segments = SiteSegments(tables);
+    if (segments.empty()) return Fail(kExitNothing, "no lines on the road layer '" + layer + "'");
+    const OutlineGroups groups = GroupClosedOutlines(segments);
+    std::string fault = groups.fault;
+    for (const std::vector<TLineEnt>& outline : groups.outlines)
+      if (fault.empty() && outline.size() < 3)
+        fault = "the lines at " + PlaceText(outline.front().st) + " close with fewer than three sides";
+    if (!fault.empty())
+      return Fail(kExitNothing, "the road layer '" + layer + "' is not closed outlines: " + fault +
+                                    "; each road, river or railway is drawn as one closed outline");
+    strips.insert(strips.end(), groups.outlines.begin(), groups.outlines.end());
+  }
+  return kExitOk;
+}
+
+// The conditions of the site: its strips and how much lower it lies. 0 or an exit status.
+int ReadConditions(const CheckOptions& options, SiteConditions& conditions) {
+  if (!options.siteLower.empty()) {
+    const std::optional<double> lower = FiniteNumber(options.siteLower);
+    if (!lower || *lower < 0)
+      return Fail(kExitBadInput, "--site-lower '" + options.siteLower +
+                                     "': metres the site lies below its surroundings, a number 0 or more");
+    conditions.siteLower = *lower;
+  }
+  return ReadStrips(options, conditions.strips);
+}
+
 int RunCheck(const CheckOptions& options) {
   if (int status = CheckRunFiles(RunReadFiles(options.input.path, options.run.settings),
                                  {{"-o", options.output}, {"--pdf", options.pdf}}))
@@ -183,6 +225,7 @@ int RunCheck(const CheckOptions& options) {
   if (int status = ReadSite(options, site)) return status;
   if (!options.zones.empty() && conditions.zones.empty())
     if (int status = ReadZones(options, *table.table, conditions)) return status;
+  if (int status = ReadConditions(options, conditions)) return status;
   std::optional<std::vector<std::string>> exported;
   if (!options.output.empty()) {
     // The drawing's own text stands for the exported selection: its line types are copied.
@@ -268,6 +311,14 @@ void AddCheckCommands(CLI::App& app, std::vector<Command>& commands) {
       ->check(CLI::IsMember(EvaluationSeconds()))
       ->type_name("10|30|60");
   command->add_flag("--tenth", check->tenth, "divide the evaluation step by 10");
+  command->add_option("--road", check->roads,
+                      "layer of closed outlines of roads, water or rail beside the site: an edge "
+                      "along one is deemed moved across it (repeatable)")
+      ->type_name("LAYER");
+  command->add_option("--site-lower", check->siteLower,
+                      "metres the site's ground lies below the ground its shadow falls on: from "
+                      "1 m the plane rises by (M - 1) / 2")
+      ->type_name("M");
   command->add_option("-o,--output", check->output,
                       "study DXF: boundary lines, the limits' contours, the worst points")
       ->type_name("FILE");

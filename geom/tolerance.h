@@ -8,11 +8,22 @@ namespace umbra {
 // heights and coordinates no larger than this are nothing (each use says whether a value
 // equal to it still counts).
 inline constexpr long double kSamePoint = 0.00001L;
-// A plan point lies on a segment when the detour through it is shorter than this.
 // Two ends of a site's lines meet when they lie this near in plan (drawing units): the
 // corners of an outline drawn with snaps coincide to the last digits of the file.
 inline constexpr long double kSiteCornerGap = 1e-3L;
+// A plan point lies on a segment when the detour through it is shorter than this.
 inline constexpr long double kOnSegment = 1e-5L;
+// A site edge lies along the outline of a strip beside the site (a road, water, rail) when
+// both ends of the strip's side lie this near the edge's line (drawing units): a site and a
+// road drawn with snaps agree far closer; a road drawn a millimetre off the site does not face it.
+inline constexpr long double kFacesStrip = 1e-3L;
+// Two widths of a strip across one edge that differ by no more than this (drawing units) are
+// one width: the edge's width does not vary.
+inline constexpr long double kSameStripWidth = 1e-3L;
+// Two consecutive pieces of a deemed boundary run along one line when the sine of the angle
+// between them is below this: they join by a step square to them, not where their moved lines
+// meet (which for pieces so nearly in line would lie far off the site).
+inline constexpr long double kAlongOneLine = 1e-9L;
 // |dx| or |dy| below this makes a direction exactly axis-parallel.
 inline constexpr long double kAxisParallel = 1e-5L;
 // |denominator| at or below this: the two lines count as parallel.

@@ -18,6 +18,7 @@
 #include "geom/plan_box.h"
 #include "geom/tolerance.h"
 #include "support/two_threads.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/line_cells.h"
 #include "regulation/line_reading.h"
 #include "regulation/zone_parts.h"
@@ -310,7 +311,7 @@ void CountAndRead(const std::vector<TLineEnt>& buildings, const CheckSetup& setu
   std::vector<EqualTimeSetup> reaches;
   for (const PlaneCounting& plane : planes) reaches.push_back(plane.equal);
   const EqualTimeSetup& equal = setup.equal;
-  result.mesh = CheckMesh(buildings, reaches, result.site, counts, hooks, threads, equal);
+  result.mesh = CheckMesh(buildings, reaches, result.deemed, counts, hooks, threads, equal);
   hooks.meshChosen(result.mesh.c);
   result.stepSeconds = equal.stepSeconds();
   if (!CountPlanes(buildings, planes, hooks, threads, result)) return;
@@ -357,6 +358,47 @@ void CountAndRead(const std::vector<TLineEnt>& buildings, const CheckSetup& setu
   TraceParts(parts, planes, zoneParts, hooks, result);
 }
 
+// The site and what the lines are measured from. A site edge beside a road, water or rail is
+// deemed moved outward across the strip, and the lines are drawn round the boundary so
+// moved; a site lower than the ground its shadow falls on has its planes raised. False, with
+// the failure in result, when the site or its deemed boundary gives no lines.
+bool PlaceLines(const std::vector<TLineEnt>& site, const SiteConditions& conditions,
+                RunHooks& hooks, CheckResult& result) {
+  if (!(conditions.siteLower >= 0) || !std::isfinite(conditions.siteLower)) {
+    result.failure = Failure{FailureKind::kBadInput, "", "",
+                             "the site's ground below its surroundings must be 0 m or more, not " +
+                                 FormatGeneral(conditions.siteLower)};
+    return false;
+  }
+  result.planeRaise = std::max(0.0, (conditions.siteLower - kLowerSiteAllowance) / 2.0);
+  BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
+  if (boundary.failure) {
+    result.failure = boundary.failure;
+    return false;
+  }
+  result.site = std::move(boundary.outline);
+  DeemedBoundary deemed = MakeDeemedBoundary(result.site, conditions.strips);
+  result.faced = std::move(deemed.faced);
+  result.notes = std::move(deemed.notes);
+  if (result.faced.empty()) {  // nothing moved: the lines round the site itself
+    result.deemed = result.site;
+    result.lines = std::move(boundary.lines);
+    return true;
+  }
+  // A road along part of an edge leaves a step, shorter than the lines' distance as a rule.
+  BoundaryResult moved = MakeKyoukaisen(deemed.outline, {}, hooks, nullptr, true);
+  if (moved.failure) {
+    result.failure = moved.failure;
+    result.failure->commandLine = "round the deemed boundary (the site's edges beside roads, "
+                                  "water or rail moved outward): " + moved.failure->commandLine;
+    return false;
+  }
+  result.deemed = std::move(moved.outline);
+  result.lines = std::move(moved.lines);
+  return true;
+}
+}
+
 }  // namespace
 
 bool LineVerdict::reachedOnLine() const { return maxHours >= limit - kReachesLimit; }
@@ -399,15 +441,7 @@ CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const SiteConditions& conditions) {
   CheckResult result;
   hooks.status("boundary lines");
-  BoundaryResult boundary = MakeKyoukaisen(site, {}, hooks);
-  if (boundary.failure) {
-    result.failure = boundary.failure;
-    return result;
-  }
-  result.site = std::move(boundary.outline);
-  result.deemed = result.site;
-  result.lines = std::move(boundary.lines);
-
+  if (!PlaceLines(site, conditions, hooks, result)) return result;
   CountAndRead(buildings, setup, conditions, counts, hooks, threads, result);
   return result;
 }

@@ -147,6 +147,10 @@ struct ZoneContours {
   std::vector<ContourPiece> pieces;
 };
 
+// Metres a site may lie below the ground its shadow falls on before its planes rise: from
+// there the site's ground is deemed raised by half of what lies beyond this.
+inline constexpr double kLowerSiteAllowance = 1.0;
+
 struct CheckResult {
   std::optional<Failure> failure;  // the check could not be made
   bool stopped = false;            // a stop request ended it

@@ -86,6 +86,36 @@ std::string WindowText(const StudyWindow& window, const char* joint) {
   return clock(window.start) + joint + clock(window.end);
 }
 
+std::string MetresText(double units) { return FormatGeneral(std::round(units) / 1000.0) + " m"; }
+
+double SiteLowerOfRaise(double raise) { return kLowerSiteAllowance + 2.0 * raise; }
+
+std::string PlaneText(double plane, double raise) {
+  if (raise <= 0) return FormatGeneral(plane) + " m";
+  return FormatGeneral(plane) + " m + " + FormatGeneral(raise) + " m for a site " +
+         FormatGeneral(SiteLowerOfRaise(raise)) + " m lower = " + FormatGeneral(plane + raise) + " m";
+}
+
+std::string PointText(const TAcadPoint& p) {
+  // Whole units; a coordinate that rounds to nothing reads 0, never -0.
+  const auto whole = [](long double v) { return FormatFixed(std::round(v) + 0.0L == 0 ? 0.0L : v, 0); };
+  return "(" + whole(p.x) + ", " + whole(p.y) + ")";
+}
+
+std::string FacedEdgeText(const FacedEdge& edge) {
+  return "edge " + PointText(edge.from) + " to " + PointText(edge.to) + " beside a strip " +
+         MetresText(edge.width) + " wide" + (edge.varies ? " (narrowest of a varying width)" : "") +
+         ": moved " + MetresText(edge.moved) + " outward";
+}
+
+std::vector<std::string> RelaxationLines(const CheckResult& result) {
+  std::vector<std::string> lines;
+  for (const FacedEdge& edge : result.faced)
+    lines.push_back("deemed     " + FacedEdgeText(edge) + "; the lines are measured from it");
+  for (const std::string& note : result.notes) lines.push_back("note       " + note);
+  return lines;
+}
+
 std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckSetup& setup,
                                          const SiteConditions& conditions) {
   const Regulation& r = setup.regulation;
@@ -96,7 +126,7 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
     lines.push_back("zone       " + ZoneText(r) + ", option " + OptionLabel(r.option) +
                     (r.hokkaido ? ", in Hokkaido" : ""));
     lines.push_back("buildings  " + r.zone.buildings);
-    lines.push_back("plane      " + FormatGeneral(r.plane) + " m above the average ground");
+    lines.push_back("plane      " + PlaneText(r.plane, result.planeRaise) + " above the average ground");
   } else {
     lines.push_back("zone       " + conditions.unlistedSite +
                     ": no limits of its own; its shadow is held to the limits of the zones it falls into" +
@@ -112,6 +142,7 @@ std::vector<std::string> CheckTableLines(const CheckResult& result, const CheckS
                   " s (" + FormatInt(result.instants) + " instants)");
   lines.push_back("exact      on the lines the durations are exact: each point's entry and exit "
                   "instants solved, not sampled");
+  for (const std::string& line : RelaxationLines(result)) lines.push_back(line);
   lines.push_back("");
   // Columns: the line, its limit, its largest duration and where, the area beyond it in
   // shadow for the limit or longer, its verdict. "m²" takes a byte more than it shows.

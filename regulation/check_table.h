@@ -30,6 +30,21 @@ std::string ZoneText(const Regulation& regulation);
 // "8:00 to 16:00" (joint " to "), "8:00～16:00" (joint "～").
 std::string WindowText(const StudyWindow& window, const char* joint = " to ");
 
+// Whole millimetres as metres: "8 m", "10.001 m".
+std::string MetresText(double units);
+// The plane, raised for a lower site: "4 m", or "4 m + 1 m for a site 3 m lower = 5 m".
+std::string PlaneText(double plane, double raise);
+// Metres the site lies lower, from the raise of the planes it gives (raise > 0).
+double SiteLowerOfRaise(double raise);
+// "(x, y)" in whole drawing units.
+std::string PointText(const TAcadPoint& p);
+// A faced edge in words: its ends, the strip's width (and whether it was the narrowest of a
+// varying width), and how far it was deemed moved.
+std::string FacedEdgeText(const FacedEdge& edge);
+// The relaxations a check applied, a line each: the edges deemed moved, and the strips left
+// out. Nothing when none applied.
+std::vector<std::string> RelaxationLines(const CheckResult& result);
+
 // The table a check prints, one line per item:
 //
 //   zone, option, the buildings the limits apply to, plane, day and hours, sun, mesh, a note

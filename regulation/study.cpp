@@ -2,6 +2,7 @@
 #include "regulation/study.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dxf/held_labels.h"
 #include "dxf/number_format.h"
@@ -44,9 +45,23 @@ std::string DrawingDegrees(std::string text) {
   return out;
 }
 
-std::string RegulationText(const Regulation& r) {
+// The plane in metres, and for a lower site how it was raised: "4m + 1m（敷地が 3m 低い）= 5m".
+std::string PlaneJapanese(double plane, double raise) {
+  if (raise <= 0) return FormatGeneral(plane) + "m";
+  return FormatGeneral(plane) + "m + " + FormatGeneral(raise) + "m（敷地が周囲より " +
+         FormatGeneral(SiteLowerOfRaise(raise)) + "m 低い）= " + FormatGeneral(plane + raise) + "m";
+}
+
+// A site edge deemed moved: "道路等の幅 8m（最小）: 辺を 4m 外側へ".
+std::string FacedJapanese(const FacedEdge& edge) {
+  const auto metres = [](double units) { return FormatGeneral(std::round(units) / 1000.0) + "m"; };
+  return "道路等の幅 " + metres(edge.width) + (edge.varies ? "（最小）" : "") + ": 辺を " +
+         metres(edge.moved) + " 外側へ";
+}
+
+std::string RegulationText(const Regulation& r, double raise) {
   return r.zone.names.front() + " " + OptionLabelJapanese(r.option) + "号 測定面 " +
-         FormatGeneral(r.plane) + "m" + (r.hokkaido ? " 北海道" : "");
+         PlaneJapanese(r.plane, raise) + (r.hokkaido ? " 北海道" : "");
 }
 
 std::string DayText(const Regulation& r) {
@@ -72,17 +87,32 @@ TAcadPoint LowerLeft(const CheckResult& result) {
   return MakePoint(box.minX, box.minY);
 }
 
+// The deemed boundary, dashed, where an edge was moved: the lines keep their distance from it.
+void AddDeemedBoundary(DxfItems& items, const CheckResult& result) {
+  if (result.faced.empty()) return;
+  for (const TLineEnt& side : result.deemed) {
+    DxfLine line = LineBetween(kDeemedLayer, side.st, side.ed);
+    line.hidden2 = true;
+    AddLine(items, line);
+  }
+}
+
 std::vector<TitleBlockRow> TitleBlock(const CheckResult& result, const CheckSetup& setup,
                                       const std::string& date) {
   const Regulation& r = setup.regulation;
-  return {{"用途地域", ZoneText(r)},
-          {"規制", OptionLabelJapanese(r.option) + "号 " + LimitsText(r) + (r.hokkaido ? "（北海道）" : "")},
-          {"測定面", "平均地盤面から " + FormatGeneral(r.plane) + "m"},
-          {"日", DayText(r)},
-          {"緯度", LatitudeText(setup.equal.sun)},
-          {"真北", TrueNorthText(setup.equal.sun)},
-          {"判定", Verdict(result.pass())},
-          {"作成日", date}};
+  std::vector<TitleBlockRow> rows = {
+      {"用途地域", ZoneText(r)},
+      {"規制", OptionLabelJapanese(r.option) + "号 " + LimitsText(r) + (r.hokkaido ? "（北海道）" : "")},
+      {"測定面", "平均地盤面から " + PlaneJapanese(r.plane, result.planeRaise)}};
+  // Each edge deemed moved, by its ends: the boundary the lines are measured from.
+  for (const FacedEdge& edge : result.faced)
+    rows.push_back({"みなし境界", PointText(edge.from) + "-" + PointText(edge.to) + " " + FacedJapanese(edge)});
+  rows.insert(rows.end(), {{"日", DayText(r)},
+                           {"緯度", LatitudeText(setup.equal.sun)},
+                           {"真北", TrueNorthText(setup.equal.sun)},
+                           {"判定", Verdict(result.pass())},
+                           {"作成日", date}});
+  return rows;
 }
 
 }  // namespace
@@ -96,6 +126,7 @@ std::string WorstPointLabel(const LineVerdict& verdict, int stepSeconds) {
 void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSetup& setup,
                       bool caption) {
   for (const BoundaryLine& line : result.lines) AddBoundaryLine(items, line, kBoundaryLayer);
+  AddDeemedBoundary(items, result);
   const ContourStyle style = ContourStyleOf(setup.equal);
   const int contourItems[2] = {setup.firstItem, setup.secondItem};
   // Every label of the study is placed apart from the others before it is written.
@@ -141,11 +172,12 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
     return;
   }
   const Regulation& r = setup.regulation;
-  const std::string lines[] = {
-      "日影規制 " + RegulationText(r) + " " + DayText(r),
+  std::vector<std::string> lines = {
+      "日影規制 " + RegulationText(r, result.planeRaise) + " " + DayText(r),
       LimitsText(r) + " 判定 " + Verdict(result.pass()),
       DrawingDegrees("緯度 " + LatitudeText(setup.equal.sun) + " 真北 " + TrueNorthText(setup.equal.sun)),
   };
+  for (const FacedEdge& edge : result.faced) lines.push_back("みなし境界線 " + FacedJapanese(edge));
   const TAcadPoint corner = LowerLeft(result);
   long double y = corner.y - kCaptionSpacing * h;
   for (const std::string& text : lines) {
@@ -164,7 +196,11 @@ void AddStudyEntities(DxfItems& items, const CheckResult& result, const CheckSet
 DxfItems DrawCheckStudy(const CheckResult& result, const CheckSetup& setup,
                         const std::vector<std::string>& exported) {
   DxfItems items;
-  BeginDxfWithCopiedLineTypes(items, exported);
+  // The deemed boundary is dashed: its line type is added to the drawing's when it is drawn.
+  if (result.faced.empty())
+    BeginDxfWithCopiedLineTypes(items, exported);
+  else
+    BeginDxfWithCopiedLineTypesAndHidden2(items, exported);
   AddStudyEntities(items, result, setup);
   EndDxf(items);
   return items;
@@ -210,7 +246,7 @@ StudyReport MakeStudyReport(const CheckResult& result, const CheckSetup& setup,
   day.start = equal.start;
   day.end = equal.end;
   day.interval = kReportTimeInterval;
-  day.planeHeight = equal.planeHeight;
+  day.planeHeight = equal.planeHeight + result.planeRaise * 1000.0;  // a lower site's plane
   day.textHeight = equal.textHeight;
   day.layer = inputs.timeLayer;
   day.timeOnly = true;

@@ -19,6 +19,9 @@ namespace umbra {
 
 // The layer of the worst points and of the study's caption.
 inline constexpr const char* kCheckLayer = "KAGE_KISEI";
+// The layer of the deemed boundary (the site with its edges beside roads, water or rail moved),
+// drawn dashed beside the site where an edge was moved.
+inline constexpr const char* kDeemedLayer = "みなし境界線";
 // Colours of a line's worst point: a line that passes, a line that fails (the CAD's colour indexes).
 inline constexpr int kPassColour = 3;  // green
 inline constexpr int kFailColour = 1;  // red

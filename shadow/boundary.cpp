@@ -78,11 +78,76 @@ bool KeepsItsDistance(const std::vector<BoundaryVertex>& line, const std::vector
   return true;
 }
 
+// The points where the segment a-b meets the circle about c of radius r, in order from a.
+std::vector<TAcadPoint> SegmentCircle(const TAcadPoint& a, const TAcadPoint& b, const TAcadPoint& c,
+                                      long double r) {
+  const long double dx = b.x - a.x, dy = b.y - a.y, fx = a.x - c.x, fy = a.y - c.y;
+  const long double qa = dx * dx + dy * dy, qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - r * r;
+  const long double disc = qb * qb - 4 * qa * qc;
+  std::vector<TAcadPoint> points;
+  if (qa <= 0 || disc < 0) return points;
+  for (const long double sign : {-1.0L, 1.0L}) {
+    const long double t = (-qb + sign * std::sqrt(disc)) / (2 * qa);
+    if (t >= 0 && t <= 1) points.push_back(MakePoint(a.x + t * dx, a.y + t * dy, a.z));
+  }
+  return points;
+}
+
+// True when direction p, degrees about c, lies on the arc's counter-clockwise sweep.
+bool OnArcSweep(const TArcEnt& arc, const TAcadPoint& p) {
+  TArcEnt part = arc;
+  part.eddeg = static_cast<double>(DirectionAngle(arc.center, p) * kRadToDeg);
+  return ArcSweep(part) <= ArcSweep(arc);
+}
+
+// A concave corner whose offset sides do not meet because one of them is shorter than the
+// offset needs (the step of a deemed boundary, where a moved piece of an edge meets one that
+// is not): the short side's offset lies wholly nearer to the site than r and falls out, and
+// the other side's offset runs to where it meets the arc round the convex corner beyond the
+// short side. Side i ends at the concave corner; true when the corner was so joined.
+bool DropShortSide(const std::vector<TLineEnt>& outline, double r, size_t i,
+                   std::vector<TLineEnt>& offset, std::vector<size_t>& mark,
+                   std::vector<TArcEnt>& arcs) {
+  const size_t n = outline.size();
+  const TAcadPoint& u = outline[i].st;
+  const TAcadPoint& v = outline[i].ed;
+  const TAcadPoint& w = outline[(i + 1) % n].ed;
+  if ((v.x - u.x) * (w.y - v.y) - (v.y - u.y) * (w.x - v.x) >= 0) return false;  // not concave
+  // Side i short: the arc before it (round the corner where side i starts) meets side i + 1.
+  if (i >= 1 && mark[i - 1] != 0 && i + 1 < n) {
+    TArcEnt& arc = arcs[mark[i - 1] - 1];
+    // Where side i + 1 leaves the arc's circle: the last crossing along it.
+    const std::vector<TAcadPoint> points = SegmentCircle(offset[i + 1].st, offset[i + 1].ed, arc.center, r);
+    for (auto p = points.rbegin(); p != points.rend(); ++p) {
+      if (!OnArcSweep(arc, *p)) continue;
+      arc.eddeg = static_cast<double>(DirectionAngle(arc.center, *p) * kRadToDeg);
+      offset[i].st = offset[i].ed = offset[i + 1].st = *p;
+      return true;
+    }
+  }
+  // Side i + 1 short: side i meets the arc round the corner where side i + 1 ends.
+  if (i + 2 < n) {
+    TArcEnt arc;
+    arc.center = outline[i + 1].ed;
+    arc.hankei = r;
+    arc.stdeg = static_cast<double>(DirectionAngle(arc.center, offset[i + 1].ed) * kRadToDeg);
+    arc.eddeg = static_cast<double>(DirectionAngle(arc.center, offset[i + 2].st) * kRadToDeg);
+    // Where side i enters the arc's circle: the first crossing along it.
+    for (const TAcadPoint& p : SegmentCircle(offset[i].st, offset[i].ed, arc.center, r)) {
+      if (!OnArcSweep(arc, p)) continue;
+      offset[i].ed = offset[i + 1].st = offset[i + 1].ed = p;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The offset line at distance r of the counter-clockwise outline: sides moved to their
 // right, trimmed where consecutive ones meet, joined by arcs round the site vertex where
-// they part. Arcs are appended to arcs, numbered on from what it holds.
+// they part. Arcs are appended to arcs, numbered on from what it holds. With dropShort, a
+// side too short to reach past a concave corner falls out (DropShortSide).
 std::vector<BoundaryVertex> OffsetLine(const std::vector<TLineEnt>& outline, double r,
-                                   std::vector<TArcEnt>& arcs) {
+                                   std::vector<TArcEnt>& arcs, bool dropShort = false) {
   const size_t n = outline.size();
   std::vector<TLineEnt> offset(n + 1);
   for (size_t i = 0; i < n; ++i) {
@@ -104,6 +169,7 @@ std::vector<BoundaryVertex> OffsetLine(const std::vector<TLineEnt>& outline, dou
       next.st = meet;
       continue;
     }
+    if (dropShort && DropShortSide(outline, r, i, offset, mark, arcs)) continue;
     const TAcadPoint& vertex = outline[i].ed;
     TArcEnt arc;
     arc.center = vertex;
@@ -122,17 +188,24 @@ std::vector<BoundaryVertex> OffsetLine(const std::vector<TLineEnt>& outline, dou
   }
 
   std::vector<BoundaryVertex> line;
-  line.push_back({offset[0].st, std::nullopt, 0});
+  // A side that fell out leaves its point twice: the straight piece between them is none.
+  const auto add = [&](const BoundaryVertex& v) {
+    if (dropShort && !line.empty() && !line.back().arc && SamePoint(line.back().p, v.p, kSamePoint))
+      line.back() = v;
+    else
+      line.push_back(v);
+  };
+  add({offset[0].st, std::nullopt, 0});
   for (size_t i = 0; i < n; ++i) {
     BoundaryVertex end{offset[i].ed, std::nullopt, 0};
     if (mark[i] != 0) {
       end.arc = arcs[mark[i] - 1];
       end.sweep = ArcSweep(*end.arc);
     }
-    line.push_back(end);
+    add(end);
     // The arc ends at the start of the next side; after the last corner that is the first
     // side's start again, so the ring's last vertex repeats its first.
-    if (mark[i] != 0) line.push_back({offset[i + 1].st, std::nullopt, 0});
+    if (mark[i] != 0) add({offset[i + 1].st, std::nullopt, 0});
   }
   return line;
 }
@@ -155,7 +228,7 @@ void AddBoundaryLine(DxfItems& items, const BoundaryLine& line, std::string_view
 BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
                               const std::vector<std::string>& exported,
                               RunHooks& /*hooks: the run is short and reports nothing*/,
-                              MessageSink* messages) {
+                              MessageSink* messages, bool dropShortSides) {
   BoundaryResult result;
   if (site.size() <= 2) {
     result.outcome = BoundaryOutcome::kTooFewLines;
@@ -184,7 +257,20 @@ BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
   std::vector<BoundaryLine> lines;
   for (int j = 1; j <= kBoundaryLines; ++j) {
     const double r = j * kBoundaryStep;
+    const size_t arcsBefore = result.arcs.size();
     lines.push_back({r, OffsetLine(result.outline, r, result.arcs)});
+    if (dropShortSides && !KeepsItsDistance(lines.back().vertices, result.outline, r)) {
+      // A line that comes too near may have a side too short for its concave corner (a step):
+      // drawn again with such sides left out, from the longest side (which none can shorten
+      // away), it stands if it keeps its distance.
+      result.arcs.resize(arcsBefore);
+      std::vector<TLineEnt> turned = result.outline;
+      const auto longest = std::max_element(turned.begin(), turned.end(), [](const TLineEnt& a, const TLineEnt& b) {
+        return PointDistance(a.st, a.ed) < PointDistance(b.st, b.ed);
+      });
+      std::rotate(turned.begin(), longest, turned.end());
+      lines.back().vertices = OffsetLine(turned, r, result.arcs, true);
+    }
     if (!KeepsItsDistance(lines.back().vertices, result.outline, r)) {
       result.outcome = BoundaryOutcome::kTooNear;
       result.nearDistance = r;

@@ -81,8 +81,14 @@ struct BoundaryResult {
 // or runs nearer to it than its distance; such a site is refused with a message rather than
 // drawn wrong. A corner that only rounding turns (a side split where another line met it)
 // gets no arc.
+//
+// dropShortSides: a line that would come too near is drawn again with every side too short
+// to reach its concave corner left out, the neighbouring side running on to the arc beyond
+// it (the line is then the ground at the distance from the outline, as it should be); the
+// steps of a deemed boundary, where a piece of an edge moved across a road meets a piece
+// that is not, are such sides. The line still stands only if it keeps its distance.
 BoundaryResult MakeKyoukaisen(const std::vector<TLineEnt>& site,
                               const std::vector<std::string>& exported, RunHooks& hooks,
-                              MessageSink* messages = nullptr);
+                              MessageSink* messages = nullptr, bool dropShortSides = false);
 
 }  // namespace umbra

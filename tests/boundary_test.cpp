@@ -391,6 +391,41 @@ TEST(MakeKyoukaisen, SitesThatCannotBeDrawn) {
                   .drawn());
 }
 
+// A deemed boundary's step (a piece of an edge moved across a road beside an unmoved piece) is
+// a side too short for the concave corner it ends at. Asked to, the lines leave such a side out
+// and run on to the arc beyond it: every vertex, side and arc then lies at the distance from
+// the outline, read without the program's construction. Unasked, the site is refused as before.
+TEST(MakeKyoukaisen, StepsShorterThanTheDistanceLeftOutWhenAsked) {
+  const struct {
+    const char* name;
+    Ring site;
+  } kCases[] = {
+      {"a 4 m step down toward the end of the north side",
+       {{0, 0}, {20000, 0}, {20000, 19000}, {10000, 19000}, {10000, 15000}, {0, 15000}}},
+      {"a 4 m step up", {{0, 0}, {20000, 0}, {20000, 15000}, {10000, 15000}, {10000, 19000}, {0, 19000}}},
+      {"a 1 m step", {{0, 0}, {20000, 0}, {20000, 15000}, {10000, 15000}, {10000, 16000}, {0, 16000}}},
+      {"steps up and down: a road along the middle of the side",
+       {{0, 0}, {30000, 0}, {30000, 15000}, {20000, 15000}, {20000, 19000}, {10000, 19000},
+        {10000, 15000}, {0, 15000}}},
+  };
+  for (const auto& c : kCases) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reversed ? ", drawn the other way round" : ""));
+      const std::vector<TLineEnt> site = Sides(reversed ? Reversed(c.site, 2) : c.site);
+      EXPECT_EQ(Offset(site).outcome, BoundaryOutcome::kTooNear);
+      RunHooks hooks;
+      const BoundaryResult result = MakeKyoukaisen(site, {}, hooks, nullptr, true);
+      ASSERT_TRUE(result.drawn()) << test::LineOf(result.failure);
+      const std::vector<Polyline> lines = Polylines(result.items);
+      ASSERT_EQ(lines.size(), 2u);
+      for (size_t j = 0; j < 2; ++j) {
+        SCOPED_TRACE(j == 0 ? "5 m" : "10 m");
+        ExpectAtDistance(lines[j], Sides(c.site), (j + 1) * kBoundaryStep);
+      }
+    }
+  }
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

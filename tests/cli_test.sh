@@ -312,6 +312,50 @@ expect 2 "--layer is required" "$umbrafell" check "$tower" --site 敷地 --zone 
 expect 1 "no entity on layer NOSUCHLAYER; the drawing's layers: " "$umbrafell" check "$tower" --layer 建物 --site NOSUCHLAYER --zone res-1 -o "$scratch/k.dxf"
 expect 1 "the site layer '0' is not one closed outline: a line ends at" "$umbrafell" check "$source/tests/fixtures/boundary_open_site.dxf" --layer 0 --site 0 --zone res-1 -o "$scratch/k.dxf"
 [ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check wrote a file"; failed=$((failed + 1)); }
+# Roads, water and rail beside the site (--road) and a lower site (--site-lower). The tower
+# that fails option (2) on the 10 m line passes once the 8 m road north of it and the 16 m
+# road east of it move the lines 4 m and 11 m out; the table names both edges and the study
+# draws the deemed boundary dashed on its own layer. A canal touching no edge is a note, and
+# the exit status is still the verdict's.
+roads="$source/tests/fixtures/check_roads.dxf"
+roaded=(check "$roads" --layer 建物 --site 敷地 --lat 35:40 --quiet --zone mid-high-1 --option 2)
+"$umbrafell" "${roaded[@]}" >/dev/null; status=$?
+[ "$status" -eq 3 ] && passed=$((passed + 1)) || { echo "FAIL: check without --road -> status $status"; failed=$((failed + 1)); }
+mkdir -p "$scratch/roads"
+table=$("$umbrafell" "${roaded[@]}" --road 道路 --road 水路 -o "$scratch/roads/study.dxf"); status=$?
+if [ "$status" -eq 0 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^deemed     edge (20000, 0) to (20000, 20000) beside a strip 16 m wide: moved 11 m outward')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^deemed     edge (20000, 20000) to (0, 20000) beside a strip 8 m wide: moved 4 m outward')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | grep -c '^note       the strip outline at (-6000, -30000) .* touches no edge of the site; ignored$')" -eq 1 ] &&
+   [ "$(printf '%s\n' "$table" | tail -n 1)" = "verdict    pass" ] &&
+   /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/roads" >/dev/null &&
+   /usr/bin/python3 - "$scratch/roads/study.dxf" <<'PY'
+import sys, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+deemed = [e for e in msp.query("LINE") if e.dxf.layer == "みなし境界線"]
+corners = sorted((round(e.dxf.start.x), round(e.dxf.start.y)) for e in deemed)
+ok = (corners == [(0, 0), (0, 24000), (31000, 0), (31000, 24000)] and
+      all(e.dxf.linetype == "HIDDEN2" for e in deemed))
+sys.exit(0 if ok else 1)
+PY
+then
+  passed=$((passed + 1))
+else
+  echo "FAIL: check --road -> status $status, or its deemed boundary is not as drawn: $table"; failed=$((failed + 1))
+fi
+# A lane along half of the south side: that half moves, and the lines go round the step.
+table=$("$umbrafell" "${roaded[@]}" --road 私道); status=$?
+[ "$status" -eq 3 ] &&
+  [ "$(printf '%s\n' "$table" | grep -c '^deemed     edge (0, 0) to (10000, 0) beside a strip 8 m wide: moved 4 m outward')" -eq 1 ] &&
+  passed=$((passed + 1)) || { echo "FAIL: check --road 私道 -> status $status: $table"; failed=$((failed + 1)); }
+table=$("$umbrafell" "${roaded[@]}" --site-lower 3)
+[ "$(printf '%s\n' "$table" | grep -c '^plane      4 m + 1 m for a site 3 m lower = 5 m above the average ground$')" -eq 1 ] &&
+  passed=$((passed + 1)) || { echo "FAIL: check --site-lower 3 printed $table"; failed=$((failed + 1)); }
+expect 1 "the road layer '道路' is not closed outlines: a line ends at (-6000, -1000) without meeting another" "$umbrafell" check "$source/tests/fixtures/site_layers.dxf" --layer 建物 --site 敷地 --zone res-1 --road 道路 -o "$scratch/k.dxf"
+expect 1 "no entity on layer NOROAD" "$umbrafell" "${roaded[@]}" --road NOROAD -o "$scratch/k.dxf"
+expect 2 "--site-lower '-1': metres the site lies below its surroundings, a number 0 or more" "$umbrafell" "${roaded[@]}" --site-lower -1 -o "$scratch/k.dxf"
+expect 2 "--site-lower 'low': metres the site lies below its surroundings, a number 0 or more" "$umbrafell" "${roaded[@]}" --site-lower low -o "$scratch/k.dxf"
+[ -e "$scratch/k.dxf" ] && { echo "FAIL: a refused check with roads wrote a file"; failed=$((failed + 1)); }
 
 # check --zones: the tower's site in mid-high-1 (3) passes on its own, but the ground 7 m north
 # of it lies in low-rise-1 (1), 2 h beyond 10 m on the 1.5 m plane: the 10 m line there fails,

@@ -778,6 +778,163 @@ TEST(RegulationZones, AZonesLargestAtItsBorderOnTheLine) {
   EXPECT_GT(Hours(result.verdicts[1]), Hours(*ten));
   const double ownX = static_cast<double>(result.verdicts[1].worst->x) / kM;
   EXPECT_TRUE(ownX < border || ownX > east) << ownX;
+
+// Roads, water and rail beside the site, and a site lower than its surroundings. A strip
+// beside the north side moves the lines north by half its width (8 m: 4 m), or to 5 m short of
+// its far side past 10 m (16 m: 11 m); a river whose width varies moves them by half its
+// narrowest; a site 3 m lower raises the plane by 1 m. In each case a wall whose infinite-wall
+// solution lies 15 s over the 5 m line's limit at the line so placed fails, and 15 s under it
+// passes: the lines and the plane are where the check reads.
+TEST(RegulationCheck, RoadsAndALowerSiteMoveTheLinesAndThePlane) {
+  struct Case {
+    const char* name;
+    double north;          // width of the strip along the north side, metres (0: none)
+    bool river;            // the north strip's far side bends, narrowest in the middle
+    double east;           // width of a road along the east side, metres (0: none)
+    double lower;          // metres the site lies below its surroundings
+    double moved, raise;   // metres the north side moves, the plane rises
+    double margin;         // seconds over or under the limit at the moved 5 m line
+  };
+  const Case kCases[] = {
+      {"8 m road: 4 m, failing", 8, false, 0, 0, 4, 0, 15},
+      {"8 m road: 4 m, passing", 8, false, 0, 0, 4, 0, -15},
+      {"16 m road: 11 m, failing", 16, false, 0, 0, 11, 0, 15},
+      {"16 m road: 11 m, passing", 16, false, 0, 0, 11, 0, -15},
+      {"river 12 m at its narrowest: 7 m, failing", 12, true, 0, 0, 7, 0, 15},
+      {"river 12 m at its narrowest: 7 m, passing", 12, true, 0, 0, 7, 0, -15},
+      {"site 3 m lower: plane 1 m higher, failing", 0, false, 0, 3, 0, 1, 15},
+      {"site 3 m lower: plane 1 m higher, passing", 0, false, 0, 3, 0, 1, -15},
+      {"corner: 8 m north, 12 m east, failing", 8, false, 12, 0, 4, 0, 15},
+      {"corner: 8 m north, 12 m east, passing", 8, false, 12, 0, 4, 0, -15},
+  };
+  const CheckSetup setup = CheckFor("mid-high-1", 1, "", false, kTokyo);
+  const Regulation& r = setup.regulation;
+  const InfiniteWall wall{Radians(kTokyo), r.window.end - r.window.start};
+  const double setback = 10;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const double plane = r.plane + c.raise;
+    const double distance[2] = {setback + c.moved + 5, setback + c.moved + 10};
+    const double height = wall.Height(r.limits.first + c.margin / 3600, distance[0], plane);
+    const double length = 2 * 1.5 * (setback + c.moved + 10) + 20;
+    const Scene scene = WallScene(setback, length, height);
+    const double x0 = -length / 2 - 10, x1 = length / 2 + 10, y0 = -setback - 11;
+    SiteConditions conditions;
+    conditions.siteLower = c.lower;
+    if (c.north > 0) {
+      const double far = c.north, bend = c.river ? 3 : 0;  // the river narrowest at x = 0
+      conditions.strips.push_back({test::Edge(x0 * kM - 5 * kM, 0, 0, x1 * kM + 5 * kM, 0, 0),
+                                   test::Edge(x1 * kM + 5 * kM, 0, 0, x1 * kM + 5 * kM, (far + bend) * kM, 0),
+                                   test::Edge(x1 * kM + 5 * kM, (far + bend) * kM, 0, 0, far * kM, 0),
+                                   test::Edge(0, far * kM, 0, x0 * kM - 5 * kM, (far + bend) * kM, 0),
+                                   test::Edge(x0 * kM - 5 * kM, (far + bend) * kM, 0, x0 * kM - 5 * kM, 0, 0)});
+    }
+    if (c.east > 0)
+      conditions.strips.push_back(Site(x1, y0 - 5, x1 + c.east, 0));
+    auto counts = std::make_unique<ShadowCounts>();
+    RunHooks hooks;
+    const CheckResult result =
+        CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 2, conditions);
+    ASSERT_TRUE(result.checked()) << test::LineOf(result.failure);
+    EXPECT_NEAR(result.planeRaise, c.raise, 1e-12);
+    EXPECT_TRUE(result.notes.empty());
+    EXPECT_EQ(result.faced.size(), (c.north > 0 ? 1u : 0u) + (c.east > 0 ? 1u : 0u));
+    for (const FacedEdge& f : result.faced) {
+      const bool north = std::fabs(f.from.y) < 1e-6 && std::fabs(f.to.y) < 1e-6;
+      EXPECT_NEAR(f.width / kM, north ? c.north : c.east, 1e-9);
+      EXPECT_EQ(f.varies, north && c.river);
+    }
+    if (c.east > 0) {
+      // The two moved sides meet in a mitre over the site's north-east corner.
+      const TAcadPoint corner = MakePoint((x1 + c.east - 5) * kM, c.moved * kM);
+      const auto at = std::find_if(result.deemed.begin(), result.deemed.end(), [&](const TLineEnt& s) {
+        return PointDistance(s.st, corner) < 1e-6;
+      });
+      EXPECT_NE(at, result.deemed.end()) << "no corner at the mitre";
+    }
+    const double limits[2] = {r.limits.first, r.limits.second};
+    for (int j = 0; j < 2; ++j) {
+      SCOPED_TRACE(j == 0 ? "5 m line" : "10 m line");
+      const LineVerdict& v = result.verdicts[j];
+      const double solution = wall.Hours(distance[j], height, plane);
+      EXPECT_EQ(v.pass, solution < limits[j]) << Hours(v) << " h against " << limits[j] << " h";
+      ASSERT_TRUE(v.worst.has_value());
+      EXPECT_NEAR(DistanceToSite(*v.worst, result.deemed) / kM, (j + 1) * 5.0, 1e-6);
+      EXPECT_NEAR(DistanceToSite(*v.worst, result.site) / kM, c.moved + (j + 1) * 5.0, 1e-6);
+      if (j == 0) EXPECT_NEAR(Hours(v), solution, 0.2 / 3600);
+    }
+    EXPECT_EQ(result.verdicts[0].pass, c.margin < 0);
+  }
+}
+
+
+// What was relaxed is said wherever the verdict is: the table's plane and deemed lines, the
+// study's dashed deemed boundary and caption, the report's title block.
+TEST(RegulationStudy, RelaxationsNamedInTableStudyAndReport) {
+  const Scene scene = TowerScene(20, 10, 25);
+  const CheckSetup setup = CheckFor("mid-high-1", 2, "", false, kTokyo);
+  SiteConditions conditions;
+  conditions.siteLower = 3;
+  // A river along the north side, 8 m across at its narrowest (in the middle), 11 m at its ends.
+  const double k = kM;
+  conditions.strips.push_back({test::Edge(-15 * k, 10 * k, 0, 15 * k, 10 * k, 0),
+                               test::Edge(15 * k, 10 * k, 0, 15 * k, 21 * k, 0),
+                               test::Edge(15 * k, 21 * k, 0, 0, 18 * k, 0),
+                               test::Edge(0, 18 * k, 0, -15 * k, 21 * k, 0),
+                               test::Edge(-15 * k, 21 * k, 0, -15 * k, 10 * k, 0)});
+  auto counts = std::make_unique<ShadowCounts>();
+  RunHooks hooks;
+  const CheckResult result =
+      CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 2, conditions);
+  ASSERT_TRUE(result.checked()) << test::LineOf(result.failure);
+
+  const std::vector<std::string> table = CheckTableLines(result, setup);
+  const auto holds = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(holds(table, "plane      4 m + 1 m for a site 3 m lower = 5 m above the average ground"));
+  EXPECT_TRUE(holds(table, "deemed     edge (10000, 10000) to (-10000, 10000) beside a strip 8 m wide "
+                           "(narrowest of a varying width): moved 4 m outward; the lines are measured from it"));
+
+  const std::vector<Entity> study = Entities(DrawCheckStudy(result, setup, {}));
+  EXPECT_EQ(CountOf(study, "LINE", kDeemedLayer), 4);
+  std::vector<std::string> caption;
+  for (const Entity& e : study)
+    if (e.type == "TEXT" && e.layer == kCheckLayer && e.colour < 0) caption.push_back(e.text);
+  EXPECT_TRUE(holds(caption, "みなし境界線 道路等の幅 8m（最小）: 辺を 4m 外側へ"));
+  ASSERT_FALSE(caption.empty());
+  EXPECT_NE(caption.front().find("測定面 4m + 1m（敷地が周囲より 3m 低い）= 5m"), std::string::npos);
+
+  ReportInputs inputs;
+  inputs.buildings = scene.buildings;
+  inputs.site = scene.site;
+  inputs.date = "2024-12-21";
+  const StudyReport report = MakeStudyReport(result, setup, inputs, hooks);
+  std::vector<std::string> block;
+  for (const TitleBlockRow& row : report.pages[0].titleBlock) block.push_back(row.label + " " + row.value);
+  EXPECT_TRUE(holds(block, "測定面 平均地盤面から 4m + 1m（敷地が周囲より 3m 低い）= 5m"));
+  EXPECT_TRUE(holds(block, "みなし境界 (10000, 10000)-(-10000, 10000) 道路等の幅 8m（最小）: 辺を 4m 外側へ"));
+}
+
+
+// A site "lower" by a negative or non-numeric depth has no plane to raise: refused before
+// anything is counted, rather than lowering the plane or measuring on no plane at all.
+TEST(RegulationCheck, ALowerSiteOfNoDepthIsRefused) {
+  const Scene scene = TowerScene(20, 10, 25);
+  const CheckSetup setup = CheckFor("mid-high-1", 2, "", false, kTokyo);
+  for (const double lower : {-1.0, std::nan(""), static_cast<double>(INFINITY)}) {
+    SCOPED_TRACE(lower);
+    SiteConditions conditions;
+    conditions.siteLower = lower;
+    auto counts = std::make_unique<ShadowCounts>();
+    RunHooks hooks;
+    const CheckResult result =
+        CheckRegulation(scene.buildings, scene.site, setup, *counts, hooks, 1, conditions);
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(result.failure->kind, FailureKind::kBadInput);
+    EXPECT_NE(result.failure->commandLine.find("must be 0 m or more"), std::string::npos);
+    EXPECT_EQ(result.instants, 0);
+  }
 }
 
 }  // namespace
