@@ -397,7 +397,6 @@ bool PlaceLines(const std::vector<TLineEnt>& site, const SiteConditions& conditi
   result.lines = std::move(moved.lines);
   return true;
 }
-}
 
 }  // namespace
 

@@ -117,7 +117,7 @@ TEST(CheckPage, AWholeCheckInsertsTheCommandLinesStudyAndShowsItsVerdict) {
   EXPECT_TRUE(s.cad.unknown().empty());
   const std::string fixture = test::Fixture("check_page.dxf");
   SiteConditions conditions{
-      {LayerSegments(fixture, "道路"), LayerSegments(fixture, "水路")}, 1.5, {}};
+      {LayerSegments(fixture, "道路"), LayerSegments(fixture, "水路")}, 1.5, {}, {}};
   EXPECT_EQ(test::FileBytes(s.files().exchange),
             CommandLineStudy(s.dir / "dxfnow.dxf", conditions));
   EXPECT_FALSE(s.onLayer(kCheckLayer).empty());

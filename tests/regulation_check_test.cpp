@@ -779,6 +779,8 @@ TEST(RegulationZones, AZonesLargestAtItsBorderOnTheLine) {
   const double ownX = static_cast<double>(result.verdicts[1].worst->x) / kM;
   EXPECT_TRUE(ownX < border || ownX > east) << ownX;
 
+}
+
 // Roads, water and rail beside the site, and a site lower than its surroundings. A strip
 // beside the north side moves the lines north by half its width (8 m: 4 m), or to 5 m short of
 // its far side past 10 m (16 m: 11 m); a river whose width varies moves them by half its
@@ -861,7 +863,9 @@ TEST(RegulationCheck, RoadsAndALowerSiteMoveTheLinesAndThePlane) {
       ASSERT_TRUE(v.worst.has_value());
       EXPECT_NEAR(DistanceToSite(*v.worst, result.deemed) / kM, (j + 1) * 5.0, 1e-6);
       EXPECT_NEAR(DistanceToSite(*v.worst, result.site) / kM, c.moved + (j + 1) * 5.0, 1e-6);
-      if (j == 0) EXPECT_NEAR(Hours(v), solution, 0.2 / 3600);
+      if (j == 0) {
+        EXPECT_NEAR(Hours(v), solution, 0.2 / 3600);
+      }
     }
     EXPECT_EQ(result.verdicts[0].pass, c.margin < 0);
   }

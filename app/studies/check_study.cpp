@@ -194,7 +194,7 @@ std::optional<CheckRun> ReadCheckRun(StudyContext& c) {
     return std::nullopt;
   }
   run.setup = *reading.setup;
-  run.conditions = SiteConditions{c.pages.check.strips, lower.metres, {}};
+  run.conditions = SiteConditions{c.pages.check.strips, lower.metres, {}, {}};
   return run;
 }
 
