@@ -5,6 +5,8 @@
 // in the settings file, and the Hokkaido box following the latitude.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,14 @@ TEST(CheckPage, AWholeCheckInsertsTheCommandLinesStudyAndShowsItsVerdict) {
       {LayerSegments(fixture, "道路"), LayerSegments(fixture, "水路")}, 1.5, {}, {}};
   EXPECT_EQ(test::FileBytes(s.files().exchange),
             CommandLineStudy(s.dir / "dxfnow.dxf", conditions));
+  // The command line itself is run on the same drawing by tests/window_check_cli.sh, which
+  // compares its study with the one inserted here.
+  if (const char* keep = std::getenv("UMBRA_WINDOW_STUDY")) {
+    const std::filesystem::path kept = keep;
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::copy_file(s.files().exchange, kept,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   EXPECT_FALSE(s.onLayer(kCheckLayer).empty());
   // The tower's shadow lasts about 3.5 hours on the 5 m line: (二) allows less than 4.
   ASSERT_EQ(s.ui.shown.size(), 1u);
