@@ -1,35 +1,18 @@
-// app/zone_inputs.cpp — outlines grouped from segments, and the zone texts inside them.
+// app/zone_inputs.cpp — the neighbouring zones of a layer: its closed outlines and the zone texts inside them.
 #include "app/zone_inputs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "app/boundary_inputs.h"
 #include "dxf/number_format.h"
 #include "geom/tolerance.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/zone_label.h"
 #include "regulation/zone_parts.h"
 
 namespace umbra {
 namespace {
-
-bool Meet(const TAcadPoint& a, const TAcadPoint& b) {
-  return std::hypot(a.x - b.x, a.y - b.y) <= kSiteCornerGap;
-}
-
-std::string Place(const TAcadPoint& p) { return "(" + FormatGeneral(p.x) + ", " + FormatGeneral(p.y) + ")"; }
-
-// Union-find over indexes.
-struct Groups {
-  std::vector<size_t> parent;
-  explicit Groups(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), size_t{0}); }
-  size_t Find(size_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
-  }
-  void Join(size_t a, size_t b) { parent[Find(a)] = Find(b); }
-};
 
 // Which outlines hold p (by InsideOutline).
 std::vector<size_t> Holding(const std::vector<std::vector<TLineEnt>>& outlines, const TAcadPoint& p) {
@@ -41,41 +24,6 @@ std::vector<size_t> Holding(const std::vector<std::vector<TLineEnt>>& outlines, 
 
 }  // namespace
 
-OutlineGrouping GroupOutlines(const std::vector<TLineEnt>& segments) {
-  std::vector<TLineEnt> lines;
-  for (const TLineEnt& s : segments)
-    if (!Meet(s.st, s.ed)) lines.push_back(s);
-  // End 2i is the start of line i, 2i + 1 its end; ends that meet make one corner.
-  const size_t ends = 2 * lines.size();
-  const auto end = [&lines](size_t e) -> const TAcadPoint& { return e % 2 == 0 ? lines[e / 2].st : lines[e / 2].ed; };
-  Groups corners(ends);
-  for (size_t a = 0; a < ends; ++a)
-    for (size_t b = a + 1; b < ends; ++b)
-      if (Meet(end(a), end(b))) corners.Join(a, b);
-  std::vector<int> meeting(ends, 0);
-  for (size_t e = 0; e < ends; ++e) ++meeting[corners.Find(e)];
-  OutlineGrouping grouping;
-  for (size_t e = 0; e < ends; ++e) {
-    const int n = meeting[corners.Find(e)];
-    if (n == 1) grouping.fault = "a line ends at " + Place(end(e)) + " without meeting another";
-    if (n > 2) grouping.fault = std::to_string(n) + " lines meet at " + Place(end(e));
-    if (!grouping.fault.empty()) return grouping;
-  }
-  // Every corner joins two lines: the lines make rings, each an outline.
-  Groups rings(lines.size());
-  for (size_t a = 0; a < ends; ++a) rings.Join(a / 2, corners.Find(a) / 2);
-  std::vector<size_t> ringOf(lines.size(), SIZE_MAX);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    size_t& ring = ringOf[rings.Find(i)];
-    if (ring == SIZE_MAX) {
-      ring = grouping.outlines.size();
-      grouping.outlines.emplace_back();
-    }
-    grouping.outlines[ring].push_back(lines[i]);
-  }
-  return grouping;
-}
-
 std::string OutlinePlace(const std::vector<TLineEnt>& outline) {
   long double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const TLineEnt& side : outline)
@@ -83,7 +31,7 @@ std::string OutlinePlace(const std::vector<TLineEnt>& outline) {
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
       x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-  return "from " + Place(MakePoint(x0, y0)) + " to " + Place(MakePoint(x1, y1));
+  return "from " + PlaceText(MakePoint(x0, y0)) + " to " + PlaceText(MakePoint(x1, y1));
 }
 
 std::string PlainText(const TTextBlk& text) {
@@ -111,7 +59,7 @@ std::string PlainText(const TTextBlk& text) {
 
 ZoneInputs ReadZoneInputs(DxfTables& tables, const ZoneTable& table, bool hokkaido) {
   ZoneInputs inputs;
-  const OutlineGrouping grouping = GroupOutlines(SiteSegments(tables));
+  const OutlineGroups grouping = GroupClosedOutlines(SiteSegments(tables));
   if (!grouping.fault.empty()) {
     inputs.fault = "it holds open lines: " + grouping.fault;
     inputs.linesFault = true;
@@ -121,7 +69,7 @@ ZoneInputs ReadZoneInputs(DxfTables& tables, const ZoneTable& table, bool hokkai
   for (const TTextBlk& text : tables.EntityTexts) {
     const std::vector<size_t> holding = Holding(grouping.outlines, text.pt10);
     if (holding.empty())
-      inputs.warnings.push_back("the text '" + PlainText(text) + "' at " + Place(text.pt10) +
+      inputs.warnings.push_back("the text '" + PlainText(text) + "' at " + PlaceText(text.pt10) +
                                 " lies inside no zone outline: ignored");
     for (size_t i : holding) texts[i].push_back(PlainText(text));
   }

@@ -12,15 +12,6 @@
 
 namespace umbra {
 
-// Segments grouped into closed outlines: every end meets the end of exactly one other segment
-// (within kSiteCornerGap in plan). fault names, with a place in drawing units, the first
-// end that meets no other or where lines branch; the outlines are then empty.
-struct OutlineGrouping {
-  std::vector<std::vector<TLineEnt>> outlines;
-  std::string fault;
-};
-OutlineGrouping GroupOutlines(const std::vector<TLineEnt>& segments);
-
 // "from (x0, y0) to (x1, y1)": the outline's box, how a message names an outline.
 std::string OutlinePlace(const std::vector<TLineEnt>& outline);
 
