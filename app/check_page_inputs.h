@@ -40,18 +40,6 @@ RegulationChoice CheckChoiceOf(const RegulatedZone& zone, int option, int plane,
 // segments is told by its end, not by its count of sides).
 std::string ClosedOutlineFault(const std::vector<TLineEnt>& segments);
 
-// Closed outlines among the segments of a selection: a run of consecutive segments that
-// closes on itself (a polyline, as the selection's flattening keeps its sides in order) is one
-// outline, so that two strips sharing a corner stay two; the other segments belong to one
-// outline when their ends meet (within kSiteCornerGap). Each outline must close
-// (ClosedOutlineFault). Segments of no length are passed over. fault names the first outline
-// that does not close and why; outlines then holds nothing.
-struct ClosedOutlines {
-  std::vector<std::vector<TLineEnt>> outlines;
-  std::string fault;
-};
-ClosedOutlines SplitClosedOutlines(const std::vector<TLineEnt>& segments);
-
 // The lower site's metres as typed: empty reads as 0; a text that is no number is refused
 // with the box's name.
 struct SiteLowerReading {

@@ -274,12 +274,44 @@ std::string PlaceText(const TAcadPoint& p) {
   return "(" + FormatGeneral(p.x) + ", " + FormatGeneral(p.y) + ")";
 }
 
-OutlineGroups GroupClosedOutlines(const std::vector<TLineEnt>& segments) {
-  OutlineGroups groups;
+namespace {
+
+constexpr size_t kNoRun = static_cast<size_t>(-1);
+
+// Runs of consecutive lines that close on themselves, each end the next one's start and the
+// last one's end the first one's start: a polyline, or lines drawn one after the other round
+// an outline. Each line of a run is given the run's first index; others kNoRun. Outlines that
+// share a corner (two roads meeting at a corner, each drawn as its polyline) stay apart this
+// way, where their ends alone cannot tell them.
+std::vector<size_t> ClosedRuns(const std::vector<TLineEnt>& lines) {
+  std::vector<size_t> run(lines.size(), kNoRun);
+  const auto closes = [&](size_t first, size_t last) {
+    return last - first >= 2 && Meet(lines[last].ed, lines[first].st);
+  };
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i;
+    while (!closes(i, j) && j + 1 < lines.size() && Meet(lines[j].ed, lines[j + 1].st)) ++j;
+    if (!closes(i, j)) {
+      ++i;
+      continue;
+    }
+    for (size_t k = i; k <= j; ++k) run[k] = i;
+    i = j + 1;
+  }
+  return run;
+}
+
+// The lines that are no closed run, grouped by the ends they share into rings, each with the
+// index of its first line; or the fault.
+std::string RingsByEnds(const std::vector<TLineEnt>& all, const std::vector<size_t>& run,
+                        std::vector<std::pair<size_t, std::vector<TLineEnt>>>& rings) {
   std::vector<TLineEnt> lines;
-  for (const TLineEnt& s : segments)
-    if (!Meet(s.st, s.ed)) lines.push_back(s);
-  if (lines.empty()) return groups;
+  std::vector<size_t> index;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (run[i] == kNoRun) {
+      lines.push_back(all[i]);
+      index.push_back(i);
+    }
   // End 2i is the start of line i, 2i + 1 its end; ends that meet make one corner.
   const size_t ends = 2 * lines.size();
   const auto end = [&lines](size_t e) -> const TAcadPoint& {
@@ -291,16 +323,13 @@ OutlineGroups GroupClosedOutlines(const std::vector<TLineEnt>& segments) {
       if (Meet(end(a), end(b))) corners.Join(a, b);
   std::vector<std::vector<size_t>> members(ends);
   for (size_t e = 0; e < ends; ++e) members[corners.Find(e)].push_back(e);
+  // An end is counted against every line, closed runs too: a line from a polyline's corner
+  // branches there, and a line that meets nothing is open.
   for (size_t e = 0; e < ends; ++e) {
-    const size_t n = members[corners.Find(e)].size();
-    if (n == 1) {
-      groups.fault = "a line ends at " + PlaceText(end(e)) + " without meeting another";
-      return groups;
-    }
-    if (n > 2) {
-      groups.fault = std::to_string(n) + " lines meet at " + PlaceText(end(e));
-      return groups;
-    }
+    size_t n = 0;
+    for (const TLineEnt& other : all) n += Meet(end(e), other.st) + Meet(end(e), other.ed);
+    if (n == 1) return "a line ends at " + PlaceText(end(e)) + " without meeting another";
+    if (n > 2) return std::to_string(n) + " lines meet at " + PlaceText(end(e));
   }
   // Every corner joins two ends: walk each ring from a line not yet taken, turning each line
   // to start where the one before it ended.
@@ -321,8 +350,33 @@ OutlineGroups GroupClosedOutlines(const std::vector<TLineEnt>& segments) {
       line = arriving / 2;
       forward = arriving % 2 == 0;
     }
-    groups.outlines.push_back(std::move(ring));
+    rings.emplace_back(index[first], std::move(ring));
   }
+  return {};
+}
+
+}  // namespace
+
+OutlineGroups GroupClosedOutlines(const std::vector<TLineEnt>& segments) {
+  OutlineGroups groups;
+  std::vector<TLineEnt> lines;
+  for (const TLineEnt& s : segments)
+    if (!Meet(s.st, s.ed)) lines.push_back(s);
+  // A closed run is one outline; the other lines make outlines by the ends they share.
+  const std::vector<size_t> run = ClosedRuns(lines);
+  std::vector<std::pair<size_t, std::vector<TLineEnt>>> rings;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (run[i] != i) continue;
+    std::vector<TLineEnt> ring;
+    for (size_t k = i; k < lines.size() && run[k] == i; ++k) ring.push_back(lines[k]);
+    rings.emplace_back(i, std::move(ring));
+  }
+  groups.fault = RingsByEnds(lines, run, rings);
+  if (!groups.fault.empty()) return groups;
+  // Outlines in the order of their first line, as they were drawn.
+  std::sort(rings.begin(), rings.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& ring : rings) groups.outlines.push_back(std::move(ring.second));
   return groups;
 }
 

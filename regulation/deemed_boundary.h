@@ -31,8 +31,10 @@ inline constexpr double kShortOfFarSide = 5000.0;
 double DeemedMove(double width);
 
 // Loose segments grouped into closed outlines, each a ring of segments in order (each segment
-// turned to end where the next one starts). The ends of segments meet within kSiteCornerGap.
-// fault is empty, or says why the segments are not closed outlines, with a place in drawing
+// turned to end where the next one starts), in the order they were drawn. The ends of segments
+// meet within kSiteCornerGap. Consecutive segments that close on themselves (a polyline, or
+// lines drawn one after another round an outline) are one outline even where another outline
+// shares a corner with it, as roads meeting at a corner do. fault is empty, or says why the segments are not closed outlines, with a place in drawing
 // units: a line that ends without meeting another, or three lines or more meeting at one
 // place. Segments of no length are passed over.
 struct OutlineGroups {

@@ -22,6 +22,7 @@
 #include "dxf/selection.h"
 #include "dxf/writer.h"
 #include "fixture_path.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/study.h"
 #include "support/two_threads.h"
 
@@ -202,7 +203,7 @@ TEST(CheckPage, PicksThatAreNotClosedOutlinesAreRefusedNamingWhy) {
       {"a road and an open fence as the strips",
        {"道路", "塀"},
        ControlId::PickCheckStrips,
-       "of 2: a line ends at (0, -2000) without meeting another",
+       "a line ends at (0, -2000) without meeting another",
        "指示済み（4 辺）",
        "1 件"},
   };
@@ -414,20 +415,19 @@ TEST(CheckPageInputs, ClosedOutlinesAreSplitAndAnOpenOneIsNamed) {
       {"two squares, their sides interleaved", shuffled, 2, ""},
       {"a square and a point", joined(square(0, 0, 10), {line(50, 50, 50, 50)}), 1, ""},
       {"a square and an open line", joined(square(0, 0, 10), {line(50, 0, 60, 0)}), 0,
-       "outline 2 of 2: a line ends at (50, 0) without meeting another"},
+       "a line ends at (50, 0) without meeting another"},
       {"a square's sides apart with a branch", joined(shuffled4, {line(10, 10, 20, 20)}), 0,
-       "outline 1 of 1: a line ends at (20, 20) without meeting another"},
+       "3 lines meet at (10, 10)"},
       {"two squares sharing a corner, each drawn round",
        joined(square(0, 0, 10), square(10, 10, 10)), 2, ""},
       {"two squares sharing a corner, their sides apart", sharing, 0,
-       "outline 1 of 1: 4 lines meet at (10, 10)"},
+       "4 lines meet at (10, 10)"},
       {"a square drawn round with a line from its corner",
-       joined(square(0, 0, 10), {line(10, 10, 20, 20)}), 0,
-       "outline 2 of 2: a line ends at (10, 10) without meeting another"},
+       joined(square(0, 0, 10), {line(10, 10, 20, 20)}), 0, "3 lines meet at (10, 10)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ClosedOutlines split = SplitClosedOutlines(c.segments);
+    const OutlineGroups split = GroupClosedOutlines(c.segments);
     EXPECT_EQ(split.outlines.size(), c.outlines);
     EXPECT_EQ(split.fault, c.fault);
   }

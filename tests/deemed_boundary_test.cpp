@@ -187,9 +187,15 @@ TEST(ClosedOutlines, GroupedIntoRingsOrRefusedWithAPlace) {
       {"two roads, lines either way and mixed", twoRoads, 2, ""},
       {"an open line", open, 0, "a line ends at (0, 0) without meeting another"},
       {"a branch", branch, 0, "3 lines meet at (10000, 5000)"},
-      {"a branch closed round", [] {
+      {"two outlines sharing a corner, each drawn round (roads meeting at a corner)", [] {
          std::vector<TLineEnt> s = Ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}});
          for (const TLineEnt& side : Ring({{10, 5}, {20, 5}, {20, 10}})) s.push_back(side);
+         return s;
+       }(), 2, ""},
+      {"the same, their sides mixed: which side is whose cannot be told", [] {
+         std::vector<TLineEnt> s = Ring({{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+         for (const TLineEnt& side : Ring({{10, 5}, {20, 5}, {20, 10}})) s.push_back(side);
+         std::swap(s[1], s[5]);
          return s;
        }(), 0, "4 lines meet at (10000, 5000)"},
   };

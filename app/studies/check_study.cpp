@@ -15,6 +15,7 @@
 #include "cadlink/picking.h"
 #include "dxf/number_format.h"
 #include "regulation/check_table.h"
+#include "regulation/deemed_boundary.h"
 #include "regulation/study.h"
 #include "shadow/input_field.h"
 #include "support/two_threads.h"
@@ -134,7 +135,7 @@ void PickStrips(StudyContext& c) {
   }
   std::vector<TLineEnt> segments;
   if (!SelectSegments(c, segments)) return;
-  ClosedOutlines outlines = SplitClosedOutlines(segments);
+  OutlineGroups outlines = GroupClosedOutlines(segments);
   if (!outlines.fault.empty()) {
     c.ui.message("道路・水面・線路は閉じた外形で選択してください．\n" + outlines.fault,
                  kCheckTitle);
