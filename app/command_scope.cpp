@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/study_list.h"
+#include "app/ui.h"
+#include "cadlink/picking.h"
 
 namespace umbra {
 
@@ -78,6 +80,15 @@ bool ModelRunHooks::stopRequested() { return !context_.run.runFlag; }
 
 void LabelRunHooks::status(std::string_view text) {
   context_.controls.setCaption(label_, std::string(text));
+}
+
+long SelectWhileMinimised(StudyContext& c, DxfTables& tables) {
+  MinimisedWindow minimised(c.ui);
+  c.channel.Pause(kMinimisePause);
+  const SelectionExport target{c.files.exchange, tables, c.ui};
+  const long selected = SelectAndExport(c.channel, target, kExportPause);
+  if (selected > 0) c.channel.Pause(kMinimisePause);
+  return selected;
 }
 
 }  // namespace umbra

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/study_context.h"
+#include "dxf/tables.h"
 #include "support/run_hooks.h"
 
 namespace umbra {
@@ -93,5 +94,10 @@ class UnstoppableRunHooks : public ModelRunHooks {
 // Every button that starts a command, and every stop button, read from the studies.
 std::vector<ControlId> CommandStarters();
 std::vector<ControlId> StopButtons();
+
+// The person selects in the CAD with the window minimised, and the selection is exported into
+// tables; the window comes back when this returns. The count of entities selected: below 1
+// when nothing was (Escape, or an empty selection).
+long SelectWhileMinimised(StudyContext& c, DxfTables& tables);
 
 }  // namespace umbra

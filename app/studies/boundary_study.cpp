@@ -21,15 +21,7 @@ void DrawBoundaryLines(StudyContext& c) {
   CommandScope scope(c);
   // The site is read into tables of its own: the acquired buildings stay as they were.
   DxfTables site;
-  long selected = 0;
-  {
-    MinimisedWindow minimised(c.ui);
-    c.channel.Pause(kMinimisePause);
-    const SelectionExport target{c.files.exchange, site, c.ui};
-    selected = SelectAndExport(c.channel, target, kExportPause);
-    if (selected > 0) c.channel.Pause(kMinimisePause);
-  }
-  if (selected < 1) return;
+  if (SelectWhileMinimised(c, site) < 1) return;
   // The export's version, and its lines whose line types the result copies.
   const DxfReadResult read = ReadDxf(c.files.exchange, site);
   if (!read.ok()) return;

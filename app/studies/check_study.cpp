@@ -86,15 +86,7 @@ void TextChanged(StudyContext& c, ControlId box) {
 bool SelectSegments(StudyContext& c, std::vector<TLineEnt>& segments) {
   CommandScope scope(c);
   DxfTables tables;
-  long selected = 0;
-  {
-    MinimisedWindow minimised(c.ui);
-    c.channel.Pause(kMinimisePause);
-    const SelectionExport target{c.files.exchange, tables, c.ui};
-    selected = SelectAndExport(c.channel, target, kExportPause);
-    if (selected > 0) c.channel.Pause(kMinimisePause);
-  }
-  if (selected < 1) return false;
+  if (SelectWhileMinimised(c, tables) < 1) return false;
   segments = SiteSegments(tables);
   return true;
 }

@@ -133,6 +133,17 @@ class GuiProcess {
   DWORD id_ = 0;
 };
 
+// The CAD is ready once its command line shows the idle prompt.
+void WaitForIdlePrompt() {
+  win32::Win32WindowSystem windows;
+  test::PumpHooks hooks;
+  WindowCadChannel channel(windows, hooks);
+  for (int waited = 0; waited < kStartMs && channel.ReadCommandLine() != kIdlePrompt; waited += 50) {
+    channel.FindCadWindow();
+    Sleep(50);
+  }
+}
+
 TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams) {
   const std::filesystem::path dir = test::WineScratchDir(L"end to end");
   const std::filesystem::path home = dir / L"home";
@@ -142,17 +153,7 @@ TEST(WineEndToEnd, TheWindowsButtonsAcquireAndDrawTheTimeEqualTimeAndSkyDiagrams
   test::CadsimProcess cad(test::WriteTown(dir),
                           "select-at 1,1 100 101 103\npick 5000,5000\nplace 60000,0\n");
   ASSERT_TRUE(cad.WaitForWindows(kStartMs));
-  {
-    // The CAD is ready once its command line shows the idle prompt.
-    win32::Win32WindowSystem windows;
-    test::PumpHooks hooks;
-    WindowCadChannel channel(windows, hooks);
-    for (int waited = 0; waited < kStartMs && channel.ReadCommandLine() != kIdlePrompt;
-         waited += 50) {
-      channel.FindCadWindow();
-      Sleep(50);
-    }
-  }
+  WaitForIdlePrompt();
   GuiProcess gui(home);
   const HWND window = gui.window(kStartMs);
   ASSERT_NE(window, nullptr);
@@ -336,16 +337,7 @@ TEST(WineEndToEnd, TheCheckPageChecksTheBuildingsAndInsertsTheCommandLinesStudy)
   test::CadsimProcess cad(drawing,
                           "select-at 1,1 100 101 102 103\nselect-at 1,1 104\nselect-at 1,1 105\n");
   ASSERT_TRUE(cad.WaitForWindows(kStartMs));
-  {
-    win32::Win32WindowSystem windows;
-    test::PumpHooks hooks;
-    WindowCadChannel channel(windows, hooks);
-    for (int waited = 0; waited < kStartMs && channel.ReadCommandLine() != kIdlePrompt;
-         waited += 50) {
-      channel.FindCadWindow();
-      Sleep(50);
-    }
-  }
+  WaitForIdlePrompt();
   GuiProcess gui(home);
   const HWND window = gui.window(kStartMs);
   ASSERT_NE(window, nullptr);
