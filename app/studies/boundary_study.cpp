@@ -5,7 +5,6 @@
 #include "app/exported_text.h"
 #include "app/result_insertion.h"
 #include "app/study_list.h"
-#include "cadlink/picking.h"
 #include "dxf/reader.h"
 #include "shadow/boundary.h"
 

@@ -12,7 +12,6 @@
 #include "app/run_inputs.h"
 #include "app/run_messages.h"
 #include "app/study_list.h"
-#include "cadlink/picking.h"
 #include "dxf/number_format.h"
 #include "regulation/check_table.h"
 #include "regulation/deemed_boundary.h"
