@@ -2,6 +2,7 @@
 #include "app/settings.h"
 
 #include <string>
+#include <vector>
 
 #include "geom/text.h"
 #include "regulation/zone_table.h"
@@ -16,11 +17,17 @@ struct Ranged {
   int max;
 };
 
-// The last zone index of the built-in zone table: a zone index beyond it (a file written by
-// a build with a longer table) keeps the default, no zone chosen.
-int LastZoneIndex() {
+// A zone of the built-in table, chosen by its index in the table and kept in the file by its
+// key ("mid-high-1"): a file stays right when the table gains zones or changes its order. A
+// key the table does not hold keeps the default, no zone chosen; so does no zone.
+struct ZoneByKey {
+  int& index;
+};
+
+const std::vector<RegulatedZone>& BuiltInZones() {
+  static const std::vector<RegulatedZone> none;
   const ZoneTableReading& table = BuiltInZoneTable();
-  return table.table ? static_cast<int>(table.table->zones.size()) - 1 : -1;
+  return table.table ? table.table->zones : none;
 }
 
 // Every key of the settings file with the field it fills, in the order they are read.
@@ -78,7 +85,7 @@ void ForEachKey(SettingsValues& v, Visit&& visit) {
   visit("Tenku", "IkkatsuB", v.ikkatsuB);
   visit("Tenku", "Kaiten", v.kaiten);
   visit("Hikagezu", "Jikokunomi", v.jikokunomi);
-  visit("Kisei", "youto", Ranged{v.kiseiYouto, -1, LastZoneIndex()});
+  visit("Kisei", "youto", ZoneByKey{v.kiseiYouto});
   visit("Kisei", "gou", Ranged{v.kiseiGou, 0, kChoiceItems - 1});
   visit("Kisei", "takasa", Ranged{v.kiseiTakasa, 0, kChoiceItems - 1});
   visit("Kisei", "hokkaido", v.kiseiHokkaido);
@@ -102,6 +109,13 @@ class KeyReader {
   void operator()(std::string_view section, std::string_view key, Ranged ranged) const {
     if (auto read = integer(section, key); read && *read >= ranged.min && *read <= ranged.max)
       ranged.value = *read;
+  }
+  void operator()(std::string_view section, std::string_view key, ZoneByKey zone) const {
+    const auto text = file_.value(section, key);
+    if (!text) return;
+    const std::vector<RegulatedZone>& zones = BuiltInZones();
+    for (std::size_t i = 0; i < zones.size(); ++i)
+      if (zones[i].key == *text) zone.index = static_cast<int>(i);
   }
 
  private:
@@ -132,6 +146,11 @@ class KeyWriter {
   }
   void operator()(std::string_view section, std::string_view key, Ranged ranged) {
     file_.setValue(section, key, std::to_string(ranged.value));
+  }
+  void operator()(std::string_view section, std::string_view key, ZoneByKey zone) {
+    const std::vector<RegulatedZone>& zones = BuiltInZones();
+    const bool held = zone.index >= 0 && static_cast<std::size_t>(zone.index) < zones.size();
+    file_.setValue(section, key, held ? zones[static_cast<std::size_t>(zone.index)].key : "");
   }
 
  private:

@@ -92,7 +92,7 @@ struct SettingsValues {
   // The regulation check's page. The zone is an index into the built-in zone table's zones
   // (-1: none chosen yet; a check refuses to run until one is), the option and the plane are
   // indexes into the zone's own, brought into range when the zone's items are filled.
-  int kiseiYouto = -1;                      // [Kisei] youto, ComboBox2: zone
+  int kiseiYouto = -1;                      // [Kisei] youto, ComboBox2: zone (kept by its key)
   int kiseiGou = 0;                         // [Kisei] gou, ComboBox3: option (一), (二), (三)
   int kiseiTakasa = 0;                      // [Kisei] takasa, ComboBox4: measurement plane
   bool kiseiHokkaido = false;               // [Kisei] hokkaido, CheckBox12: in Hokkaido

@@ -327,7 +327,7 @@ void WarnSunDown(const SunSetup& sun, double start, double end) {
   const long seconds = std::lround((end - start) * 3600.0);
   const auto clock = [](double t) {  // hh:mm:ss of an instant on a whole second
     const long s = std::lround(t * 3600.0);
-    char text[16];
+    char text[64];  // room for any long, however far the hours run
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
     return std::string(text);
   };

@@ -326,22 +326,31 @@ TEST(CheckPage, ThePagesValuesComeBackAfterARestart) {
   EXPECT_EQ(again[ControlId::CheckOption].itemIndex, 1);
 }
 
-TEST(CheckPageSettings, AZoneIndexTheTableDoesNotHoldKeepsNoZone) {
-  const int zones = static_cast<int>(BuiltInZoneTable().table->zones.size());
+// The zone is kept by its key, so that a file stays right whatever the table's order; a key
+// the table does not hold, an index (as no key), or nothing keeps no zone chosen.
+TEST(CheckPageSettings, TheZoneIsKeptByItsKey) {
+  const std::vector<RegulatedZone>& zones = BuiltInZoneTable().table->zones;
+  const int last = static_cast<int>(zones.size()) - 1;
   struct Case {
     std::string youto;
     int read;
   };
-  const Case cases[] = {{"0", 0},
-                        {std::to_string(zones - 1), zones - 1},
-                        {std::to_string(zones), -1},
-                        {"-2", -1},
-                        {"中高", -1}};
+  const Case cases[] = {{zones.front().key, 0}, {zones.back().key, last}, {"0", -1},
+                        {"中高", -1},           {"", -1},                 {"commercial", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.youto);
     IniFile file;
     file.setValue("Kisei", "youto", c.youto);
     EXPECT_EQ(ReadSettings(file).kiseiYouto, c.read);
+  }
+  for (int index : {-1, 0, last}) {
+    SCOPED_TRACE(index);
+    SettingsValues values;
+    values.kiseiYouto = index;
+    IniFile file;
+    WriteSettings(file, values);
+    EXPECT_EQ(file.value("Kisei", "youto"), index < 0 ? "" : zones[static_cast<std::size_t>(index)].key);
+    EXPECT_EQ(ReadSettings(file).kiseiYouto, index);
   }
 }
 

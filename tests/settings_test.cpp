@@ -88,7 +88,7 @@ const Key kDefaultKeys[] = {
     {"Layer", "Tsansya", "KAGE_TSANSYA"}, {"Layer", "Ttateiti", "KAGE_TTATEITI"},
     {"Tenku", "IkkatsuA", "75"},      {"Tenku", "IkkatsuB", "300"},
     {"Tenku", "Kaiten", "1"},         {"Hikagezu", "Jikokunomi", "1"},
-    {"Kisei", "youto", "-1"},         {"Kisei", "gou", "0"},
+    {"Kisei", "youto", ""},           {"Kisei", "gou", "0"},
     {"Kisei", "takasa", "0"},         {"Kisei", "hokkaido", "0"},
     {"Kisei", "hikusa", "0"},
     {"Nini", "kankaku", "1"},  // written on exit, never read
