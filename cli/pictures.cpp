@@ -157,6 +157,7 @@ struct RenderOptions {
   std::string paper;  // a sheet's name, or empty
 };
 
+#ifdef UMBRA_HAVE_RENDER
 // The true north a result file records at its start (NorthComment), or nothing.
 std::optional<double> NorthOfResult(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
@@ -165,6 +166,7 @@ std::optional<double> NorthOfResult(const std::string& path) {
   start.resize(static_cast<size_t>(in.gcount()));
   return RecordedNorth(start);
 }
+#endif
 
 int RunRender(const RenderOptions& options) {
 #ifdef UMBRA_HAVE_RENDER
