@@ -143,6 +143,16 @@ void NumberPoints(std::vector<SkyCheckPoint>& points) {
   for (size_t i = 0; i < points.size(); ++i) points[i].number = static_cast<int>(i) + 1;
 }
 
+// Where the points' numbering starts: the first piece that takes points after one that does
+// not, so that a run of pieces round the outline's first corner is numbered in one go.
+template <typename Takes>
+size_t FirstOfRun(const std::vector<BoundaryPiece>& pieces, Takes takes) {
+  const size_t n = pieces.size();
+  for (size_t i = 0; i < n; ++i)
+    if (takes(pieces[i]) && !takes(pieces[(i + n - 1) % n])) return i;
+  return 0;
+}
+
 // --- distances to the adjacent boundary ---------------------------------------------------
 
 long double Angle(long double x, long double y) { return std::atan2(y, x); }
@@ -280,7 +290,9 @@ void AdjacentPoints(const std::vector<BoundaryPiece>& pieces, long double out, l
   const auto moved = [&](const BoundaryPiece& piece, const TAcadPoint& p) {
     return MakePoint(p.x + piece.uy * out, p.y - piece.ux * out, z);
   };
-  for (size_t i = 0; i < n; ++i) {
+  const size_t first = FirstOfRun(pieces, [](const BoundaryPiece& p) { return !p.road; });
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (first + k) % n;
     const BoundaryPiece& piece = pieces[i];
     if (piece.road) continue;
     const long double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
@@ -386,20 +398,24 @@ std::vector<SkyCheckArea> NorthAreas(const SlantSite& site, const SlantZone& zon
   const long double out = kMetre * (zone.lowRise ? 4.0L : 8.0L);
   const long double spacing = kMetre * (zone.lowRise ? 1.0L : 2.0L);
 
+  // The northward part of a piece's outward normal (uy, -ux).
+  const auto facing = [&](const BoundaryPiece& piece) { return piece.uy * nx - piece.ux * ny; };
   std::vector<HeightLimit> limits;
   bool road = false;
-  for (const BoundaryPiece& piece : pieces) {
-    // Outward normal (uy, -ux); its northward part.
+  const size_t first =
+      FirstOfRun(pieces, [&](const BoundaryPiece& p) { return facing(p) > kFacesNorth; });
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const BoundaryPiece& piece = pieces[(first + k) % pieces.size()];
     const long double ox = piece.uy, oy = -piece.ux;
-    const long double facing = ox * nx + oy * ny;
-    if (facing <= kFacesNorth) continue;
+    const long double facingNorth = facing(piece);
+    if (facingNorth <= kFacesNorth) continue;
     const long double width = piece.road ? static_cast<long double>(piece.road->width) : 0.0L;
     road = road || piece.road != nullptr;
-    // Due north from p the line o . x = o . a + width lies t = (o . a + width - o . p) / facing
+    // Due north from p the line o . x = o . a + width lies t = (o . a + width - o . p) / facingNorth
     // away; the band holds the places whose ray north leaves the site through the piece.
     const long double c = ox * piece.a.x + oy * piece.a.y + width;
-    const HeightPlane height{ground + rise + kNorthSlope * c / facing, -kNorthSlope * ox / facing,
-                             -kNorthSlope * oy / facing};
+    const HeightPlane height{ground + rise + kNorthSlope * c / facingNorth, -kNorthSlope * ox / facingNorth,
+                             -kNorthSlope * oy / facingNorth};
     const long double ex = -ny, ey = nx;  // across north
     const long double ea = ex * piece.a.x + ey * piece.a.y, eb = ex * piece.b.x + ey * piece.b.y;
     limits.push_back({height,
@@ -407,7 +423,7 @@ std::vector<SkyCheckArea> NorthAreas(const SlantSite& site, const SlantZone& zon
                        {-ex, -ey, -std::min(ea, eb)},
                        {ox, oy, ox * piece.a.x + oy * piece.a.y}}});
     // The points: the piece carried due north to the far side, then the line's distance on.
-    const long double shift = width / facing + out;
+    const long double shift = width / facingNorth + out;
     const TAcadPoint from = MakePoint(piece.a.x + nx * shift, piece.a.y + ny * shift, ground);
     const TAcadPoint to = MakePoint(piece.b.x + nx * shift, piece.b.y + ny * shift, ground);
     area.pointLine.push_back(PlanLine(from, to));

@@ -158,6 +158,7 @@ TEST(AdjacentComparison, CornersOfTheBoundaryAndThePointsRoundThem) {
     Polygon road;
     double x, y, distance;  // a place whose nearest adjacent boundary point is a corner
     size_t points;
+    TAcadPoint first, last;      // the run's ends: from the end of a road round to it
     std::vector<TAcadPoint> on;  // points that must be among them
   };
   const Case cases[] = {
@@ -167,7 +168,7 @@ TEST(AdjacentComparison, CornersOfTheBoundaryAndThePointsRoundThem) {
        Rect(0, 0, 20000, 30000),
        Rect(0, -6000, 10000, 0),
        8000, 1000, std::sqrt(5.0) * 1000,
-       3 + 5 + 4 + 5,
+       3 + 5 + 4 + 5, MakePoint(10000, -16000), MakePoint(-16000, 0),
        {MakePoint(10000, -16000), MakePoint(20000, -16000)}},
       // An L whose inner corner (10, 10) is re-entrant: at (7, 6) it is 5 m away and nearest.
       // The lines 16 m out of the two inner sides cross at (26, 26): one point there.
@@ -176,8 +177,16 @@ TEST(AdjacentComparison, CornersOfTheBoundaryAndThePointsRoundThem) {
         MakePoint(10000, 30000), MakePoint(0, 30000)},
        Rect(0, -6000, 30000, 0),
        7000, 6000, 5000,
-       3 + 2 + 1 + 3 + 5,
+       3 + 2 + 1 + 3 + 5, MakePoint(46000, 0), MakePoint(-16000, 0),
        {MakePoint(30000, 26000), MakePoint(26000, 26000), MakePoint(26000, 30000)}},
+      // A road along the east side parts the boundary's run round the outline's first corner:
+      // the points are numbered from the north side on, round to the south side.
+      {"a run round the outline's first corner",
+       Rect(0, 0, 20000, 30000),
+       Rect(20000, 0, 26000, 30000),
+       10000, 20000, 10000,
+       4 + 4 + 5, MakePoint(20000, 46000), MakePoint(20000, -16000),
+       {MakePoint(0, -16000), MakePoint(-16000, 0)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,7 +202,11 @@ TEST(AdjacentComparison, CornersOfTheBoundaryAndThePointsRoundThem) {
     const double height = HeightAt(areas[0], c.x, c.y);
     EXPECT_LE(height, cone + 1e-6);
     EXPECT_GE(height, cone - 1.25 * c.distance * (1 - std::cos(0.5 * 3.14159265358979 / 180)) - 1e-6);
-    EXPECT_EQ(areas[0].points.size(), c.points);
+    ASSERT_EQ(areas[0].points.size(), c.points);
+    EXPECT_NEAR(static_cast<double>(areas[0].points[0].at.x), static_cast<double>(c.first.x), 1e-6);
+    EXPECT_NEAR(static_cast<double>(areas[0].points[0].at.y), static_cast<double>(c.first.y), 1e-6);
+    EXPECT_NEAR(static_cast<double>(areas[0].points.back().at.x), static_cast<double>(c.last.x), 1e-6);
+    EXPECT_NEAR(static_cast<double>(areas[0].points.back().at.y), static_cast<double>(c.last.y), 1e-6);
     for (const TAcadPoint& p : c.on) {
       int found = 0;
       for (const SkyCheckPoint& point : areas[0].points)
