@@ -108,8 +108,91 @@ struct Loop {
   std::vector<size_t> edges;
 };
 
-// The closed loops of level edges, level by level; the edges of a level whose lines do not
-// make closed loops alone are left out.
+// The closed loops the lines of one level make, appended; false (and nothing appended) when
+// the lines are no closed outlines.
+bool AddLoops(const std::vector<TLineEnt>& plan, const std::vector<size_t>& indexes,
+              std::vector<Loop>& loops) {
+  std::vector<TLineEnt> lines;
+  for (size_t i : indexes) lines.push_back(plan[i]);
+  const OutlineGroups groups = GroupClosedOutlines(lines);
+  if (!groups.fault.empty()) return false;
+  std::vector<bool> taken(indexes.size(), false);
+  for (const std::vector<TLineEnt>& ring : groups.outlines) {
+    Loop loop;
+    loop.z = plan[indexes.front()].st.z;
+    for (const TLineEnt& side : ring) {
+      loop.corners.push_back(side.st);
+      // The grouping copies lines, turned where the ring runs against them.
+      for (size_t k = 0; k < indexes.size(); ++k) {
+        const TLineEnt& line = plan[indexes[k]];
+        if (taken[k]) continue;
+        if ((line.st == side.st && line.ed == side.ed) ||
+            (line.st == side.ed && line.ed == side.st)) {
+          taken[k] = true;
+          loop.edges.push_back(indexes[k]);
+          break;
+        }
+      }
+    }
+    if (loop.corners.size() >= 3) loops.push_back(std::move(loop));
+  }
+  return true;
+}
+
+// The lines of a level that are no closed outlines together (a wall or fence drawn alone, two
+// outlines drawn as loose lines that touch), parted: lines with an end that meets no other
+// taken away until none is left, and the rest grouped by the ends they share, in drawing order.
+std::vector<std::vector<size_t>> MeetingGroups(const std::vector<TLineEnt>& plan,
+                                               const std::vector<size_t>& indexes) {
+  const size_t n = indexes.size();
+  const auto end = [&](size_t e) -> const TAcadPoint& {
+    const TLineEnt& line = plan[indexes[e / 2]];
+    return e % 2 == 0 ? line.st : line.ed;
+  };
+  std::vector<std::vector<size_t>> meets(2 * n);  // per end, the lines meeting it
+  for (size_t a = 0; a < 2 * n; ++a)
+    for (size_t b = a + 1; b < 2 * n; ++b)
+      if (a / 2 != b / 2 &&
+          std::hypot(end(a).x - end(b).x, end(a).y - end(b).y) <= kSiteCornerGap) {
+        meets[a].push_back(b / 2);
+        meets[b].push_back(a / 2);
+      }
+  std::vector<bool> alive(n, true);
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t e = 2 * i; e < 2 * i + 2 && alive[i]; ++e)
+        if (std::none_of(meets[e].begin(), meets[e].end(), [&](size_t j) { return alive[j]; })) {
+          alive[i] = false;
+          pruned = true;
+        }
+  }
+  std::vector<size_t> group(n, n);
+  std::vector<std::vector<size_t>> groups;
+  for (size_t i = 0; i < n; ++i) {
+    if (!alive[i] || group[i] < n) continue;
+    groups.emplace_back();
+    std::vector<size_t> stack{i};
+    group[i] = groups.size() - 1;
+    while (!stack.empty()) {
+      const size_t line = stack.back();
+      stack.pop_back();
+      groups.back().push_back(indexes[line]);
+      for (size_t e = 2 * line; e < 2 * line + 2; ++e)
+        for (size_t j : meets[e])
+          if (alive[j] && group[j] == n) {
+            group[j] = group[i];
+            stack.push_back(j);
+          }
+    }
+    std::sort(groups.back().begin(), groups.back().end());
+  }
+  return groups;
+}
+
+// The closed loops of level edges, level by level. Where a level's lines are no closed
+// outlines all together, each group of lines that meet is taken alone, so that one wall drawn
+// on its own leaves the other buildings of its level their loops.
 std::vector<Loop> LevelLoops(const std::vector<TLineEnt>& plan) {
   std::vector<size_t> level;
   for (size_t i = 0; i < plan.size(); ++i)
@@ -124,30 +207,9 @@ std::vector<Loop> LevelLoops(const std::vector<TLineEnt>& plan) {
     std::vector<size_t> indexes(level.begin() + static_cast<std::ptrdiff_t>(from),
                                 level.begin() + static_cast<std::ptrdiff_t>(to));
     std::sort(indexes.begin(), indexes.end());  // as drawn, so that polylines stay runs
-    std::vector<TLineEnt> lines;
-    for (size_t i : indexes) lines.push_back(plan[i]);
-    const OutlineGroups groups = GroupClosedOutlines(lines);
-    std::vector<bool> taken(indexes.size(), false);
-    if (groups.fault.empty())
-      for (const std::vector<TLineEnt>& ring : groups.outlines) {
-        Loop loop;
-        loop.z = plan[indexes.front()].st.z;
-        for (const TLineEnt& side : ring) {
-          loop.corners.push_back(side.st);
-          // The grouping copies lines, turned where the ring runs against them.
-          for (size_t k = 0; k < indexes.size(); ++k) {
-            const TLineEnt& line = plan[indexes[k]];
-            if (taken[k]) continue;
-            if ((line.st == side.st && line.ed == side.ed) ||
-                (line.st == side.ed && line.ed == side.st)) {
-              taken[k] = true;
-              loop.edges.push_back(indexes[k]);
-              break;
-            }
-          }
-        }
-        if (loop.corners.size() >= 3) loops.push_back(std::move(loop));
-      }
+    if (!AddLoops(plan, indexes, loops))
+      for (const std::vector<size_t>& group : MeetingGroups(plan, indexes))
+        AddLoops(plan, group, loops);
     from = to;
   }
   return loops;

@@ -352,6 +352,7 @@ TEST(ClipPlan, PrismsAreCutAsSolids) {
     Polygon footprint;
     std::vector<Polygon> region;
     EdgeSums sums;  // of the cut prism, 0 to 20 m
+    bool wall = false;
   };
   const Case cases[] = {
       // A 10 m box cut at x = 5 m: a 5 m x 10 m box with its cut face's two uprights.
@@ -369,10 +370,19 @@ TEST(ClipPlan, PrismsAreCutAsSolids) {
        {100000, 100000, 6, 120000}},
       {"a box wholly outside", Rect(0, 0, 10000, 10000), {Rect(20000, 0, 30000, 10000)},
        {0, 0, 0, 0}},
+      // A wall drawn alone on the ground, outside the region: its base line meets nothing, and
+      // the box's base loop on the same level is still a loop.
+      {"a box cut in two beside a wall drawn alone", Rect(0, 0, 10000, 10000),
+       {Rect(-5000, -5000, 5000, 15000)}, {30000, 30000, 4, 80000}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<TLineEnt> cut = ClipPlan(Prism(c.footprint, 0, 20000), c.region);
+    std::vector<TLineEnt> plan = Prism(c.footprint, 0, 20000);
+    if (c.wall)
+      for (const TLineEnt& e : {Edge(12000, 0, 0, 12000, 8000, 0), Edge(12000, 0, 2000, 12000, 8000, 2000),
+                                Edge(12000, 0, 0, 12000, 0, 2000), Edge(12000, 8000, 0, 12000, 8000, 2000)})
+        plan.insert(plan.begin(), e);
+    const std::vector<TLineEnt> cut = ClipPlan(plan, c.region);
     const EdgeSums sums = Sums(cut, 0, 20000);
     EXPECT_NEAR(sums.top, c.sums.top, 1e-6);
     EXPECT_NEAR(sums.base, c.sums.base, 1e-6);
