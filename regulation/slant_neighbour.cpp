@@ -85,8 +85,9 @@ std::vector<BoundaryPiece> SitePieces(const std::vector<TLineEnt>& site,
     for (const auto& [s0, road] : roads) {
       if (s0 - from > kShortestPiece) pieces.push_back(MakePiece(at(from), at(s0), nullptr));
       const long double s1 = std::min(length, along(road->to));
-      pieces.push_back(MakePiece(at(std::max(from, s0)), at(s1), road));
-      from = s1;
+      if (s1 - std::max(from, s0) > kShortestPiece)
+        pieces.push_back(MakePiece(at(std::max(from, s0)), at(s1), road));
+      from = std::max(from, s1);
     }
     if (length - from > kShortestPiece) pieces.push_back(MakePiece(at(from), at(length), nullptr));
   }
