@@ -17,6 +17,7 @@ namespace {
 
 using Polygon = std::vector<TAcadPoint>;
 
+// Drawing units (millimetres) in a metre: the law's figures are metres.
 constexpr long double kMetre = 1000.0L;
 // The cone of heights round a corner of the boundary is taken as tangent planes over wedges
 // no wider than this (radians): each plane lies under the cone, by at most 1 - cos(0.5 deg)
