@@ -244,6 +244,7 @@ TEST(NorthComparison, VolumesAndPointsByZoneRoadAndTrueNorth) {
     double volume;  // m3
     size_t points;
     TAcadPoint first;
+    double siteLower = 0;
   };
   const Case cases[] = {
       {"low-rise", "low-rise-1", false, false, 90, 5 * 600 + 1.25 * 20 * 450, 21,
@@ -252,6 +253,9 @@ TEST(NorthComparison, VolumesAndPointsByZoneRoadAndTrueNorth) {
        10 * 600 + 1.25 * 20 * 450, 11, MakePoint(20000, 38000)},
       {"a road to the north", "low-rise-1", true, false, 90, 5 * 600 + 1.25 * 20 * 630, 21,
        MakePoint(20000, 40000)},
+      // A site 4 m lower than the land to its north: ground, limit and points 1.5 m up.
+      {"a site lower than its neighbour", "low-rise-1", false, false, 90,
+       6.5 * 600 + 1.25 * 20 * 450, 21, MakePoint(20000, 34000, 1500), 4},
       // The east and north sides both face north: 21 points each, one shared.
       {"north at 45 degrees", "low-rise-1", false, true, 45,
        5 * 400 + 1.25 * sqrt2 * 8000.0 / 3, 41, MakePoint(20000 + 2000 * sqrt2, 2000 * sqrt2)},
@@ -266,6 +270,7 @@ TEST(NorthComparison, VolumesAndPointsByZoneRoadAndTrueNorth) {
       SkyCheckOptions options;
       options.shadowRegulated = false;
       options.trueNorth = c.trueNorth + turn;
+      options.siteLower = c.siteLower;
       std::vector<std::string> notes;
       const auto areas = NorthAreas(site, Zone(c.zone), options, notes);
       ASSERT_EQ(areas.size(), 1u);
@@ -275,6 +280,8 @@ TEST(NorthComparison, VolumesAndPointsByZoneRoadAndTrueNorth) {
       const TAcadPoint first = Turned({c.first}, turn)[0];
       EXPECT_NEAR(static_cast<double>(areas[0].points[0].at.x), static_cast<double>(first.x), 1e-6);
       EXPECT_NEAR(static_cast<double>(areas[0].points[0].at.y), static_cast<double>(first.y), 1e-6);
+      for (const SkyCheckPoint& point : areas[0].points)
+        EXPECT_EQ(static_cast<double>(point.at.z), static_cast<double>(c.first.z));
     }
   }
 }
