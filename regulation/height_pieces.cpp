@@ -122,6 +122,12 @@ void AddLimit(const Work& work, const std::vector<HeightLimit>& limits, int inde
     return;
   }
   const HalfPlane lower = AtOrBelow(limit.plane, limits[static_cast<size_t>(work.limit)].plane);
+  // Parallel planes: one is the lower all over. Equal ones leave the complement of everything
+  // as everything again (c = -0), which would keep the piece twice; the later limit takes it.
+  if (Everything(lower) || Nothing(lower)) {
+    out.push_back({std::move(inside), Everything(lower) ? index : work.limit});
+    return;
+  }
   Polygon below = Clip(inside, lower);
   Polygon above = Clip(inside, Complement(lower));
   if (!Sliver(below)) out.push_back({std::move(below), index});

@@ -15,6 +15,10 @@ std::vector<TAcadPoint> EvenPoints(const TAcadPoint& a, const TAcadPoint& b, lon
 
 // The plan's edges cut to a part of the site (convex pieces), as a solid cut there: the edges
 // inside, and the edges of the cut faces where the part's outline runs through a building.
+// A building is a prism as a thick outline flattens: a closed loop of level edges over the
+// same loop lower down, with vertical edges joining them at every corner; a cut one comes
+// back as its roof, base and corner edges round what is left of it. Other edges are cut one
+// by one, the height taken along them. A plan wholly inside comes back unchanged.
 std::vector<TLineEnt> ClipPlan(const std::vector<TLineEnt>& plan,
                                const std::vector<std::vector<TAcadPoint>>& region);
 

@@ -64,5 +64,24 @@ TEST(HeightPieces, ALimitHoldsOnlyInItsDomainAndAboveTheBase) {
   EXPECT_FALSE(PieceEdges(both, 2).empty());
 }
 
+TEST(HeightPieces, EqualPlanesOverOverlappingDomainsMakeOneRoof) {
+  // Two limits of the same plane whose domains overlap over x in [5, 15]: the solid there is
+  // one piece, not two, and the volume is the square's 20 x 10 x 4 alone. Parallel planes
+  // give the lower one; a plane lower everywhere replaces the other outright.
+  struct Case {
+    std::vector<HeightLimit> limits;
+    double volume;
+  };
+  const Case cases[] = {
+      {{{{4, 0, 0}, {{1, 0, 15}}}, {{4, 0, 0}, {{-1, 0, -5}}}}, 800},
+      {{{{4, 0, 0}, {{1, 0, 15}}}, {{3, 0, 0}, {{-1, 0, -5}}}}, 5 * 10 * 4 + 15 * 10 * 3},
+      {{{{4, 0.1L, 0}, {}}, {{4, 0.1L, 0}, {}}}, 20 * 10 * 5},
+  };
+  for (const Case& c : cases) {
+    const auto solid = LowestLimits({Rect(0, 0, 20, 10)}, c.limits, 0);
+    EXPECT_NEAR(static_cast<double>(PieceVolume(solid, 0)), c.volume, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace umbra
