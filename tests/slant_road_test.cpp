@@ -177,6 +177,28 @@ TEST(SlantRoad, OneRoadTheConformingBuildingAndItsPoints) {
   }
 }
 
+// Where no limit reaches the site there is nothing to compare: no road beside it, or a road
+// as wide as the applicable distance (a 20 m road at 20 m), which the notes name.
+TEST(SlantRoad, NoComparisonWhereTheLimitDoesNotReachTheSite) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<TLineEnt>> strips;
+    bool noted;
+  };
+  const Case kCases[] = {
+      {"no road", {}, false},
+      {"a 20 m road at 20 m applicable", {Ring({{-10, -20}, {30, -20}, {30, 0}, {-10, 0}})}, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const SlantSite site{Ring({{0, 0}, {20, 0}, {20, 30}, {0, 30}}), c.strips, {}};
+    const SkyCheckOptions options = Options("res-1", 200);
+    std::vector<std::string> notes;
+    EXPECT_TRUE(RoadAreas(site, *FindSlantZone(options.zone), options, notes).empty());
+    EXPECT_EQ(notes.size(), c.noted ? 1u : 0u);
+  }
+}
+
 // A site 20 m wide at its back but only 10 m along the road: by default the limit holds in
 // the band square to the frontage; held beyond it, also over the wider part, square to the
 // road's line. The points stay along the frontage either way.
