@@ -196,6 +196,7 @@ std::vector<Road> FindRoads(const std::vector<FacedEdge>& faced, const std::vect
                             bool beyondFrontage) {
   std::vector<Road> roads;
   for (const FacedEdge& piece : MergedInLine(faced)) {
+    if (PointDistance(piece.from, piece.to) <= kShortestFrontage) continue;
     auto road = std::find_if(roads.begin(), roads.end(),
                              [&](const Road& r) { return r.strip == piece.strip; });
     if (road == roads.end()) {
@@ -288,10 +289,7 @@ std::vector<AreaPlan> SplitAreas(const std::vector<Road>& roads,
     area.words = "area of the " + RoadWords(road.width);
     if (!area.domain.empty()) areas.push_back(std::move(area));
   }
-  if (areas.size() == 1)
-    areas[0].words = RoadWords(widest) + (roads.size() > 1 ? "s" : "");
-  else
-    areas[0].words = "area of the " + RoadWords(widest);
+  areas[0].words = (roads.size() == 1 ? "" : "area of the ") + RoadWords(widest);
   // Two narrower roads of one width name their areas apart by the roads' numbers.
   for (size_t i = 1; i < areas.size(); ++i) {
     const Road& own = roads[areas[i].roads[0].road];
@@ -515,7 +513,7 @@ std::vector<SkyCheckArea> RoadAreas(const SlantSite& site, const SlantZone& zone
     }
     area.region = InsideUnion(plan.domain, reach);
     if (area.region.empty()) {
-      notes.push_back("the road limit does not reach the site in the " + plan.words);
+      notes.push_back("the road limit does not reach into the site (" + plan.words + ")");
       continue;
     }
     area.conforming = LowestLimits(area.region, limits, area.base);
