@@ -38,9 +38,13 @@ constexpr long double kReliefSlope = 1.5L;
 // A site this much or more above the road deems the road raised by half the rest.
 constexpr long double kRaisedFrom = 1.0L * kMetre;
 // The cone of heights round a re-entrant corner is replaced by planes tangent to it along
-// the middle of wedges no wider than this: each lies under the cone, so the conforming
-// building is never higher than the law's (by at most 1 - cos 0.5° of the distance).
+// the middle of wedges no wider than this. Each lies under the cone, so the conforming
+// building is never higher than the law allows: lower by at most slope x distance x
+// (1 - cos 0.5°), 2 mm at 35 m on a slope of 1.5; each wedge's applicable distance is cut
+// square to its middle, at most 1.3 mm beyond the circle at 35 m.
 constexpr long double kWedgeAngle = kDegToRad;
+// A turn within this many wedges of a whole number of them takes that number, not one more.
+constexpr long double kWholeWedges = 1e-9L;
 // A frontage runs along a piece of a region within this, drawing units.
 constexpr long double kOnFrontage = 0.05L;
 // Frontage shorter than this along a region is a touch at a corner, not frontage.
@@ -121,7 +125,7 @@ std::vector<Reach> CornerReaches(const Frontage& before, const Frontage& after) 
   const Vec n0 = before.inward(), n1 = after.inward();
   const long double turn = std::atan2(n0.x * n1.y - n0.y * n1.x, n0.x * n1.x + n0.y * n1.y);
   const long double angle = -turn;  // clockwise, positive at a re-entrant corner
-  const int count = std::max(1, static_cast<int>(std::ceil(angle / kWedgeAngle - 1e-9L)));
+  const int count = std::max(1, static_cast<int>(std::ceil(angle / kWedgeAngle - kWholeWedges)));
   auto turned = [&](long double by) {
     const long double a = std::atan2(n0.y, n0.x) - by;
     return Vec{std::cos(a), std::sin(a)};
