@@ -114,30 +114,31 @@ TEST(SlantRoad, OneRoadTheConformingBuildingAndItsPoints) {
     std::optional<double> box;          // the plan's near side, metres into the site
     double setback, above;              // metres
     double volume;                      // cubic metres, by hand
+    double reach;                       // metres into the site the limit holds, L - W - s
     std::vector<Probe> probes;
     double level;  // the deemed road level, metres
   };
   const Case kCases[] = {
       {"6 m road, 20 m applicable: the solid ends 14 m in", "res-1", 200, 6, {}, 0, 0,
-       20 * Ramp(1.25, 6, 0, 14), {{0.5, 1.25 * 6.5}, {13.9, 1.25 * 19.9}, {14.5, {}}}, 0},
+       20 * Ramp(1.25, 6, 0, 14), 14, {{0.5, 1.25 * 6.5}, {13.9, 1.25 * 19.9}, {14.5, {}}}, 0},
       {"a plan that reaches the boundary leaves no setback", "res-1", 200, 6, 0, 0, 0,
-       20 * Ramp(1.25, 6, 0, 14), {{0.5, 1.25 * 6.5}}, 0},
+       20 * Ramp(1.25, 6, 0, 14), 14, {{0.5, 1.25 * 6.5}}, 0},
       {"a plan drawn across the boundary leaves no setback", "res-1", 200, 6, -1, 0, 0,
-       20 * Ramp(1.25, 6, 0, 14), {{0.5, 1.25 * 6.5}}, 0},
+       20 * Ramp(1.25, 6, 0, 14), 14, {{0.5, 1.25 * 6.5}}, 0},
       {"setback 2 m: the far side 2 m further out, the solid from 2 m to 12 m", "res-1", 200, 6,
-       2, 2, 0, 20 * Ramp(1.25, 8, 2, 12),
+       2, 2, 0, 20 * Ramp(1.25, 8, 2, 12), 12,
        {{1.5, {}}, {2.5, 1.25 * 10.5}, {11.9, 1.25 * 19.9}, {12.5, {}}}, 0},
       {"50 m applicable: the solid runs to the back of the site", "commercial", 1300, 6, {}, 0,
-       0, 20 * Ramp(1.5, 6, 0, 30), {{29.5, 1.5 * 35.5}}, 0},
+       0, 20 * Ramp(1.5, 6, 0, 30), 30, {{29.5, 1.5 * 35.5}}, 0},
       {"12 m road with setback 1 m: 1.5 beyond 1.25 (W + 2s) = 17.5 m", "res-1", 400, 12, 1, 1,
-       0, 20 * (Ramp(1.25, 13, 1, 4.5) + Ramp(1.5, 13, 4.5, 17)),
+       0, 20 * (Ramp(1.25, 13, 1, 4.5) + Ramp(1.5, 13, 4.5, 17)), 17,
        {{4.0, 1.25 * 17}, {5.0, 1.5 * 18}, {16.9, 1.5 * 29.9}, {17.5, {}}}, 0},
       {"12 m road in a commercial zone: 1.5 throughout, no relief to take", "commercial", 400,
-       12, {}, 0, 0, 20 * Ramp(1.5, 12, 0, 8), {{7.5, 1.5 * 19.5}}, 0},
+       12, {}, 0, 0, 20 * Ramp(1.5, 12, 0, 8), 8, {{7.5, 1.5 * 19.5}}, 0},
       {"site 0.5 m above the road: heights from the road itself", "res-1", 200, 6, {}, 0, 0.5,
-       20 * Ramp(1.25, 6, 0, 14, -0.5), {{1, 1.25 * 7 - 0.5}}, -0.5},
+       20 * Ramp(1.25, 6, 0, 14, -0.5), 14, {{1, 1.25 * 7 - 0.5}}, -0.5},
       {"site 3 m above the road: the road deemed raised by 1 m", "res-1", 200, 6, {}, 0, 3,
-       20 * Ramp(1.25, 6, 0, 14, -2), {{1, 1.25 * 7 - 2}}, -2},
+       20 * Ramp(1.25, 6, 0, 14, -2), 14, {{1, 1.25 * 7 - 2}}, -2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -172,6 +173,9 @@ TEST(SlantRoad, OneRoadTheConformingBuildingAndItsPoints) {
       EXPECT_NEAR(static_cast<double>(p.at.z), c.level * kM, 1e-9);
     }
     EXPECT_NEAR(Length(area.pointLine), 20 * kM, 1e-6);
+    // The part compared is the site from the road to where the limit ends.
+    EXPECT_NEAR(static_cast<double>(PiecesArea(area.region)) / (kM * kM), 20 * c.reach, 1e-6);
+    EXPECT_NEAR(Length(area.regionOutline), 2 * (20 + c.reach) * kM, 1e-3);
     EXPECT_TRUE(area.splits.empty());
     EXPECT_FALSE(area.facts.empty());
   }
