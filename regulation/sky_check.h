@@ -36,6 +36,10 @@ struct SkyCheckOptions {
   double siteLower = 0.0;               // metres the site's ground lies below the adjacent land
   double siteAboveRoad = 0.0;           // metres the site's ground lies above the road's centre
   double trueNorth = 90.0;              // degrees counter-clockwise from the drawing's +X
+  // The road limit beside a site wider than its frontage: by default it holds over the band
+  // square to the frontage only; with this, also beyond the frontage's ends, measured square
+  // to the road's line (the road runs on past the site).
+  bool roadBeyondFrontage = false;
 };
 
 // One measurement point and its values, percent.
