@@ -89,6 +89,8 @@ int RunSkyCheck(const SkyCheckCommandOptions& options) {
   std::vector<TLineEnt> segments;
   if (int status = ReadSiteLayer(options.input, options.site, segments)) return status;
   site.site = SlantSiteOutline(segments);
+  if (site.site.empty())  // the check's reading and the ring's grouping disagree: no site
+    return Fail(kExitNothing, "the site layer '" + options.site + "' is not one closed outline");
   if (int status = ReadStripLayers(options.input, options.roads, site.strips)) return status;
   std::optional<std::vector<std::string>> exported;
   if (!options.output.empty()) {
