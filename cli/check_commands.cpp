@@ -1,7 +1,5 @@
 // cli/check_commands.cpp — check: the regulation check of a zone on the 5 m and 10 m lines.
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "app/boundary_inputs.h"
