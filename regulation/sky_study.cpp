@@ -75,6 +75,11 @@ std::string AreaName(const SkyCheckArea& area) {
 
 std::string Verdict(bool pass) { return pass ? "pass" : "FAIL"; }
 
+// "1 point", "12 points".
+std::string Points(size_t count) {
+  return FormatInt(static_cast<long>(count)) + (count == 1 ? " point" : " points");
+}
+
 // Columns of a point's row: number, x, y, z, plan, conforming, both exact, difference, verdict.
 constexpr size_t kNo = 5, kPlace = 11, kValue = 10, kConforming = 14, kExact = 12,
                  kConformingExact = 18, kDifference = 12;
@@ -245,7 +250,7 @@ std::vector<std::string> SkyCheckTableLines(const SkyCheckResult& result) {
   for (const SkyCheckArea& area : result.areas) {
     lines.push_back("");
     lines.push_back(PadRight(SlantKindKey(area.kind), 11) + (area.area.empty() ? "" : area.area) + ": " +
-                    FormatInt(static_cast<long>(area.points.size())) + " points");
+                    Points(area.points.size()));
     for (const std::string& fact : area.facts) lines.push_back(PadRight("", 11) + fact);
     lines.push_back(HeadingRow());
     for (const SkyCheckPoint& point : area.points) {
@@ -271,7 +276,7 @@ std::vector<std::string> SkyCheckTableLines(const SkyCheckResult& result) {
     for (const SkyCheckArea& area : result.areas)
       if (const size_t failing = FailingPoints(area))
         verdict += " " + AreaName(area) + " at " + FormatInt(static_cast<long>(failing)) + " of " +
-                   FormatInt(static_cast<long>(area.points.size())) + " points;";
+                   Points(area.points.size()) + ";";
     verdict.pop_back();
   }
   lines.push_back("verdict    " + verdict);

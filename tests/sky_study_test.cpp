@@ -115,13 +115,19 @@ TEST(SkyStudy, TableNamesEachAreaItsWorstPointAndTheVerdict) {
       "           width 6 m, slope 1.25",
       "           applicable distance 20 m",
       "worst      point 2 at (5.000, -6.000) m: plan 40.100 %, conforming 40.600 %, difference -0.500: FAIL",
-      "north      whole site: 1 points",
+      "north      whole site: 1 point",
       "worst      point 1 at (2.000, 18.000) m: plan 60.000 %, conforming 60.000 %, difference 0.000: pass",
       "*          the triangle method gave no value: the exact value rounded to the safe side stands for it",
       "note       no adjacent-land limit in this zone",
   };
   for (const char* line : kLines) EXPECT_TRUE(has(line)) << line;
   EXPECT_EQ(lines.back(), "verdict    FAIL: road (the 6 m road) at 1 of 3 points");
+
+  // Every failing area is named, in the order of the table.
+  SkyCheckResult both = HandMade();
+  both.areas[1].points[0].plan = 59.999;
+  EXPECT_EQ(SkyCheckTableLines(both).back(),
+            "verdict    FAIL: road (the 6 m road) at 1 of 3 points; north (whole site) at 1 of 1 point");
 
   SkyCheckResult passing = HandMade();
   passing.areas[0].points[1].plan = 40.600;
