@@ -188,9 +188,16 @@ void AddSkyCheckCommands(CLI::App& app, std::vector<Command>& commands) {
                       "study DXF: the points numbered, the areas, the conforming buildings' outlines and "
                       "contours")
       ->type_name("FILE");
-  command->add_option("--pdf", options->pdf, "report: per comparison its points, its table and its worst "
-                                             "point's sky maps")
-      ->type_name("FILE");
+  auto* pdf = command->add_option("--pdf", options->pdf, "report: per comparison its points, its table and "
+                                                        "its worst point's sky maps")
+                  ->type_name("FILE");
+#ifndef UMBRA_HAVE_RENDER
+  pdf->check([](const std::string&) {
+    return std::string("this build draws no pictures (it was made without cairo and Pango)");
+  });
+#else
+  (void)pdf;
+#endif
   command->add_flag("--json", options->json, "print the verdict as one JSON document instead of the table");
   commands.push_back({command, [options] { return RunSkyCheck(*options); }});
 }
