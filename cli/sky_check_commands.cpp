@@ -1,5 +1,6 @@
 // cli/sky_check_commands.cpp — sky-check: the plan's sky factor against the conforming
 // building's at every measurement point of the road, adjacent-land and north limits.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -108,7 +109,9 @@ int RunSkyCheck(const SkyCheckCommandOptions& options) {
   if (result.stopped) return Interrupted();
   if (result.failure) return Fail(*result.failure);
   // No point compared is no verdict: a plan is never said to pass a comparison not made.
-  if (result.areas.empty()) {
+  const bool anyPoint = std::any_of(result.areas.begin(), result.areas.end(),
+                                    [](const SkyCheckArea& area) { return !area.points.empty(); });
+  if (!anyPoint) {
     for (const std::string& note : result.notes) Fail(kExitOk, "note: " + note);
     return Fail(kExitNothing, "nothing to compare: no slant-plane limit placed a measurement point "
                               "(does a --road layer hold the roads beside the site's edges?)");
