@@ -17,6 +17,7 @@
 
 #include "bench/benchmarks.h"
 #include "bench/check_bench.h"
+#include "bench/sky_check_bench.h"
 #include "bench/export_file.h"
 #include "bench/outline_bench.h"
 #include "bench/points_bench.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
     umbra::bench::RegisterRoadPointBenchmarks(roadPoint);
     umbra::bench::CheckFigures checks;
     umbra::bench::RegisterCheckBenchmarks(checks);
+    umbra::bench::SkyCheckFigures skyChecks;
+    umbra::bench::RegisterSkyCheckBenchmarks(skyChecks);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
@@ -230,6 +233,9 @@ int main(int argc, char** argv) {
                                     reporter.millisecondsPerRun(umbra::bench::kCheckExampleMesh),
                                     reporter.millisecondsPerRun(umbra::bench::kCheckTown),
                                     reporter.millisecondsPerRun(umbra::bench::kCheckTownMesh), checks);
+    umbra::bench::PrintSkyCheckSummary(reporter.millisecondsPerRun(umbra::bench::kSkyCheckCorner),
+                                       reporter.millisecondsPerRun(umbra::bench::kSkyCheckCornerExact),
+                                       skyChecks);
     // Timed by itself rather than through the library: one full fine pass per case.
     if (const char* skip = std::getenv("UMBRA_BENCH_NO_DURATION"); !skip || std::string(skip) == "0")
       umbra::bench::RunDurationBenchmarks();

@@ -1,7 +1,5 @@
 // cli/check_commands.cpp — check: the regulation check of a zone on the 5 m and 10 m lines.
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "app/boundary_inputs.h"
@@ -9,6 +7,7 @@
 #include "app/exported_text.h"
 #include "cli/command.h"
 #include "cli/progress.h"
+#include "cli/site_layers.h"
 #include "duration/evaluation.h"
 #include "support/two_threads.h"
 #include "regulation/check_json.h"
@@ -52,20 +51,6 @@ struct CheckOptions {
   std::string siteLower;
 };
 
-// The date of the study as its title block prints it: today, in the local calendar.
-std::string Today() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
 #ifdef UMBRA_HAVE_RENDER
 // The sheets of the report. Each page is on A4, landscape or portrait as its drawing fits best,
 // at the standard scale that fits; a drawing that A4 would take at a scale coarser than 1:500
@@ -104,19 +89,7 @@ int DrawReport(const StudyReport& report, double north, std::string& bytes) {
 
 // The site's segments: the entities on the site's layer, flattened without extrusion.
 int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
-  InputOptions input = options.input;
-  input.layers = {options.site};
-  input.quiet = true;  // the drawing's reading has been shown once
-  DxfTables tables;
-  if (int status = ReadInput(input, tables)) return status;
-  site = SiteSegments(tables);
-  if (site.empty()) return Fail(kExitNothing, "no lines on the site layer '" + options.site + "'");
-  // The lines are measured from the site's outline: open lines (roads) or several outlines
-  // would give lines around no site.
-  if (const std::string fault = SiteOutlineFault(site); !fault.empty())
-    return Fail(kExitNothing, "the site layer '" + options.site + "' is not one closed outline: " +
-                                  fault + "; --site names the layer of the site's outline");
-  return kExitOk;
+  return ReadSiteLayer(options.input, options.site, site);
 }
 
 // The neighbouring zones drawn on the zones' layer, into conditions.
@@ -159,41 +132,10 @@ RegulationReading SiteRegulation(const CheckOptions& options, const ZoneTable& t
   return reading;
 }
 
-// The strips beside the site: every closed outline on the --road layers, each layer read as
-// the site's is. A layer with open or branching lines is refused with the place, as a site is:
-// a road drawn as its two kerb lines bounds no strip whose width could be measured.
-int ReadStrips(const CheckOptions& options, std::vector<std::vector<TLineEnt>>& strips) {
-  for (const std::string& layer : options.roads) {
-    InputOptions input = options.input;
-    input.layers = {layer};
-    input.quiet = true;
-    DxfTables tables;
-    if (int status = ReadInput(input, tables)) return status;
-    const std::vector<TLineEnt> segments = SiteSegments(tables);
-    if (segments.empty()) return Fail(kExitNothing, "no lines on the road layer '" + layer + "'");
-    const OutlineGroups groups = GroupClosedOutlines(segments);
-    std::string fault = groups.fault;
-    for (const std::vector<TLineEnt>& outline : groups.outlines)
-      if (fault.empty() && outline.size() < 3)
-        fault = "the lines at " + PlaceText(outline.front().st) + " close with fewer than three sides";
-    if (!fault.empty())
-      return Fail(kExitNothing, "the road layer '" + layer + "' is not closed outlines: " + fault +
-                                    "; each road, river or railway is drawn as one closed outline");
-    strips.insert(strips.end(), groups.outlines.begin(), groups.outlines.end());
-  }
-  return kExitOk;
-}
-
 // The conditions of the site: its strips and how much lower it lies. 0 or an exit status.
 int ReadConditions(const CheckOptions& options, SiteConditions& conditions) {
-  if (!options.siteLower.empty()) {
-    const std::optional<double> lower = FiniteNumber(options.siteLower);
-    if (!lower || *lower < 0)
-      return Fail(kExitBadInput, "--site-lower '" + options.siteLower +
-                                     "': metres the site lies below its surroundings, a number 0 or more");
-    conditions.siteLower = *lower;
-  }
-  return ReadStrips(options, conditions.strips);
+  if (int status = ReadSiteLower(options.siteLower, conditions.siteLower)) return status;
+  return ReadStripLayers(options.input, options.roads, conditions.strips);
 }
 
 int RunCheck(const CheckOptions& options) {

@@ -2,7 +2,9 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 #include <cstdio>
 #include <filesystem>
@@ -350,6 +352,19 @@ void WarnSunDown(const SunSetup& sun, double start, double end) {
   close();
   if (!spans.empty())
     Fail(kExitOk, "warning: the sun is at or below the horizon " + spans + ": no shadow is cast then");
+}
+
+std::string Today() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 }  // namespace umbra::cli

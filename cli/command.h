@@ -112,6 +112,9 @@ int RunValues(const RunOptions& run, SettingsValues& values);
 int TakeMarks(const InputOptions& input, const std::string& layer, DxfTables& tables,
               TextGrid& grid);
 
+// The date of a study as its title block prints it: today, in the local calendar ("2026-12-18").
+std::string Today();
+
 // Saves a result file; 0 or an exit status (the reason printed).
 int SaveResult(const std::string& path, const std::vector<std::string>& items);
 
@@ -146,6 +149,7 @@ void AddPointsCommands(CLI::App& app, std::vector<Command>& commands);   // poin
 void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boundary
 void AddSkyCommands(CLI::App& app, std::vector<Command>& commands);      // sky
 void AddCheckCommands(CLI::App& app, std::vector<Command>& commands);    // check
+void AddSkyCheckCommands(CLI::App& app, std::vector<Command>& commands); // sky-check
 // render: cli/pictures.h
 
 }  // namespace umbra::cli

@@ -40,6 +40,7 @@ int Main(int argc, char** argv, std::string& command) {
   AddBoundaryCommands(app, commands);
   AddSkyCommands(app, commands);
   AddCheckCommands(app, commands);
+  AddSkyCheckCommands(app, commands);
   AddRenderCommands(app, commands);
   OneValueEachTime(app);
 

@@ -1,11 +1,13 @@
 // regulation/sky_check.cpp — the comparison's study and the values of its points.
 #include "regulation/sky_check.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
 
+#include "regulation/deemed_boundary.h"
 #include "regulation/slant_neighbour.h"
 #include "regulation/slant_road.h"
 #include "sky/exact_sky.h"
@@ -43,6 +45,19 @@ bool SkyCheckResult::pass() const {
   for (const SkyCheckArea& area : areas)
     if (!area.pass()) return false;
   return true;
+}
+
+std::vector<TLineEnt> SlantSiteOutline(const std::vector<TLineEnt>& segments) {
+  const OutlineGroups groups = GroupClosedOutlines(segments);
+  if (groups.outlines.size() != 1 || !groups.fault.empty()) return {};
+  std::vector<TLineEnt> ring = groups.outlines.front();
+  long double twiceArea = 0.0L;
+  for (const TLineEnt& side : ring) twiceArea += side.st.x * side.ed.y - side.ed.x * side.st.y;
+  if (twiceArea < 0) {
+    std::reverse(ring.begin(), ring.end());
+    for (TLineEnt& side : ring) std::swap(side.st, side.ed);
+  }
+  return ring;
 }
 
 SlantStudy MakeSlantStudy(const SlantSite& site, const SlantZone& zone,

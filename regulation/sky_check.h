@@ -100,6 +100,10 @@ struct SlantSite {
   std::vector<TLineEnt> plan;
 };
 
+// The site's outline as SlantSite takes it: its segments (one closed outline, drawn in any
+// order and direction) as one ring, counter-clockwise; empty when they make no closed outline.
+std::vector<TLineEnt> SlantSiteOutline(const std::vector<TLineEnt>& segments);
+
 // The comparisons of each regulation, without values.
 SlantStudy MakeSlantStudy(const SlantSite& site, const SlantZone& zone,
                           const SkyCheckOptions& options);

@@ -11,6 +11,22 @@
 
 namespace umbra {
 
+// The study's layers: the points with their numbers and the lines they stand on; each area's
+// outline and where it meets the others (dashed); the conforming buildings' outlines and
+// contours.
+inline constexpr const char* kSkyPointLayer = "天空率_測定点";
+inline constexpr const char* kSkyPointLineLayer = "天空率_測定線";
+inline constexpr const char* kSkyAreaLayer = "天空率_区域";
+inline constexpr const char* kSkyConformingLayer = "天空率_適合建物";
+// Contours of a conforming building every metre of height, labelled every fifth.
+inline constexpr long double kSkyContourStep = 1000.0L;
+inline constexpr int kSkyContourLabelEvery = 5;
+
+// A point's value in the table and its JSON: a percent to three decimals; a difference
+// rounded there so that equal values read 0.000, never -0.000.
+std::string SkyPercentText(double percent);
+double SkyDifference(const SkyCheckPoint& point);
+
 // Appends the study's entities, texts text height high (drawing units).
 void AddSkyCheckEntities(DxfItems& items, const SkyCheckResult& result, double textHeight);
 

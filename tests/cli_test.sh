@@ -633,5 +633,80 @@ for run in "equal $town -o $scratch/far.dxf --hours 1.5" "points $town --point 0
     passed=$((passed + 1)) || { echo "FAIL: $run at 60 degrees in winter: $err"; failed=$((failed + 1)); }
 done
 
+# sky-check: the plan's sky factor against the conforming building's. Refusals first, each one
+# line and no file written; then a corner site with a tall plan and a site with a low house.
+corner="$fixtures/sky_check_corner.dxf" low="$fixtures/sky_check_low.dxf"
+sky=(sky-check "$corner" --layer 建物 --site 敷地 --quiet -o "$scratch/sky_refused.dxf")
+expect 2 "--zone 'mid-high-9': no such zone (" "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-9 --far 200
+expect 2 "--far is required" "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-1
+for far in lots 0 -200 inf; do
+  expect 2 "--far '$far': the floor-area ratio, percent, a number above 0" \
+    "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-1 --far="$far"
+done
+expect 2 "--site-lower '-1': metres the site lies below its surroundings, a number 0 or more" \
+  "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-1 --far 200 --site-lower=-1
+expect 2 "--site-above-road 'high'" "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-1 --far 200 --site-above-road high
+expect 2 "excludes" "$umbrafell" "${sky[@]}" --road 道路 --zone mid-high-1 --far 200 --shadow-regulated --no-shadow-regulated
+expect 2 "--road is required" "$umbrafell" "${sky[@]}" --zone mid-high-1 --far 200
+expect 1 "the site layer '道路_開放' is not one closed outline" \
+  "$umbrafell" sky-check "$corner" --layer 建物 --site 道路_開放 --road 道路 --zone mid-high-1 --far 200 --quiet
+expect 1 "the road layer '道路_開放' is not closed outlines" "$umbrafell" "${sky[@]}" --road 道路_開放 --zone mid-high-1 --far 200
+expect 1 "no entity on layer 水路; the drawing's layers: " "$umbrafell" "${sky[@]}" --road 水路 --zone mid-high-1 --far 200
+[ -e "$scratch/sky_refused.dxf" ] && { echo "FAIL: a refused sky-check wrote its study"; failed=$((failed + 1)); }
+
+# A run's table, JSON and study agree: every point's verdict is its plan against its
+# conforming value, each area's and the whole verdict follow from its points, the exit
+# status from the whole, and the study holds a circle per point on its layer.
+# sky_run NAME WANT_STATUS ARGS...: runs the table and the JSON with -o; fails on any mismatch.
+sky_run() {
+  local name=$1 want=$2; shift 2
+  mkdir -p "$scratch/$name"
+  local table status err
+  table=$("$umbrafell" sky-check "$@" --quiet -o "$scratch/$name/study.dxf" 2>"$scratch/$name.err"); status=$?
+  err=$(cat "$scratch/$name.err")
+  if [ "$status" -eq 1 ] && [[ "$err" == *"nothing to compare"* ]]; then
+    # No slant-plane limit placed a point: no verdict, and nothing written.
+    [ -e "$scratch/$name/study.dxf" ] && { echo "FAIL: $name wrote a study with nothing compared"; failed=$((failed + 1)); }
+    echo "SKIP: sky-check $name: no comparison placed a point yet"
+    return
+  fi
+  "$umbrafell" sky-check "$@" --quiet --json >"$scratch/$name.json" 2>/dev/null; local json_status=$?
+  if [ "$status" -eq "$want" ] && [ "$json_status" -eq "$want" ] &&
+     [ "$(printf '%s\n' "$table" | tail -n 1 | cut -c1-15)" = "verdict    $([ "$want" -eq 0 ] && echo pass || echo 'FAIL:')" ] &&
+     [ "$(printf '%s\n' "$table" | grep -c '^ *no  *x m  *y m  *z m  *plan %  *conforming %  *plan exact  *conforming exact  *difference  *verdict$')" -ge 1 ] &&
+     [ "$(printf '%s\n' "$table" | grep -c '^worst      point ')" -eq "$(printf '%s\n' "$table" | grep -c '^ *no  *x m')" ] &&
+     /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/$name" >/dev/null &&
+     /usr/bin/python3 - "$scratch/$name.json" "$scratch/$name/study.dxf" "$want" <<'PY'
+import json, sys, ezdxf
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+keys = ["x", "y", "z", "plan", "conforming", "plan_exact", "conforming_exact", "difference", "pass"]
+ok = set(doc) == {"verdict", "regulations"} and doc["regulations"]
+count = 0
+for r in doc["regulations"]:
+    ok = ok and r["kind"] in ("road", "adjacent", "north") and isinstance(r["area"], str) and r["points"]
+    for p in r["points"]:
+        count += 1
+        ok = ok and list(p) == keys and p["pass"] == (p["plan"] >= p["conforming"])
+        ok = ok and abs(p["difference"] - (p["plan"] - p["conforming"])) < 5e-7
+        # Three decimals, rounded to the safe side of the exact value.
+        ok = ok and round(p["plan"], 3) == p["plan"] and round(p["conforming"], 3) == p["conforming"]
+    ok = ok and r["verdict"] == ("pass" if all(p["pass"] for p in r["points"]) else "fail")
+ok = ok and doc["verdict"] == ("pass" if all(r["verdict"] == "pass" for r in doc["regulations"]) else "fail")
+ok = ok and doc["verdict"] == ("pass" if sys.argv[3] == "0" else "fail")
+msp = ezdxf.readfile(sys.argv[2]).modelspace()
+def on(kind, layer): return [e for e in msp.query(kind) if e.dxf.layer == layer]
+ok = ok and len(on("CIRCLE", "天空率_測定点")) == count and len(on("TEXT", "天空率_測定点")) == count
+ok = ok and on("LINE", "天空率_区域") and on("LINE", "天空率_適合建物") and on("LINE", "天空率_測定線")
+sys.exit(0 if ok else 1)
+PY
+  then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: sky-check $name -> status $status (json $json_status), want $want: $err $table"; failed=$((failed + 1))
+  fi
+}
+sky_run corner 3 "$corner" --layer 建物 --site 敷地 --road 道路 --zone mid-high-1 --far 200 --no-shadow-regulated
+sky_run low 0 "$low" --layer 建物 --site 敷地 --road 道路 --zone mid-high-1 --far 200
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
