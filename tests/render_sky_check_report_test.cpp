@@ -10,6 +10,7 @@
 
 #include "box_edges.h"
 #include "regulation/height_pieces.h"
+#include "render/report.h"
 
 namespace umbra {
 namespace {
@@ -61,6 +62,43 @@ TEST(SkyCheckReportPdf, OnePdfPageForEveryPageOfTheReport) {
     ASSERT_EQ(cli::WriteSkyCheckReport(result, inputs, bytes), 0);
     EXPECT_TRUE(bytes.starts_with("%PDF"));
     EXPECT_EQ(PdfPages(bytes), c.pages);
+  }
+}
+
+// A report's sheets: each a page, or the failure that names the drawing that cannot be read,
+// never a PDF that leaves a page out.
+TEST(ReportPdf, EverySheetAPageOrAFailureNamingIt) {
+  DxfItems whole;
+  BeginDxfWithHidden2(whole);
+  AddLine(whole, LineBetween("0", MakePoint(0, 0), MakePoint(10000, 5000)));
+  EndDxf(whole);
+  // A drawing cut before its end: what it holds would be drawn completed by defaults.
+  const DxfItems cut(whole.begin(), whole.end() - 1);
+  struct Case {
+    const char* name;
+    std::vector<DxfItems> drawings;
+    int pages;                // -1: a failure
+    const char* failureName;  // the sheet the failure names
+  };
+  const Case cases[] = {
+      {"two sheets, two pages", {whole, whole}, 2, nullptr},
+      {"no sheets, one empty page", {}, 1, nullptr},
+      {"a cut drawing fails the report", {whole, cut}, -1, "sheet 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ReportSheet> sheets;
+    for (size_t i = 0; i < c.drawings.size(); ++i)
+      sheets.push_back({"sheet " + std::to_string(i + 1), c.drawings[i], {"heading"}, true});
+    std::string bytes;
+    const std::optional<Failure> failure = DrawReportPdf(sheets, 90.0, "report", bytes);
+    if (c.pages < 0) {
+      ASSERT_TRUE(failure);
+      EXPECT_NE(failure->commandLine.find(c.failureName), std::string::npos) << failure->commandLine;
+    } else {
+      ASSERT_FALSE(failure) << failure->commandLine;
+      EXPECT_EQ(PdfPages(bytes), c.pages);
+    }
   }
 }
 
