@@ -136,18 +136,20 @@ DxfText TextAt(const std::string& layer, std::optional<int> colour, long double 
 }
 
 // One building's column of tables right of the map, from its top down: its heading, its
-// triangle table, its position table.
+// triangle table, its position table. A building that the triangle method cannot measure
+// (nothing of it above the eye) has its heading alone, saying so.
 void AddTableColumn(std::vector<DxfItems>& files, const Seen& seen, const SkyMapStyle& style,
                     const std::string& heading, const std::vector<std::string>& exported,
                     const TAcadPoint& top) {
   const double T = style.T();
   DxfItems label;
   BeginDxfWithCopiedLineTypes(label, exported);
-  AddText(label, TextAt(style.layers.tenku, style.colour, top.x, top.y, 1.5 * T, heading));
+  const SkyFactorResult& result = seen.measured.result;
+  AddText(label, TextAt(style.layers.tenku, style.colour, top.x, top.y, 1.5 * T,
+                        heading + (result.computed ? "" : "　三斜求積なし")));
   EndDxf(label);
   files.push_back(label);
   TAcadPoint at = MakePoint(top.x, top.y - kTableGap * T);
-  const SkyFactorResult& result = seen.measured.result;
   if (DxfItems triangles = SkyTriangleTableFile(result, style, exported, {at, 0.0});
       !triangles.empty()) {
     files.push_back(std::move(triangles));

@@ -152,6 +152,42 @@ TEST(SkyCheckMaps, APointOutsideTheAreaDrawsNothing) {
   }
 }
 
+// A building that rises nothing above the eye hides no sky: the map holds the other one's
+// drawings alone, and of it only its tables' heading, saying that it was not measured.
+TEST(SkyCheckMaps, ABuildingBelowTheEyeDrawsNothingOfItsOwn) {
+  const SkyMapStyle style = MapStyle();
+  struct Case {
+    const char* name;
+    bool planBelow;  // else the conforming building
+  };
+  for (const Case c : {Case{"plan below the eye", true}, Case{"conforming below the eye", false}}) {
+    SCOPED_TRACE(c.name);
+    SkyCheckArea area = RoadArea();
+    if (c.planBelow)
+      area.plan = test::Box(5000, 5000, 10000, 10000, -1000);
+    else
+      area.conforming.clear();
+    const DxfTables t = Read(SkyCheckPointMaps(area, 0, style, {}));
+    const auto coloured = [&](int colour) {
+      std::vector<std::string> texts;
+      for (const TTextBlk& x : t.EntityTexts)
+        if (x.color == colour) texts.push_back(x.str);
+      return texts;
+    };
+    const std::vector<std::string> below = coloured(c.planBelow ? kBlue : kMagenta);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_TRUE(below.front().ends_with("三斜求積なし")) << below.front();
+    EXPECT_GT(coloured(c.planBelow ? kMagenta : kBlue).size(), 1u);
+    const auto lines = std::count_if(t.EntityLines.begin(), t.EntityLines.end(), [&](const TAcadLineBlk& l) {
+      return l.color == (c.planBelow ? kBlue : kMagenta);
+    });
+    EXPECT_EQ(lines, 0);
+    const auto frames = std::count_if(t.EntityCircles.begin(), t.EntityCircles.end(),
+                                      [&](const TCircleBlk& k) { return k.hankei == style.R(); });
+    EXPECT_EQ(frames, 1);
+  }
+}
+
 // Per comparison the plan of its points, its table and its worst point's maps; a comparison
 // without points has no worst point and no maps.
 TEST(SkyCheckReport, PagesPerArea) {
