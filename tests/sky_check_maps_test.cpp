@@ -188,6 +188,26 @@ TEST(SkyCheckMaps, ABuildingBelowTheEyeDrawsNothingOfItsOwn) {
   }
 }
 
+// The maps are taken at the point's eye, its z: a road point raised above the road sees more
+// sky over both buildings, and the maps name the plane it stands on.
+TEST(SkyCheckMaps, TakenAtTheEyeOfThePoint) {
+  const SkyMapStyle style = MapStyle();
+  const SkyLayers& l = style.layers;
+  SkyCheckArea area = RoadArea();
+  area.points[2].at.z = 3000;
+  const DxfTables low = Read(SkyCheckPointMaps(area, 0, style, {}));
+  const DxfTables high = Read(SkyCheckPointMaps(area, 2, style, {}));
+  for (const std::string& layer : {l.tenku, l.tenku + kConforming}) {
+    SCOPED_TRACE(layer);
+    const auto below = FactorText(low, layer), above = FactorText(high, layer);
+    ASSERT_TRUE(below && above);
+    EXPECT_GT(*above, *below);
+    EXPECT_TRUE(std::any_of(high.EntityTexts.begin(), high.EntityTexts.end(), [&](const TTextBlk& x) {
+      return x.layer == layer && x.str == "正射影 測定面高さ = 3.000 m";
+    }));
+  }
+}
+
 // Per comparison the plan of its points, its table and its worst point's maps; a comparison
 // without points has no worst point and no maps.
 TEST(SkyCheckReport, PagesPerArea) {
