@@ -112,18 +112,4 @@ std::optional<SkyRecalcInput> SkyRecalcInputFrom(const SettingsValues& values) {
   return input;
 }
 
-SkyProjectionInput SkyProjectionInputFor(const SkyMapStyle& style, const TAcadPoint& point,
-                                         bool drawing) {
-  SkyProjectionInput input;
-  input.point = point;
-  const auto metres = ParseReal(style.planeHeight);
-  input.planeHeight = metres ? static_cast<double>(*metres * 1000.0L) : 0.0;
-  input.radius = style.R();
-  input.trueNorthDegrees = style.trueNorth;
-  input.drawing = drawing;
-  return input;
-}
-
-SkyMeasureInput SkyMeasureInputFor(const SkyMapStyle& style) { return {style.R(), style.scale}; }
-
 }  // namespace umbra

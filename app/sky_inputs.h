@@ -11,6 +11,7 @@
 #include "app/sky_grid.h"
 #include "sky/sky_factor.h"
 #include "sky/sky_drawing.h"
+#include "sky/sky_point.h"
 
 namespace umbra {
 
@@ -42,14 +43,5 @@ std::optional<double> SkyBatchPitch(const SettingsValues& values, int type);
 // The radii, drawing scale, true north and plane height of a recalculation ("再計算");
 // nothing when a radius or the drawing scale is not a number.
 std::optional<SkyRecalcInput> SkyRecalcInputFrom(const SettingsValues& values);
-
-// The projection of a map of this style at point: its radius, its plane height in drawing
-// units (metres x 1000, 0 when the text is not a number) and its true north, so that the
-// map, its outline and its drawings agree.
-SkyProjectionInput SkyProjectionInputFor(const SkyMapStyle& style, const TAcadPoint& point,
-                                         bool drawing);
-
-// The measurement of a map of this style: its radius in drawing units and the drawing scale.
-SkyMeasureInput SkyMeasureInputFor(const SkyMapStyle& style);
 
 }  // namespace umbra

@@ -7,6 +7,7 @@
 #include "geom/outline.h"
 #include "sky/projection.h"
 #include "sky/sky_factor.h"
+#include "sky/sky_point.h"
 
 namespace umbra {
 
@@ -42,14 +43,12 @@ SkyPointDrawing DrawSkyPoint(const std::vector<TLineEnt>& buildings, const SkyMa
     return drawing;
   }
   // The triangle method measures the open sky's outline, a fan per group of buildings.
-  SkyFactorResult result;
-  if (TraceOpenSky(projection, style.R(), k, model, hooks, &drawing.why)) {
-    result = MeasureSkyFactor(model.Outline(), SkyMeasureInputFor(style),
-                              run.mode == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord);
-    drawing.why = result.why;
-  }
-  drawing.files = SkyTriangleModeFiles(projection, model.Outline(), result, style, run.drawings,
-                                       exported, base);
+  const OpenSkyMeasurement measured = MeasureOpenSky(
+      projection, style, k, run.mode == 2 ? SkyTriangleMode::kTangent : SkyTriangleMode::kChord,
+      hooks);
+  drawing.why = measured.why;
+  drawing.files = SkyTriangleModeFiles(projection, measured.outline, measured.result, style,
+                                       run.drawings, exported, base);
   return drawing;
 }
 

@@ -21,11 +21,8 @@
 #include "shadow/input_field.h"
 
 #ifdef UMBRA_HAVE_RENDER
-#include "dxf/reader.h"
-#include "render/page.h"
-#include "render/paper.h"
-#include "render/picture.h"
-#include "render/scene.h"
+#include "cli/report_pages.h"
+#include "render/report.h"
 #endif
 
 namespace umbra::cli {
@@ -52,37 +49,12 @@ struct CheckOptions {
 };
 
 #ifdef UMBRA_HAVE_RENDER
-// The sheets of the report. Each page is on A4, landscape or portrait as its drawing fits best,
-// at the standard scale that fits; a drawing that A4 would take at a scale coarser than 1:500
-// (1:600 and beyond) goes on A3 instead, at the standard scale that fits there, however coarse.
-constexpr Paper kReportPapers[] = {Paper::kA4, Paper::kA3};
-constexpr double kCoarsestOnA4 = 500.0;  // n of 1:n
-
 // The report's pages drawn into the bytes of one PDF, each on its sheet at the standard scale
 // that fits it, with the study's true north and its title block. 0 or an exit status.
 int DrawReport(const StudyReport& report, double north, std::string& bytes) {
-  std::vector<Scene> scenes;
-  std::vector<PageSetup> setups;
-  for (const ReportPage& page : report.pages) {
-    DxfTables tables;
-    const DxfReadResult read = ReadDxfBytes(DxfFileBytes(page.drawing), page.heading, tables);
-    if (!read.ok()) return Fail(*read.failure);
-    PageSetup base;
-    base.north = north;
-    base.title = {page.heading};
-    for (const TitleBlockRow& row : page.titleBlock) base.title.push_back(row.label + "  " + row.value);
-    scenes.push_back(SceneOf(tables));
-    setups.push_back(OnFirstPaperAt(scenes.back(), kReportPapers, kCoarsestOnA4, base).setup);
-  }
-  const PaperSides a4 = SidesOf(Paper::kA4);
-  PictureDocument document(PictureFormat::kPdf, setups.empty() ? a4.longer : setups.front().width,
-                           setups.empty() ? a4.shorter : setups.front().height, "日影規制の検討");
-  for (std::size_t i = 0; i < setups.size(); ++i) {
-    if (i > 0) document.newPage(setups[i].width, setups[i].height);
-    DrawPage(document.page(), scenes[i], setups[i]);
-  }
-  const FileResult drawn = document.finish(bytes);
-  if (!drawn.ok()) return Fail(kExitBadInput, "cannot draw the report: " + drawn.error);
+  if (const std::optional<Failure> failure =
+          DrawReportPdf(ReportSheets(report.pages), north, "日影規制の検討", bytes))
+    return Fail(*failure);
   return kExitOk;
 }
 #endif

@@ -53,6 +53,9 @@ struct ReportPage {
   std::string heading;
   DxfItems drawing;
   std::vector<TitleBlockRow> titleBlock;
+  // Its texts are drawn at their own heights, however small: tables laid out for print, whose
+  // texts raised to a legible size would overprint their rules and one another.
+  bool ownTextSizes = false;
 };
 
 // What the report shows besides the check's result.

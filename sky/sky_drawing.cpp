@@ -60,7 +60,8 @@ std::string TextFixed(long double value, int decimals) {
 // The entities of one file, written at a placement.
 class Sheet {
  public:
-  Sheet(DxfItems& items, const SkyPlacement& at) : items_(items), at_(at), same_(at.identity()) {
+  Sheet(DxfItems& items, const SkyPlacement& at, std::optional<int> colour)
+      : items_(items), at_(at), same_(at.identity()), colour_(colour) {
     const long double a = static_cast<long double>(at.turn) * kDegToRad;
     // Quarter turns are exact, as the CAD writes them.
     if (std::fmod(at.turn, 90.0) == 0) {
@@ -75,6 +76,7 @@ class Sheet {
   }
 
   DxfItems& items() { return items_; }
+  std::optional<int> colour() const { return colour_; }
 
   TAcadPoint place(const TAcadPoint& p) const {
     if (same_) return p;
@@ -112,6 +114,7 @@ class Sheet {
             Num bx, Num by, bool withZ, bool hidden2 = false) {
     DxfLine l;
     l.layer = layer;
+    l.color = colour_;
     l.hidden2 = hidden2;
     std::tie(l.x1, l.y1) = xy(a, ax, ay);
     std::tie(l.x2, l.y2) = xy(b, bx, by);
@@ -123,6 +126,7 @@ class Sheet {
               long double radius, bool hidden2 = false) {
     DxfCircle k;
     k.layer = layer;
+    k.color = colour_;
     k.hidden2 = hidden2;
     std::tie(k.x, k.y) = xy(c, n, n);
     if (withZ) k.z = std::string(kDxfZero);
@@ -148,6 +152,7 @@ class Sheet {
   void text(const TextAt& t) {
     DxfText x;
     x.layer = *t.layer;
+    x.color = colour_;
     std::tie(x.x, x.y) = xy(t.p, t.nx, t.ny);
     if (t.withZ) x.z = std::string(kDxfZero);
     if (t.aligned) {
@@ -168,6 +173,7 @@ class Sheet {
   DxfItems& items_;
   SkyPlacement at_;
   bool same_;
+  std::optional<int> colour_;
   long double cos_ = 1, sin_ = 0;
 };
 
@@ -278,7 +284,7 @@ void AddTextsBelowMap(Sheet& sheet, const SkyMapStyle& style, double circle, dou
   for (const auto& [k, string] : lines) {
     Sheet::TextAt t;
     t.layer = &style.layers.tenku;
-    t.p = {0, -1.25 * R - k * h, 0};
+    t.p = {0, -1.25 * R - (k + style.textsBelowShift) * h, 0};
     t.nx = Num::Zero;
     t.height = height;
     t.text = string;
@@ -287,6 +293,26 @@ void AddTextsBelowMap(Sheet& sheet, const SkyMapStyle& style, double circle, dou
     t.horizontal = 1;
     t.vertical = 2;
     sheet.text(t);
+  }
+}
+
+// The projected edges on the map's layer at the plane's elevation, one polyline each.
+void AddProjectedEdges(Sheet& sheet, const SkyProjection& projection, const SkyMapStyle& style) {
+  const std::string elevation = PlaneElevation(style);
+  const std::string& map = style.layers.tenku;
+  for (const std::vector<TAcadPoint>& polyline : projection.polylines) {
+    DxfPolyline head;
+    head.layer = map;
+    head.color = sheet.colour();
+    head.elevation = elevation;
+    AddPolyline(sheet.items(), head);
+    for (const TAcadPoint& v : polyline) {
+      DxfVertex vertex;
+      vertex.layer = map;
+      std::tie(vertex.x, vertex.y) = sheet.xy(v, Num::Fixed4, Num::Fixed4);
+      AddVertex(sheet.items(), vertex);
+    }
+    AddSeqend(sheet.items());
   }
 }
 
@@ -339,7 +365,7 @@ DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
                     const SkyPlacement& at) {
   DxfItems items;
   BeginDxfWithHidden2(items);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   const double R = style.R(), T = style.T();
   const std::string& map = style.layers.tenku;
   const std::string& scale = style.layers.tmemori;
@@ -398,20 +424,17 @@ DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
     }
   }
 
-  const std::string elevation = PlaneElevation(style);
-  for (const std::vector<TAcadPoint>& polyline : projection.polylines) {
-    DxfPolyline head;
-    head.layer = map;
-    head.elevation = elevation;
-    AddPolyline(items, head);
-    for (const TAcadPoint& v : polyline) {
-      DxfVertex vertex;
-      vertex.layer = map;
-      std::tie(vertex.x, vertex.y) = sheet.xy(v, N::Fixed4, N::Fixed4);
-      AddVertex(items, vertex);
-    }
-    AddSeqend(items);
-  }
+  AddProjectedEdges(sheet, projection, style);
+  EndDxf(items);
+  return items;
+}
+
+DxfItems SkyProjectionFile(const SkyProjection& projection, const SkyMapStyle& style,
+                           const SkyPlacement& at) {
+  DxfItems items;
+  BeginDxfWithHidden2(items);
+  Sheet sheet(items, at, style.colour);
+  AddProjectedEdges(sheet, projection, style);
   EndDxf(items);
   return items;
 }
@@ -482,7 +505,7 @@ DxfItems SkyResultFile(const std::vector<TLineEnt>& outline, const SkyFactorResu
   if (!result.computed) return {};
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   AddHatch(sheet, outline, style);
   if (drawings && style.positionTable) AddPositionMarks(sheet, positions, style);
   if (drawings && style.triangleTable) AddTriangles(sheet, result, style);
@@ -496,11 +519,12 @@ DxfItems SkyAreaOutlineFile(const std::vector<TLineEnt>& outline, const SkyMapSt
                             const std::vector<std::string>& exported, const SkyPlacement& at) {
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   AddHatch(sheet, outline, style);
   if (!outline.empty()) {
     DxfPolyline head;
     head.layer = style.layers.tenku;
+    head.color = style.colour;
     head.elevation = PlaneElevation(style);
     head.closed = true;
     AddPolyline(items, head);
@@ -526,7 +550,7 @@ DxfItems DrawTenkuText(double measured, const SkyMapStyle& style,
                        const std::vector<std::string>& exported, const SkyPlacement& at) {
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   const double r = style.R() / style.scale;
   const double circle = r * r * static_cast<double>(kPi);
   AddTextsBelowMap(sheet, style, circle, measured / (style.scale * style.scale),
@@ -540,7 +564,7 @@ DxfItems SkyTriangleTableFile(const SkyFactorResult& result, const SkyMapStyle& 
   if (!result.computed) return {};
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   const std::string& layer = style.layers.tsansya;
   const double S = style.scale;
   const double h = 2.0 * style.T();
@@ -634,7 +658,7 @@ DxfItems DrawTateiti(const std::vector<TTateiti>& rows, const SkyMapStyle& style
 
   DxfItems items;
   BeginDxfWithCopiedLineTypes(items, exported);
-  Sheet sheet(items, at);
+  Sheet sheet(items, at, style.colour);
   const std::string& layer = style.layers.ttateiti;
   const double S = style.scale;
   const double p = 2.0 * style.T();

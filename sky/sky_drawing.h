@@ -49,6 +49,12 @@ struct SkyMapStyle {
   // The three latitude edits of the time page, as typed.
   std::string latitudeDegrees = "36", latitudeMinutes = "0", latitudeSeconds = "0";
   std::string pointName;         // the measurement point's name
+  // The colour of every entity of the drawings (the CAD's colour index); none: by layer, as
+  // the window's drawings are. Two buildings measured over one map tell apart by it.
+  std::optional<int> colour;
+  // The texts below the map start this many of their lines lower, so that a second
+  // measurement over the same map writes its texts under the first one's.
+  double textsBelowShift = 0.0;
 
   double R() const { return radius * scale; }      // map radius, drawing units
   double T() const { return textHeight * scale; }  // text height, drawing units
@@ -90,6 +96,11 @@ DxfItems GatherSkyFiles(const std::vector<DxfItems>& files);
 // the fixed HIDDEN2 table.
 DxfItems SkyMapFile(const SkyProjection& projection, const SkyMapStyle& style,
                     const SkyPlacement& at = {});
+
+// The projected edges of the map alone, one open polyline per edge and the horizon arc, as
+// the map draws them: a second building drawn over a map of the same point.
+DxfItems SkyProjectionFile(const SkyProjection& projection, const SkyMapStyle& style,
+                           const SkyPlacement& at = {});
 
 // A building position row matched to a skyline corner.
 struct PositionMark {
