@@ -234,7 +234,8 @@ ExactScene BoxTownScene() {
   const Town town = MakeTown({16, kTownSeed});
   const refs::PlanBox box = refs::TownPlanBox(town);
   // A point in the street between the first two rows of plots.
-  return {"box town", town.edges, {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2 - 22500, 0}};
+  const TAcadPoint eye{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2 - 22500, 0};
+  return {"box town", town.edges, eye};
 }
 
 ExactScene SlopedSolidScene() {
@@ -262,27 +263,30 @@ ExactScene SlopedSolidScene() {
 
 void ExactAgainstTriangle(benchmark::State& state, const ExactScene& scene) {
   constexpr int kExactRuns = 200, kTriangleRuns = 5;
+  using Clock = std::chrono::steady_clock;
   double exact = 0, exactSeconds = 0, triangleSeconds = 0;
   std::optional<double> plan, conforming;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     for (int k = 0; k < kExactRuns; ++k) {
       exact = ExactSkyFactor(scene.edges, scene.eye);
       benchmark::DoNotOptimize(exact);
     }
-    exactSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kExactRuns;
-    start = std::chrono::steady_clock::now();
+    exactSeconds = std::chrono::duration<double>(Clock::now() - start).count() / kExactRuns;
+    start = Clock::now();
     for (int k = 0; k < kTriangleRuns; ++k) {
       plan = TriangleSkyFactor(scene.edges, scene.eye, SkyRole::kPlan, 90.0);
       conforming = TriangleSkyFactor(scene.edges, scene.eye, SkyRole::kConforming, 90.0);
     }
     triangleSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / (2 * kTriangleRuns);
+        std::chrono::duration<double>(Clock::now() - start).count() / (2 * kTriangleRuns);
   }
   state.counters["exact ms"] = exactSeconds * 1e3;
   state.counters["triangle ms"] = triangleSeconds * 1e3;
-  std::printf("\nSummary: one point's sky factor, %s (%zu edges)\n", scene.name.c_str(), scene.edges.size());
-  std::printf("  exact (envelope, closed form)      %9.3f ms per point   value %.6f\n", exactSeconds * 1e3, exact);
+  std::printf("\nSummary: one point's sky factor, %s (%zu edges)\n", scene.name.c_str(),
+              scene.edges.size());
+  std::printf("  exact (envelope, closed form)      %9.3f ms per point   value %.6f\n",
+              exactSeconds * 1e3, exact);
   std::printf("  triangle method, one kind          %9.3f ms per point   chords %s, tangents %s\n",
               triangleSeconds * 1e3, plan ? std::to_string(*plan).c_str() : "none",
               conforming ? std::to_string(*conforming).c_str() : "none");

@@ -122,9 +122,11 @@ Envelope Merge(const std::vector<SkyArc>& arcs, const Envelope& x, const Envelop
     const long double end = std::min(x[i].hi, y[j].hi);
     const int f = x[i].arc, g = y[j].arc;
     if (end > at) {
-      if (f < 0) Append(out, at, end, g);
-      else if (g < 0) Append(out, at, end, f);
-      else MergeStretch(arcs, f, g, at, end, out);
+      if (f >= 0 && g >= 0) {
+        MergeStretch(arcs, f, g, at, end, out);
+      } else {
+        Append(out, at, end, f >= 0 ? f : g);
+      }
       at = end;
     }
     if (x[i].hi <= end) ++i;
@@ -165,11 +167,11 @@ double ExactSkyFactor(const std::vector<TLineEnt>& edges, const TAcadPoint& eye)
   for (const TLineEnt& edge : edges) AddArcs(edge, eye, arcs);
   if (arcs.empty()) return 100.0;
   // Neighbours in azimuth merged first: most merges then meet open sky on one side.
-  std::sort(arcs.begin(), arcs.end(),
-            [](const SkyArc& x, const SkyArc& y) { return x.lo < y.lo; });
+  std::sort(arcs.begin(), arcs.end(), [](const SkyArc& x, const SkyArc& y) { return x.lo < y.lo; });
   long double hidden = 0.0L;
   for (const EnvelopePiece& piece : EnvelopeOf(arcs, 0, arcs.size()))
-    if (piece.arc >= 0) hidden += HiddenIntegral(arcs[static_cast<size_t>(piece.arc)], piece.lo, piece.hi);
+    if (piece.arc >= 0)
+      hidden += HiddenIntegral(arcs[static_cast<size_t>(piece.arc)], piece.lo, piece.hi);
   return static_cast<double>(100.0L * (1.0L - hidden / kTwoPi));
 }
 

@@ -100,8 +100,12 @@ std::vector<BoxScene> BoxScenes() {
       {"one box across the azimuth 0", {Box(6000, -7000, 14000, 5000, 21000)}, {0, 0, 0}},
       {"a box from a raised eye", {Box(-4000, 6000, 9000, 16000, 21000)}, {1000, -500, 4000}},
       {"an L",
-       {{{{5000, 5000, 0}, {25000, 5000, 0}, {25000, 12000, 0}, {12000, 12000, 0},
-          {12000, 30000, 0}, {5000, 30000, 0}},
+       {{{{5000, 5000, 0},
+          {25000, 5000, 0},
+          {25000, 12000, 0},
+          {12000, 12000, 0},
+          {12000, 30000, 0},
+          {5000, 30000, 0}},
          20000}},
        {0, 0, 0}},
       {"boxes all round, one behind another",
@@ -123,8 +127,8 @@ TEST(ExactSky, BoxesMatchTheSweepAndDoNotMoveWhenTurned) {
     SCOPED_TRACE(scene.name);
     const std::vector<TLineEnt> edges = refs::PrismEdges(scene.prisms);
     const double got = ExactSkyFactor(edges, scene.eye);
-    EXPECT_NEAR(got, refs::ReferenceSkyFactor(scene.prisms, scene.eye,
-                                              static_cast<double>(scene.eye.z)),
+    EXPECT_NEAR(got,
+                refs::ReferenceSkyFactor(scene.prisms, scene.eye, static_cast<double>(scene.eye.z)),
                 kSweepTolerance);
     for (long double turn : {0.3L, 1.7L, 2.9L, 4.4L, 5.9L})
       EXPECT_NEAR(ExactSkyFactor(TurnedEdges(edges, scene.eye, turn), scene.eye), got, kSameValue)
@@ -161,10 +165,14 @@ std::vector<WedgeScene> WedgeScenes() {
       {"the same roof seen from behind its ridge", rising, {1500, 32000, 0}, {}},
       {"the same roof seen from the side", rising, {-22000, 15000, 0}, {}},
       {"two roofs, one across the azimuth 0", two, {0, 0, 0}, {}},
-      {"eaves below the eye", rising, {0, 0, 9000},
+      {"eaves below the eye",
+       rising,
+       {0, 0, 9000},
        Wedge(-6000, 11000, 9000, 20000, 9000 + 1e-6, 18000)},
-      {"eaves on the ground the eye stands on", Wedge(-6000, 8000, 9000, 20000, 0, 18000),
-       {0, 0, 0}, Wedge(-6000, 8000, 9000, 20000, 1e-6, 18000)},
+      {"eaves on the ground the eye stands on",
+       Wedge(-6000, 8000, 9000, 20000, 0, 18000),
+       {0, 0, 0},
+       Wedge(-6000, 8000, 9000, 20000, 1e-6, 18000)},
   };
 }
 
@@ -241,12 +249,14 @@ TEST(ExactSky, TriangleMethodErrsOnTheSafeSideOfTheExactValue) {
   std::vector<Case> cases;
   for (const BoxScene& scene : BoxScenes())
     cases.push_back({scene.name, refs::PrismEdges(scene.prisms), scene.eye});
-  for (const WedgeScene& scene : WedgeScenes()) cases.push_back({scene.name, scene.edges, scene.eye});
+  for (const WedgeScene& scene : WedgeScenes())
+    cases.push_back({scene.name, scene.edges, scene.eye});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const double exact = ExactSkyFactor(c.edges, c.eye);
     std::string why;
-    const std::optional<double> plan = TriangleSkyFactor(c.edges, c.eye, SkyRole::kPlan, 90.0, &why);
+    const std::optional<double> plan =
+        TriangleSkyFactor(c.edges, c.eye, SkyRole::kPlan, 90.0, &why);
     ASSERT_TRUE(plan.has_value()) << why;
     const std::optional<double> conforming =
         TriangleSkyFactor(c.edges, c.eye, SkyRole::kConforming, 90.0, &why);
