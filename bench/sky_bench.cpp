@@ -1,19 +1,22 @@
 // bench/sky_bench.cpp — the recalculation of the measurement-point grid ("再計算") for 1,000
 // points on the 100-building town, and for 1,000 points round single buildings of it, against
 // the sky factor swept over the azimuths at each point (every top edge a wall down to the
-// plane). Prints both rates, their ratio, and how the two sets of values compare.
+// plane). Prints both rates, their ratio, and how the two sets of values compare. Then one
+// point's exact value against the triangle method's for the same point, with their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/sky_grid.h"
 #include "refs/sky_reference.h"
 #include "refs/town.h"
+#include "sky/exact_sky.h"
 #include "sky/recalc.h"
 
 namespace umbra::bench {
@@ -206,6 +209,103 @@ void BM_SkyRecalcOneBuilding(benchmark::State& state) {
 BENCHMARK(BM_SkyRecalc)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SkySweep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SkyRecalcOneBuilding)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One point's exact value (the upper envelope of the edges, integrated in closed form)
+// against the triangle method's value of the same point (the map, its open sky's outline and
+// the triangles, once for the plan's chords and once for the conforming building's tangents),
+// on a small box town and on a sloped solid cut into pieces as a conforming building is.
+// Prints the time of each per point and their ratio.
+struct ExactScene {
+  std::string name;
+  std::vector<TLineEnt> edges;
+  TAcadPoint eye;
+};
+
+TLineEnt SkyEdge(long double x1, long double y1, long double z1, long double x2, long double y2,
+                 long double z2) {
+  TLineEnt e;
+  e.st = {x1, y1, z1};
+  e.ed = {x2, y2, z2};
+  return e;
+}
+
+ExactScene BoxTownScene() {
+  // 16 buildings of the town: about 300 edges, as a conforming building has.
+  const Town town = MakeTown({16, kTownSeed});
+  const refs::PlanBox box = refs::TownPlanBox(town);
+  // A point in the street between the first two rows of plots.
+  const TAcadPoint eye{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2 - 22500, 0};
+  return {"box town", town.edges, eye};
+}
+
+ExactScene SlopedSolidScene() {
+  // A 30 x 40 m site behind a 6 m road, under the plane rising 1.25 from the road's far side,
+  // cut into 5 x 5 pieces (each its roof, base and posts: 300 edges), seen from the far side.
+  constexpr long double kRoad = 6000, kSlope = 1.25L, kWidth = 30000, kDepth = 40000;
+  constexpr int kCuts = 5;
+  auto z = [&](long double y) { return kSlope * (y + kRoad); };
+  ExactScene scene{"sloped solid", {}, {kWidth / 2 + 700, -kRoad, 0}};
+  for (int i = 0; i < kCuts; ++i)
+    for (int j = 0; j < kCuts; ++j) {
+      const long double x0 = kWidth * i / kCuts, x1 = kWidth * (i + 1) / kCuts;
+      const long double y0 = kDepth * j / kCuts, y1 = kDepth * (j + 1) / kCuts;
+      const long double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      for (int k = 0; k < 4; ++k) {
+        const auto& a = corners[k];
+        const auto& b = corners[(k + 1) % 4];
+        scene.edges.push_back(SkyEdge(a[0], a[1], z(a[1]), b[0], b[1], z(b[1])));
+        scene.edges.push_back(SkyEdge(a[0], a[1], 0, b[0], b[1], 0));
+        scene.edges.push_back(SkyEdge(a[0], a[1], 0, a[0], a[1], z(a[1])));
+      }
+    }
+  return scene;
+}
+
+void ExactAgainstTriangle(benchmark::State& state, const ExactScene& scene) {
+  constexpr int kExactRuns = 200, kTriangleRuns = 5;
+  using Clock = std::chrono::steady_clock;
+  double exact = 0, exactSeconds = 0, triangleSeconds = 0;
+  std::optional<double> plan, conforming;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (int k = 0; k < kExactRuns; ++k) {
+      exact = ExactSkyFactor(scene.edges, scene.eye);
+      benchmark::DoNotOptimize(exact);
+    }
+    exactSeconds = std::chrono::duration<double>(Clock::now() - start).count() / kExactRuns;
+    start = Clock::now();
+    for (int k = 0; k < kTriangleRuns; ++k) {
+      plan = TriangleSkyFactor(scene.edges, scene.eye, SkyRole::kPlan, 90.0);
+      conforming = TriangleSkyFactor(scene.edges, scene.eye, SkyRole::kConforming, 90.0);
+    }
+    triangleSeconds =
+        std::chrono::duration<double>(Clock::now() - start).count() / (2 * kTriangleRuns);
+  }
+  state.counters["exact ms"] = exactSeconds * 1e3;
+  state.counters["triangle ms"] = triangleSeconds * 1e3;
+  std::printf("\nSummary: one point's sky factor, %s (%zu edges)\n", scene.name.c_str(),
+              scene.edges.size());
+  std::printf("  exact (envelope, closed form)      %9.3f ms per point   value %.6f\n",
+              exactSeconds * 1e3, exact);
+  std::printf("  triangle method, one kind          %9.3f ms per point   chords %s, tangents %s\n",
+              triangleSeconds * 1e3, plan ? std::to_string(*plan).c_str() : "none",
+              conforming ? std::to_string(*conforming).c_str() : "none");
+  if (exactSeconds > 0)
+    std::printf("  ratio triangle/exact               %9.1f\n", triangleSeconds / exactSeconds);
+}
+
+void BM_SkyExactBoxTown(benchmark::State& state) {
+  static const ExactScene scene = BoxTownScene();
+  ExactAgainstTriangle(state, scene);
+}
+
+void BM_SkyExactSlopedSolid(benchmark::State& state) {
+  static const ExactScene scene = SlopedSolidScene();
+  ExactAgainstTriangle(state, scene);
+}
+
+BENCHMARK(BM_SkyExactBoxTown)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkyExactSlopedSolid)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace umbra::bench

@@ -57,6 +57,11 @@ inline constexpr long double kLowestTriangle = 0.1L;
 // The sine of the angle under which a segment no longer crosses a ray from the sky map's
 // centre but runs along it (a vertical edge seen on the map).
 inline constexpr long double kAlongRay = 1e-6L;
+// The comparison's triangle method sees a sloped edge that rises through the measurement
+// plane by its part from this far above the plane (drawing units): the map takes only edges
+// wholly above the plane, and an end exactly on it would drop the edge. The sliver below hides
+// about (this / distance)^2 of the sky, nothing at three decimals for a point a metre away.
+inline constexpr long double kMapCutAbovePlane = 0.001L;
 // A ray that meets a segment this near one of its ends (a share of its length) leaves the
 // way on ambiguous.
 inline constexpr long double kNearSegmentEnd = 1e-6L;
