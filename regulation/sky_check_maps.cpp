@@ -1,12 +1,15 @@
 // regulation/sky_check_maps.cpp — the sky maps of a point of the comparison and the report.
 #include "regulation/sky_check_maps.h"
 
+#include "sky/exact_sky.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "dxf/number_format.h"
 #include "geom/plan_box.h"
 #include "regulation/height_pieces.h"
+#include "sky/exact_sky.h"
 #include "sky/projection.h"
 #include "sky/sky_factor.h"
 #include "sky/sky_point.h"
@@ -29,11 +32,11 @@ constexpr double kTablesFromMap = 4.0;
 constexpr double kTableColumn = 40.0;
 constexpr double kTableGap = 12.0;
 
-// The map of the report: 5 cm across on paper at 1:100, a scale line every 10 degrees, a
-// hatch line every 2 degrees, both tables.
-constexpr double kReportMapRadius = 50.0;
+// The map of the report: the map the comparison measures on (its values are the table's), a
+// scale line every 10 degrees, a hatch line every 2 degrees, both tables.
+constexpr double kReportMapRadius = kCheckMapRadius;
 constexpr double kReportMapText = 2.5;
-constexpr double kReportMapScale = 100.0;
+constexpr double kReportMapScale = kCheckMapScale;
 constexpr double kReportScaleInterval = 10.0;
 constexpr double kReportHatchInterval = 2.0;
 

@@ -182,12 +182,6 @@ double SafeSideRound(double percent, SkyRole role) {
 
 namespace {
 
-// The map the triangle method measures on: the window's first-run type A radius ("半径",
-// 25 paper millimetres) at its first-run drawing scale ("図面の尺度", 1:200). The settings
-// live above this layer, so the numbers are repeated here.
-constexpr double kTrianglePaperRadius = 25.0;
-constexpr double kTriangleDrawingScale = 200.0;
-
 // The edges as the map is to see them: an edge that rises through the plane cut a hair above
 // it, so that its part above hides what it hides (the map leaves out every edge with an end
 // on or below the plane, and the plan's value would come out above the exact one). Vertical
@@ -223,15 +217,14 @@ std::optional<double> TriangleSkyFactor(const std::vector<TLineEnt>& edges, cons
   SkyProjectionInput input;
   input.point = eye;
   input.planeHeight = plane;
-  input.radius = kTrianglePaperRadius * kTriangleDrawingScale;
+  input.radius = kCheckMapRadius * kCheckMapScale;
   input.trueNorthDegrees = trueNorth;
   input.drawing = false;
   OutlineModel model;
   RunHooks hooks;
   double inscribed = 0.0, circumscribed = 0.0;
   if (!GetTenkuLine(seen, input, model, hooks, why) ||
-      !GetTenkuRitu(model.Outline(), {input.radius, kTriangleDrawingScale}, inscribed,
-                    circumscribed, why))
+      !GetTenkuRitu(model.Outline(), {input.radius, kCheckMapScale}, inscribed, circumscribed, why))
     return std::nullopt;
   return role == SkyRole::kPlan ? inscribed : circumscribed;
 }

@@ -25,6 +25,12 @@ enum class SkyRole { kPlan, kConforming };
 // A value in percent rounded to three decimals toward the safe side of the role.
 double SafeSideRound(double percent, SkyRole role);
 
+// The map the comparison's triangle method measures on, and its report draws: 50 paper
+// millimetres in radius at 1:100 (R = 5000 drawing units). The map's texts then quote the
+// same value the comparison's table does.
+inline constexpr double kCheckMapRadius = 50.0;
+inline constexpr double kCheckMapScale = 100.0;
+
 // The triangle method's value of one point as the sky maps take it (the chord triangles for
 // the plan, the tangent triangles for the conforming building), unrounded, percent; empty with
 // why set when the method gives nothing. trueNorth in degrees counter-clockwise from +X.
