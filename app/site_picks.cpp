@@ -46,8 +46,7 @@ void PickSiteOutline(StudyContext& c, CheckPicks& picks, const SitePickPage& pag
     return;
   }
   picks.site = std::move(site);
-  c.controls.setCaption(page.siteState,
-                        "指示済み（" + std::to_string(picks.site.size()) + " 辺）");
+  c.controls.setCaption(page.siteState, "指示済み（" + std::to_string(picks.site.size()) + " 辺）");
 }
 
 void PickStripOutlines(StudyContext& c, CheckPicks& picks, const SitePickPage& page) {

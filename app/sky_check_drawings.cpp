@@ -74,8 +74,10 @@ std::optional<PlanBox<double>> EntitiesPlanBox(const DxfItems& items) {
     if (!inEntities) continue;
     const auto number = ParseReal(value);
     if (!number) continue;
-    if (*code >= 10 && *code <= 18) entity.x[static_cast<int>(*code)] = static_cast<double>(*number);
-    if (*code >= 20 && *code <= 28) entity.ys[static_cast<int>(*code)] = static_cast<double>(*number);
+    if (*code >= 10 && *code <= 18)
+      entity.x[static_cast<int>(*code)] = static_cast<double>(*number);
+    if (*code >= 20 && *code <= 28)
+      entity.ys[static_cast<int>(*code)] = static_cast<double>(*number);
     if (*code == 40) entity.radius = static_cast<double>(*number);
   }
   if (inEntities) entity.into(box, any);

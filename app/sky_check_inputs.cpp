@@ -80,17 +80,16 @@ SkyCheckReading ReadSkyCheckOptions(const SettingsValues& values) {
   SkyCheckReading reading;
   const SlantZone* zone = SlantZoneAt(values.tenkuritsuYouto);
   if (!zone) {
-    reading.failure = Failure{FailureKind::kBadInput, "", kNoZoneMessage,
-                              "no zone chosen"};
+    reading.failure = Failure{FailureKind::kBadInput, "", kNoZoneMessage, "no zone chosen"};
     return reading;
   }
   SkyCheckOptions options;
   options.zone = zone->key;
   const std::optional<double> far = FiniteNumber(values.tenkuritsuYouseki);
   if (!far || *far <= 0) {
-    reading.failure =
-        FieldRefusal(kFarBox, "「" + values.tenkuritsuYouseki + "」は 0 より大きい数値ではありません．",
-                     "'" + values.tenkuritsuYouseki + "' is not a number above 0");
+    reading.failure = FieldRefusal(
+        kFarBox, "「" + values.tenkuritsuYouseki + "」は 0 より大きい数値ではありません．",
+        "'" + values.tenkuritsuYouseki + "' is not a number above 0");
     return reading;
   }
   options.far = *far;
@@ -116,7 +115,8 @@ SkyCheckReading ReadSkyCheckOptions(const SettingsValues& values) {
   options.trueNorth = *north;
   const std::optional<double> textHeight = FiniteNumber(values.takasa2);
   if (!textHeight || !(*textHeight > 0)) {
-    reading.failure = FieldRefusal(kTextHeightField, "「" + values.takasa2 + "」は 0 より大きい数値ではありません．",
+    reading.failure = FieldRefusal(kTextHeightField,
+                                   "「" + values.takasa2 + "」は 0 より大きい数値ではありません．",
                                    "'" + values.takasa2 + "' is not a number above 0");
     return reading;
   }
@@ -178,7 +178,8 @@ std::string SkyCheckVerdictText(const SkyCheckResult& result) {
     for (const SkyCheckArea& area : result.areas) {
       text += ComparisonName(area) + "：" + (area.pass() ? "適合" : "不適合");
       if (const int w = area.worst(); w >= 0)
-        text += "（" + std::to_string(area.points.size()) + " 点、最小 " + PointWords(area, w) + "）";
+        text +=
+            "（" + std::to_string(area.points.size()) + " 点、最小 " + PointWords(area, w) + "）";
       text += "\n";
     }
   }

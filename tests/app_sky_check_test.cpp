@@ -140,8 +140,7 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
       want.result, *SkyMapStyleFrom(SettingsValues{}, kSkyTypeA).style, want.exported);
   const std::size_t insertions = (drawn.empty() ? 0 : 1) + maps.size();
   const std::string typed = s.typedSince(before);
-  EXPECT_EQ(Count(typed, "\x1b-INSERT *" + test::PathText8(exchange) + "\r0,0 1 0\r"),
-            insertions)
+  EXPECT_EQ(Count(typed, "\x1b-INSERT *" + test::PathText8(exchange) + "\r0,0 1 0\r"), insertions)
       << typed;
   EXPECT_EQ(Count(typed, "-INSERT"), insertions) << typed;
   EXPECT_TRUE(s.cad.unknown().empty());
@@ -205,12 +204,18 @@ TEST(SkyCheckPage, PicksThatAreNotClosedOutlinesAreRefusedAndEscapeKeepsThePicks
     const char* roads;
   };
   const Case cases[] = {
-      {"an open fence as the site", {"塀"}, ControlId::PickSkyCheckSite,
+      {"an open fence as the site",
+       {"塀"},
+       ControlId::PickSkyCheckSite,
        "敷地は閉じた１つの外形ではありません．\na line ends at (0, -2000) without meeting another",
-       "未指示", "0 件"},
-      {"a road and an open fence as the roads", {"道路", "塀"}, ControlId::PickSkyCheckRoads,
+       "未指示",
+       "0 件"},
+      {"a road and an open fence as the roads",
+       {"道路", "塀"},
+       ControlId::PickSkyCheckRoads,
        "道路は閉じた外形で選択してください．\na line ends at (0, -2000) without meeting another",
-       "指示済み（4 辺）", "1 件"},
+       "指示済み（4 辺）",
+       "1 件"},
       {"Escape at the site", {}, ControlId::PickSkyCheckSite, "", "指示済み（4 辺）", "1 件"},
       {"Escape at the roads", {}, ControlId::PickSkyCheckRoads, "", "指示済み（4 辺）", "1 件"},
   };
@@ -360,8 +365,9 @@ TEST(SkyCheckPageSettings, TheZoneIsKeptByItsKeyInItsOwnSection) {
     std::string youto;
     int read;
   };
-  const Case cases[] = {{zones.front().key, 0}, {zones.back().key, last}, {"commercial", commercial},
-                        {"0", -1},              {"商業地域", -1},         {"", -1}};
+  const Case cases[] = {{zones.front().key, 0},     {zones.back().key, last},
+                        {"commercial", commercial}, {"0", -1},
+                        {"商業地域", -1},           {"", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.youto);
     IniFile file;
@@ -387,9 +393,12 @@ TEST(SkyCheckPage, TheShadowRegulationBoxFollowsTheZone) {
     const char* zone;
     bool ticked;
   };
-  const Case cases[] = {{"第一種中高層住居専用地域", true}, {"第二種中高層住居専用地域", true},
-                        {"第一種低層住居専用地域", false},   {"第一種住居地域", false},
-                        {"商業地域", false},                 {"工業専用地域", false}};
+  const Case cases[] = {{"第一種中高層住居専用地域", true},
+                        {"第二種中高層住居専用地域", true},
+                        {"第一種低層住居専用地域", false},
+                        {"第一種住居地域", false},
+                        {"商業地域", false},
+                        {"工業専用地域", false}};
   ModelSetup s("sky_check_shadow_box");
   WindowModel& m = s.open();
   for (const Case& c : cases) {
@@ -549,28 +558,34 @@ TEST(SkyCheckDrawings, TheEntitiesPlanBoxHoldsWhatTheyDraw) {
   };
   const Case cases[] = {
       {"nothing drawn", file([](DxfItems&) {}), std::nullopt},
-      {"a line", file([](DxfItems& i) { AddLine(i, LineBetween("0", {-5, 2, 0}, {10, 7, 0})); }),
+      {"a line", file([](DxfItems& i) {
+         AddLine(i, LineBetween("0", {-5, 2, 0}, {10, 7, 0}));
+       }),
        PlanBox<double>{-5, 2, 10, 7}},
-      {"a circle by its radius",
-       file([](DxfItems& i) { AddCircle(i, {.layer = "0", .x = "100", .y = "50", .radius = "25"}); }),
+      {"a circle by its radius", file([](DxfItems& i) {
+         AddCircle(i, {.layer = "0", .x = "100", .y = "50", .radius = "25"});
+       }),
        PlanBox<double>{75, 25, 125, 75}},
-      {"a polyline without its own point at the origin",
-       file([](DxfItems& i) {
+      {"a polyline without its own point at the origin", file([](DxfItems& i) {
          AddPolyline(i, {.layer = "0", .closed = true});
          AddVertex(i, VertexAt("0", {300, 400, 0}));
          AddVertex(i, VertexAt("0", {310, 420, 0}));
          AddSeqend(i);
        }),
        PlanBox<double>{300, 400, 310, 420}},
-      {"a text by its insertion point, not its height",
-       file([](DxfItems& i) {
+      {"a text by its insertion point, not its height", file([](DxfItems& i) {
          AddText(i, {.layer = "0", .x = "-20", .y = "-30", .height = "500", .text = "A"});
        }),
        PlanBox<double>{-20, -30, -20, -30}},
-      {"an aligned text by both its points",
-       file([](DxfItems& i) {
-         AddText(i, {.layer = "0", .x = "0", .y = "0", .x2 = "60", .y2 = "-10", .height = "5",
-                     .text = "A", .horizontal = 1});
+      {"an aligned text by both its points", file([](DxfItems& i) {
+         AddText(i, {.layer = "0",
+                     .x = "0",
+                     .y = "0",
+                     .x2 = "60",
+                     .y2 = "-10",
+                     .height = "5",
+                     .text = "A",
+                     .horizontal = 1});
        }),
        PlanBox<double>{0, -10, 60, 0}},
   };
@@ -594,7 +609,9 @@ DxfItems FakeMaps(const SkyCheckArea& area, int, const SkyMapStyle& style,
   BeginDxfWithHidden2(items);
   if (area.kind != SlantKind::kNorth) {
     const double r = style.R();
-    AddCircle(items, {.layer = "0", .x = FormatGeneral(base.x), .y = FormatGeneral(base.y),
+    AddCircle(items, {.layer = "0",
+                      .x = FormatGeneral(base.x),
+                      .y = FormatGeneral(base.y),
                       .radius = FormatGeneral(r)});
     AddLine(items, LineBetween("0", {base.x + 1.5 * r, base.y + r, 0},
                                {base.x + 4.5 * r, base.y - 4 * r, 0}));

@@ -23,8 +23,8 @@ namespace {
 
 // The study and the maps go in exploded at the origin, as the other studies' results do: the
 // maps are drawn where they belong.
-constexpr InsertCommand kInsertion{InsertFeature::StudyOwn, InsertForm::Exploded,
-                                   "\x1b-INSERT *", "\r0,0 1 0\r"};
+constexpr InsertCommand kInsertion{InsertFeature::StudyOwn, InsertForm::Exploded, "\x1b-INSERT *",
+                                   "\r0,0 1 0\r"};
 
 constexpr const char* kSkyCheckTitle = "天空率";
 constexpr const char* kNoSiteMessage =
