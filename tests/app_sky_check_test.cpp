@@ -121,11 +121,13 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
   // The study kept for the command line's comparison, none before this run has drawn one.
   const char* keep = std::getenv("UMBRA_WINDOW_SKY_STUDY");
   if (keep) std::filesystem::remove(keep);
-  // The first file the CAD is given to insert, as it is then.
+  // The first file the CAD is given to insert, as it is then. Until then the exchange file
+  // holds the export of the last pick.
   const std::filesystem::path exchange = s.files().exchange;
+  const std::string picked = test::FileBytes(exchange);
   std::string firstInserted;
   s.ui.onPump = [&] {
-    if (firstInserted.empty() && std::filesystem::exists(exchange))
+    if (firstInserted.empty() && test::FileBytes(exchange) != picked)
       firstInserted = test::FileBytes(exchange);
   };
   const std::size_t before = s.mark();
@@ -158,6 +160,9 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
   }
   if (!maps.empty()) {
     EXPECT_EQ(test::FileBytes(exchange), DxfFileBytes(maps.back()));
+  }
+  if (insertions == 0) {
+    EXPECT_EQ(test::FileBytes(exchange), picked);
   }
   if (want.result.areas.empty()) {
     EXPECT_EQ(typed, "");  // nothing to draw: no comparison applies
