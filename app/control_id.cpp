@@ -126,6 +126,18 @@ constexpr FormNameRow kFormNames[] = {
     {ControlId::RunCheck, "Button27"},
     {ControlId::StopCheck, "Button28"},
     {ControlId::CheckStatus, "Label29"},
+    {ControlId::SkyCheckZone, "ComboBox5"},
+    {ControlId::SkyCheckFar, "Edit43"},
+    {ControlId::SkyCheckShadowRegulated, "CheckBox13"},
+    {ControlId::SkyCheckSiteLower, "Edit44"},
+    {ControlId::SkyCheckSiteAboveRoad, "Edit45"},
+    {ControlId::PickSkyCheckSite, "Button29"},
+    {ControlId::SkyCheckSiteState, "Label30"},
+    {ControlId::PickSkyCheckRoads, "Button30"},
+    {ControlId::SkyCheckRoadCount, "Label31"},
+    {ControlId::RunSkyCheck, "Button31"},
+    {ControlId::StopSkyCheck, "Button32"},
+    {ControlId::SkyCheckStatus, "Label32"},
 };
 
 // Row i names control i: a control added to the enumeration without its row, or rows out of

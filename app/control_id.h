@@ -124,9 +124,23 @@ enum class ControlId : unsigned char {
   RunCheck,
   StopCheck,
   CheckStatus,
+  // The sky-factor comparison's page.
+  SkyCheckZone,
+  SkyCheckFar,
+  SkyCheckShadowRegulated,
+  SkyCheckSiteLower,
+  SkyCheckSiteAboveRoad,
+  PickSkyCheckSite,
+  SkyCheckSiteState,
+  PickSkyCheckRoads,
+  SkyCheckRoadCount,
+  RunSkyCheck,
+  StopSkyCheck,
+  SkyCheckStatus,
 };
 
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::CheckStatus) + 1;
+inline constexpr std::size_t kControlCount =
+    static_cast<std::size_t>(ControlId::SkyCheckStatus) + 1;
 
 inline constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
 

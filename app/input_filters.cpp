@@ -40,6 +40,9 @@ constexpr std::array kFilters{
     FilterRow{ControlId::ScaleStepB, Digits, Discard, kWindowItself},
     FilterRow{ControlId::HatchB, Digits, Discard, kWindowItself},
     FilterRow{ControlId::CheckSiteLower, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::SkyCheckFar, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::SkyCheckSiteLower, DigitsDot, Discard, kWindowItself},
+    FilterRow{ControlId::SkyCheckSiteAboveRoad, DigitsDot, Discard, kWindowItself},
     FilterRow{kWindowItself, DigitsDotEnter, Discard, kWindowItself},
 };
 

@@ -14,11 +14,12 @@ extern const Page kSky2PageRecord;
 extern const Page kSettings1PageRecord;
 extern const Page kSettings2PageRecord;
 extern const Page kCheckPageRecord;
+extern const Page kSkyCheckPageRecord;
 
 inline constexpr const Page* kPages[] = {
     &kTimePageRecord, &kEqualTimePageRecord, &kPointsPageRecord,    &kSky1PageRecord,
     &kSky2PageRecord, &kSettings1PageRecord, &kSettings2PageRecord,
-    &kCheckPageRecord,
+    &kCheckPageRecord, &kSkyCheckPageRecord,
 };
 
 }  // namespace umbra

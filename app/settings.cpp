@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geom/text.h"
+#include "regulation/slant_zones.h"
 #include "regulation/zone_table.h"
 
 namespace umbra {
@@ -17,17 +18,41 @@ struct Ranged {
   int max;
 };
 
-// A zone of the built-in table, chosen by its index in the table and kept in the file by its
-// key ("mid-high-1"): a file stays right when the table gains zones or changes its order. A
-// key the table does not hold keeps the default, no zone chosen; so does no zone.
+// A zone of a table, chosen by its index in the table and kept in the file by its key
+// ("mid-high-1"): a file stays right when the table gains zones or changes its order. A key
+// the table does not hold keeps the default, no zone chosen; so does no zone. keys: the
+// table's keys in its order (the shadow regulation's zones, or the slant-plane zones).
 struct ZoneByKey {
   int& index;
+  std::vector<std::string> (*keys)();
 };
 
-const std::vector<RegulatedZone>& BuiltInZones() {
-  static const std::vector<RegulatedZone> none;
-  const ZoneTableReading& table = BuiltInZoneTable();
-  return table.table ? table.table->zones : none;
+std::vector<std::string> RegulatedZoneKeys() {
+  std::vector<std::string> keys;
+  if (const ZoneTableReading& table = BuiltInZoneTable(); table.table)
+    for (const RegulatedZone& zone : table.table->zones) keys.push_back(zone.key);
+  return keys;
+}
+
+std::vector<std::string> SlantZoneKeys() {
+  std::vector<std::string> keys;
+  for (const SlantZone& zone : SlantZones()) keys.push_back(zone.key);
+  return keys;
+}
+
+// The keys of the regulation pages: the shadow regulation's check, the sky-factor comparison.
+template <typename Visit>
+void ForEachCheckKey(SettingsValues& v, Visit&& visit) {
+  visit("Kisei", "youto", ZoneByKey{v.kiseiYouto, RegulatedZoneKeys});
+  visit("Kisei", "gou", Ranged{v.kiseiGou, 0, kChoiceItems - 1});
+  visit("Kisei", "takasa", Ranged{v.kiseiTakasa, 0, kChoiceItems - 1});
+  visit("Kisei", "hokkaido", v.kiseiHokkaido);
+  visit("Kisei", "hikusa", v.kiseiHikusa);
+  visit("Tenkuritsu", "youto", ZoneByKey{v.tenkuritsuYouto, SlantZoneKeys});
+  visit("Tenkuritsu", "youseki", v.tenkuritsuYouseki);
+  visit("Tenkuritsu", "nichiei", v.tenkuritsuNichiei);
+  visit("Tenkuritsu", "hikusa", v.tenkuritsuHikusa);
+  visit("Tenkuritsu", "douro", v.tenkuritsuDouro);
 }
 
 // Every key of the settings file with the field it fills, in the order they are read.
@@ -85,11 +110,7 @@ void ForEachKey(SettingsValues& v, Visit&& visit) {
   visit("Tenku", "IkkatsuB", v.ikkatsuB);
   visit("Tenku", "Kaiten", v.kaiten);
   visit("Hikagezu", "Jikokunomi", v.jikokunomi);
-  visit("Kisei", "youto", ZoneByKey{v.kiseiYouto});
-  visit("Kisei", "gou", Ranged{v.kiseiGou, 0, kChoiceItems - 1});
-  visit("Kisei", "takasa", Ranged{v.kiseiTakasa, 0, kChoiceItems - 1});
-  visit("Kisei", "hokkaido", v.kiseiHokkaido);
-  visit("Kisei", "hikusa", v.kiseiHikusa);
+  ForEachCheckKey(v, visit);
 }
 
 class KeyReader {
@@ -113,9 +134,9 @@ class KeyReader {
   void operator()(std::string_view section, std::string_view key, ZoneByKey zone) const {
     const auto text = file_.value(section, key);
     if (!text) return;
-    const std::vector<RegulatedZone>& zones = BuiltInZones();
-    for (std::size_t i = 0; i < zones.size(); ++i)
-      if (zones[i].key == *text) zone.index = static_cast<int>(i);
+    const std::vector<std::string> keys = zone.keys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == *text) zone.index = static_cast<int>(i);
   }
 
  private:
@@ -148,9 +169,9 @@ class KeyWriter {
     file_.setValue(section, key, std::to_string(ranged.value));
   }
   void operator()(std::string_view section, std::string_view key, ZoneByKey zone) {
-    const std::vector<RegulatedZone>& zones = BuiltInZones();
-    const bool held = zone.index >= 0 && static_cast<std::size_t>(zone.index) < zones.size();
-    file_.setValue(section, key, held ? zones[static_cast<std::size_t>(zone.index)].key : "");
+    const std::vector<std::string> keys = zone.keys();
+    const bool held = zone.index >= 0 && static_cast<std::size_t>(zone.index) < keys.size();
+    file_.setValue(section, key, held ? keys[static_cast<std::size_t>(zone.index)] : "");
   }
 
  private:

@@ -97,6 +97,13 @@ struct SettingsValues {
   int kiseiTakasa = 0;                      // [Kisei] takasa, ComboBox4: measurement plane
   bool kiseiHokkaido = false;               // [Kisei] hokkaido, CheckBox12: in Hokkaido
   std::string kiseiHikusa = "0";            // [Kisei] hikusa, Edit42: site lower, m
+  // The sky-factor comparison's page. The zone is an index into the slant-plane zones
+  // (SlantZones(), -1: none chosen yet), kept by its key as the check's zone is.
+  int tenkuritsuYouto = -1;                 // [Tenkuritsu] youto, ComboBox5: zone (by its key)
+  std::string tenkuritsuYouseki = "200";    // [Tenkuritsu] youseki, Edit43: floor-area ratio, %
+  bool tenkuritsuNichiei = true;            // [Tenkuritsu] nichiei, CheckBox13: shadow regulated
+  std::string tenkuritsuHikusa = "0";       // [Tenkuritsu] hikusa, Edit44: site lower, m
+  std::string tenkuritsuDouro = "0";        // [Tenkuritsu] douro, Edit45: site above road, m
 
   bool operator==(const SettingsValues&) const = default;
 };

@@ -56,8 +56,8 @@ struct DurationMeshModel {
   }
 };
 
-// The regulation check page's picks: the site's outline and the strips beside it (roads,
-// water, rail), each a closed outline, as the last picks left them.
+// A page's picks of a site: the site's outline and the strips beside it (roads, water, rail;
+// on the sky-factor page roads only), each a closed outline, as the last picks left them.
 struct CheckPicks {
   std::vector<TLineEnt> site;
   std::vector<std::vector<TLineEnt>> strips;
@@ -70,6 +70,7 @@ struct PageModels {
   WallLine wallLine{};                 // the last wall picked, W1 -> W2 oriented
   std::vector<TTempPoint> tempPoints;  // the points of the last picks or marks
   CheckPicks check;
+  CheckPicks skyCheck;  // the sky-factor comparison's own picks
 };
 
 struct StudyContext {

@@ -17,11 +17,12 @@ extern const Study kBoundaryStudy;
 extern const Study kSkyMapStudy;
 extern const Study kSkyBatchStudy;
 extern const Study kCheckStudy;
+extern const Study kSkyCheckStudy;
 
 inline constexpr const Study* kStudies[] = {
     &kTimeStudy,   &kPreviewStudy,  &kEqualTimeStudy, &kWallStudy,
     &kPointsStudy, &kBoundaryStudy, &kSkyMapStudy,    &kSkyBatchStudy,
-    &kCheckStudy,
+    &kCheckStudy,  &kSkyCheckStudy,
 };
 
 // The window's shared parts, then every study.

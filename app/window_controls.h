@@ -21,6 +21,7 @@ enum WindowPage : int {
   kSettings1Page = 5,
   kSettings2Page = 6,
   kCheckPage = 7,
+  kSkyCheckPage = 8,
 };
 
 // Side of the preview image's raster, in pixels, and its bytes (RGB, rows from the top).

@@ -91,6 +91,9 @@ const Key kDefaultKeys[] = {
     {"Kisei", "youto", ""},           {"Kisei", "gou", "0"},
     {"Kisei", "takasa", "0"},         {"Kisei", "hokkaido", "0"},
     {"Kisei", "hikusa", "0"},
+    {"Tenkuritsu", "youto", ""},      {"Tenkuritsu", "youseki", "200"},
+    {"Tenkuritsu", "nichiei", "1"},   {"Tenkuritsu", "hikusa", "0"},
+    {"Tenkuritsu", "douro", "0"},
     {"Nini", "kankaku", "1"},  // written on exit, never read
 };
 

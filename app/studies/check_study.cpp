@@ -11,6 +11,7 @@
 #include "app/result_insertion.h"
 #include "app/run_inputs.h"
 #include "app/run_messages.h"
+#include "app/site_picks.h"
 #include "app/study_list.h"
 #include "dxf/number_format.h"
 #include "regulation/check_table.h"
@@ -28,7 +29,6 @@ constexpr InsertCommand kStudyInsertion{InsertFeature::StudyOwn, InsertForm::Exp
                                         "\x1b-INSERT *", "\r0,0 1 0\r"};
 
 constexpr const char* kCheckTitle = "日影規制";
-constexpr const char* kNoSitePicked = "未指示";
 constexpr const char* kNoSiteMessage =
     "敷地が指示されていません．「敷地指示」で敷地の外形を選択してください．";
 constexpr const char* kNoZoneMessage = "用途地域を選択してください．";
@@ -80,61 +80,15 @@ void TextChanged(StudyContext& c, ControlId box) {
     LatitudeChanged(c);
 }
 
-// The person selects in the CAD; the selection's segments, flattened without extrusion. False
-// when nothing was selected (Escape, or an empty selection): the picks stay as they were.
-bool SelectSegments(StudyContext& c, std::vector<TLineEnt>& segments) {
-  CommandScope scope(c);
-  DxfTables tables;
-  if (SelectWhileMinimised(c, tables) < 1) return false;
-  segments = SiteSegments(tables);
-  return true;
-}
+constexpr SitePickPage kPicks{ControlId::CheckSiteState, ControlId::CheckStripCount,
+                              kCheckTitle,
+                              "道路・水面・線路は閉じた外形で選択してください．"};
 
-void ShowStrips(StudyContext& c) {
-  c.controls.setCaption(ControlId::CheckStripCount,
-                        std::to_string(c.pages.check.strips.size()) + " 件");
-}
-
-// "敷地指示": one closed outline. Anything else is refused naming what is wrong, and leaves no
-// site. A new site takes no strips: those of the last one need not face it.
-void PickSite(StudyContext& c) {
-  if (!c.channel.ActivateCad()) {
-    c.ui.message(kNoCadMessage, kApplicationTitle);
-    return;
-  }
-  std::vector<TLineEnt> site;
-  if (!SelectSegments(c, site)) return;
-  CheckPicks& picks = c.pages.check;
-  picks.strips.clear();
-  ShowStrips(c);
-  if (const std::string fault = ClosedOutlineFault(site); !fault.empty()) {
-    picks.site.clear();
-    c.controls.setCaption(ControlId::CheckSiteState, kNoSitePicked);
-    c.ui.message("敷地は閉じた１つの外形ではありません．\n" + fault, kCheckTitle);
-    return;
-  }
-  picks.site = std::move(site);
-  c.controls.setCaption(ControlId::CheckSiteState,
-                        "指示済み（" + std::to_string(picks.site.size()) + " 辺）");
-}
+// "敷地指示": one closed outline.
+void PickSite(StudyContext& c) { PickSiteOutline(c, c.pages.check, kPicks); }
 
 // "道路等指示": any number of closed outlines, each a strip beside the site.
-void PickStrips(StudyContext& c) {
-  if (!c.channel.ActivateCad()) {
-    c.ui.message(kNoCadMessage, kApplicationTitle);
-    return;
-  }
-  std::vector<TLineEnt> segments;
-  if (!SelectSegments(c, segments)) return;
-  OutlineGroups outlines = GroupClosedOutlines(segments);
-  if (!outlines.fault.empty()) {
-    c.ui.message("道路・水面・線路は閉じた外形で選択してください．\n" + outlines.fault,
-                 kCheckTitle);
-    return;
-  }
-  c.pages.check.strips = std::move(outlines.outlines);
-  ShowStrips(c);
-}
+void PickStrips(StudyContext& c) { PickStripOutlines(c, c.pages.check, kPicks); }
 
 // The regulation the page's choices name, or nothing, told.
 std::optional<Regulation> ChosenRegulation(StudyContext& c) {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -36,6 +37,13 @@
 // The regulation check's end to end.
 #include <atomic>
 #include <thread>
+
+// The sky-factor comparison's end to end. <windows.h> defines far (and near) as nothing, for
+// sixteen-bit pointers; the comparison's options name a field far.
+#undef far
+#include "app/sky_check_drawings.h"
+#include "app/sky_check_inputs.h"
+#include "regulation/sky_study.h"
 
 #include "app/boundary_inputs.h"
 #include "app/check_inputs.h"
@@ -82,6 +90,14 @@ HWND PushButton(HWND window, const wchar_t* caption) {
   Found found{caption};
   EnumChildWindows(window, FindPushButton, reinterpret_cast<LPARAM>(&found));
   return found.hwnd;
+}
+
+// The page that holds the push button so captioned (the panel it lies on): the check page's
+// and the sky-factor comparison's buttons share captions ("敷地指示", "判定"), so each is looked
+// for on its own page.
+HWND PageOf(HWND window, const wchar_t* caption) {
+  const HWND button = PushButton(window, caption);
+  return button ? GetParent(button) : nullptr;
 }
 
 // A click as the person makes it; the window answers once the command it starts has ended.
@@ -291,10 +307,11 @@ bool ChooseLine(HWND window, int index, const wchar_t* line, const wchar_t* chos
                              &ignored) != 0;
 }
 
-// The person reads the verdict's message box when it comes and presses OK.
+// The person reads the verdict's message box (captioned so) when it comes and presses OK.
 class VerdictReader {
  public:
-  VerdictReader() : thread_([this] { read(); }) {}
+  explicit VerdictReader(const wchar_t* caption = L"日影規制")
+      : caption_(caption), thread_([this] { read(); }) {}
   ~VerdictReader() { text(); }
   std::string text() {
     done_ = true;
@@ -305,7 +322,7 @@ class VerdictReader {
  private:
   void read() {
     while (!done_) {
-      if (HWND box = FindWindowW(L"#32770", L"日影規制")) {
+      if (HWND box = FindWindowW(L"#32770", caption_)) {
         wchar_t text[4096];
         const UINT got = GetDlgItemTextW(box, 0xFFFF, text, 4096);
         text_ = win32::Narrow(std::wstring_view(text, got));
@@ -315,6 +332,7 @@ class VerdictReader {
       Sleep(50);
     }
   }
+  const wchar_t* caption_;
   std::atomic<bool> done_ = false;
   std::string text_;
   std::thread thread_;
@@ -341,15 +359,17 @@ TEST(WineEndToEnd, TheCheckPageChecksTheBuildingsAndInsertsTheCommandLinesStudy)
   GuiProcess gui(home);
   const HWND window = gui.window(kStartMs);
   ASSERT_NE(window, nullptr);
-  const HWND run = PushButton(window, L"判定");
+  const HWND page = PageOf(window, L"道路等指示");
+  ASSERT_NE(page, nullptr);
+  const HWND run = PushButton(page, L"判定");
   ASSERT_NE(run, nullptr);
   EXPECT_FALSE(IsWindowEnabled(run));  // nothing acquired yet
   ASSERT_TRUE(Click(PushButton(window, L"取得")));
   EXPECT_TRUE(IsWindowEnabled(run));
-  ASSERT_TRUE(ChooseLine(window, 0, L"用途地域を選択", L"第一種中高層住居専用地域"));
-  ASSERT_TRUE(ChooseLine(window, 1, L"（一）", L"（二）"));
-  ASSERT_TRUE(Click(PushButton(window, L"敷地指示")));
-  ASSERT_TRUE(Click(PushButton(window, L"道路等指示")));
+  ASSERT_TRUE(ChooseLine(page, 0, L"用途地域を選択", L"第一種中高層住居専用地域"));
+  ASSERT_TRUE(ChooseLine(page, 1, L"（一）", L"（二）"));
+  ASSERT_TRUE(Click(PushButton(page, L"敷地指示")));
+  ASSERT_TRUE(Click(PushButton(page, L"道路等指示")));
   std::string verdict;
   {
     VerdictReader reader;
@@ -390,6 +410,81 @@ TEST(WineEndToEnd, TheCheckPageChecksTheBuildingsAndInsertsTheCommandLinesStudy)
   std::size_t marks = 0;
   for (const auto& text : saved.EntityTexts) marks += text.layer == kCheckLayer;
   EXPECT_GT(marks, 0u);
+}
+
+TEST(WineEndToEnd, TheSkyFactorPageComparesTheBuildingsAndInsertsTheCommandLinesDrawings) {
+  const std::filesystem::path dir = test::WineScratchDir(L"sky check end to end");
+  const std::filesystem::path home = dir / L"home";
+  std::filesystem::create_directories(home);
+  const std::filesystem::path drawing = WriteCheckTown(dir);
+  // The person selects the tower, then the site, then the road.
+  test::CadsimProcess cad(drawing,
+                          "select-at 1,1 100 101 102 103\nselect-at 1,1 104\nselect-at 1,1 105\n");
+  ASSERT_TRUE(cad.WaitForWindows(kStartMs));
+  WaitForIdlePrompt();
+  GuiProcess gui(home);
+  const HWND window = gui.window(kStartMs);
+  ASSERT_NE(window, nullptr);
+  const HWND page = PageOf(window, L"道路指示");
+  ASSERT_NE(page, nullptr);
+  const HWND run = PushButton(page, L"判定");
+  ASSERT_NE(run, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(run));  // nothing acquired yet
+  ASSERT_TRUE(Click(PushButton(window, L"取得")));
+  EXPECT_TRUE(IsWindowEnabled(run));
+  // Only the comparison's zone list holds the commercial zone, which the shadow regulation's
+  // table does not limit.
+  const std::vector<std::string> zones = SlantZoneItems();
+  const auto commercial = std::find(zones.begin(), zones.end(), "商業地域");
+  ASSERT_NE(commercial, zones.end());
+  ASSERT_TRUE(ChooseLine(page, static_cast<int>(commercial - zones.begin()) + 1, L"商業地域",
+                         L"第一種中高層住居専用地域"));
+  ASSERT_TRUE(Click(PushButton(page, L"敷地指示")));
+  ASSERT_TRUE(Click(PushButton(page, L"道路指示")));
+  const std::string picked = Bytes(home / L"Umbrafell.dxf");  // the export of the last pick
+  std::string verdict;
+  {
+    VerdictReader reader(L"天空率");
+    ASSERT_TRUE(Click(run));
+    verdict = reader.text();
+  }
+
+  // What the command line's comparison gives for the same inputs, with a first run's settings.
+  DxfTables tables;
+  AcquiredBuildings buildings;
+  ASSERT_TRUE(ReuseAcquisition(home / L"dxfnow.dxf", tables, buildings));
+  SkyCheckOptions options;
+  options.zone = "mid-high-1";
+  options.far = 200;
+  options.shadowRegulated = true;  // ticked with the mid-high zone
+  RunHooks quiet;
+  const SkyCheckResult result =
+      SkyCheck(SlantSiteOf(LayerSegments(drawing, "敷地"), {LayerSegments(drawing, "道路")},
+                           buildings.BuildingLines),
+               options, quiet, 2);
+  ASSERT_TRUE(result.checked());
+  const std::string want = SkyCheckVerdictText(result);
+  EXPECT_TRUE(verdict.starts_with(want.substr(0, want.find('\n')))) << verdict;
+  const SettingsValues firstRun{};
+  const DxfItems study = DrawSkyCheckStudy(result, 300.0, buildings.exportedText);
+  const std::vector<DxfItems> maps = SkyCheckWorstMaps(
+      result, *SkyMapStyleFrom(firstRun, kSkyTypeA).style, buildings.exportedText);
+  // The last file inserted is the last comparison's maps, or the study; without them the
+  // exchange file is as the last pick left it.
+  if (!maps.empty()) {
+    EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(maps.back()));
+  } else if (!study.empty()) {
+    DxfItems file{NorthComment(90.0)};
+    file.insert(file.end(), study.begin(), study.end());
+    EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), DxfFileBytes(file));
+  } else {
+    EXPECT_EQ(Bytes(home / L"Umbrafell.dxf"), picked);
+  }
+  EXPECT_TRUE(gui.closed(window));
+  EXPECT_EQ(cad.Close(), 0);
+  EXPECT_EQ(cad.unknown(), "");
+  // The settings file keeps the page's zone by its key.
+  EXPECT_NE(Bytes(home / L"Umbrafell.ini").find("youto=mid-high-1"), std::string::npos);
 }
 
 }  // namespace
