@@ -92,7 +92,7 @@ SkyCheckReading ReadSkyCheckOptions(const SettingsValues& values) {
         "'" + values.tenkuritsuYouseki + "' is not a number above 0");
     return reading;
   }
-  options.far = *far;
+  options.farPercent = *far;
   options.shadowRegulated = values.tenkuritsuNichiei;
   const SiteLowerReading lower = ReadSiteLower(values.tenkuritsuHikusa);
   if (lower.failure) {
@@ -129,16 +129,8 @@ SlantSite SlantSiteOf(const std::vector<TLineEnt>& site,
                       const std::vector<std::vector<TLineEnt>>& roads,
                       const std::vector<TLineEnt>& buildings) {
   SlantSite slant{site, roads, buildings};
-  OutlineGroups rings = GroupClosedOutlines(site);
-  if (rings.outlines.size() != 1) return slant;
-  std::vector<TLineEnt> ring = std::move(rings.outlines.front());
-  long double twiceArea = 0;
-  for (const TLineEnt& s : ring) twiceArea += s.st.x * s.ed.y - s.ed.x * s.st.y;
-  if (twiceArea < 0) {
-    std::reverse(ring.begin(), ring.end());
-    for (TLineEnt& s : ring) std::swap(s.st, s.ed);
-  }
-  slant.site = std::move(ring);
+  if (std::vector<TLineEnt> ring = SlantSiteOutline(site); !ring.empty())
+    slant.site = std::move(ring);
   return slant;
 }
 

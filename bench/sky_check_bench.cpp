@@ -51,7 +51,7 @@ SkyScene CornerSite() {
   if (scene.site.plan.empty() || scene.site.site.empty() || scene.site.strips.size() != 2)
     throw std::runtime_error(path + " holds no corner site");
   scene.options.zone = "mid-high-1";
-  scene.options.far = 200.0;
+  scene.options.farPercent = 200.0;
   scene.options.shadowRegulated = false;
   return scene;
 }

@@ -51,7 +51,7 @@ int ReadNumbers(const SkyCheckCommandOptions& options, SkyCheckOptions& sky) {
   const std::optional<double> far = FiniteNumber(options.far);
   if (!far || *far <= 0)
     return Fail(kExitBadInput, "--far '" + options.far + "': the floor-area ratio, percent, a number above 0");
-  sky.far = *far;
+  sky.farPercent = *far;
   if (int status = ReadSiteLower(options.siteLower, sky.siteLower)) return status;
   if (!options.siteAboveRoad.empty()) {
     const std::optional<double> above = FiniteNumber(options.siteAboveRoad);

@@ -31,7 +31,7 @@ const char* SlantKindKey(SlantKind kind);
 // What the person gives besides the drawing.
 struct SkyCheckOptions {
   std::string zone;                     // a key or Japanese name of the zone table
-  double far = 0.0;                     // the floor-area ratio, percent
+  double farPercent = 0.0;              // the floor-area ratio, percent
   std::optional<bool> shadowRegulated;  // empty: the zone's own default (on in mid-high zones)
   double siteLower = 0.0;               // metres the site's ground lies below the adjacent land
   double siteAboveRoad = 0.0;           // metres the site's ground lies above the road's centre

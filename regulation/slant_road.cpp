@@ -495,7 +495,7 @@ std::vector<SkyCheckArea> RoadAreas(const SlantSite& site, const SlantZone& zone
   std::vector<TAcadPoint> outline;
   for (const TLineEnt& edge : site.site) outline.push_back(edge.st);
   const std::vector<ConvexPiece> sitePieces = ConvexPieces(outline);
-  const double distance = ApplicableDistance(zone, options.far);
+  const double distance = ApplicableDistance(zone, options.farPercent);
   const long double level = RoadLevel(options.siteAboveRoad);
 
   std::vector<SkyCheckArea> areas;

@@ -101,7 +101,7 @@ Comparison CommandLineComparison(const std::filesystem::path& acquisition) {
   const std::string fixture = test::Fixture("check_page.dxf");
   SkyCheckOptions options;
   options.zone = "mid-high-1";
-  options.far = 200;
+  options.farPercent = 200;
   options.shadowRegulated = true;
   RunHooks quiet;
   SkyCheckResult result =
@@ -430,7 +430,7 @@ TEST(SkyCheckPageInputs, TheOptionsAreThePagesValues) {
   const SkyCheckReading reading = ReadSkyCheckOptions(values);
   ASSERT_TRUE(reading.options) << reading.failure->message;
   EXPECT_EQ(reading.options->zone, SlantZones().front().key);
-  EXPECT_EQ(reading.options->far, 300.0);
+  EXPECT_EQ(reading.options->farPercent, 300.0);
   EXPECT_EQ(reading.options->shadowRegulated, std::optional<bool>(false));
   EXPECT_EQ(reading.options->siteLower, 0.0);
   EXPECT_EQ(reading.options->siteAboveRoad, 2.5);

@@ -57,7 +57,7 @@ std::vector<TLineEnt> Box(double x0, double y0, double x1, double y1, double hei
 SkyCheckOptions Options(const char* zone, double far, double above = 0) {
   SkyCheckOptions options;
   options.zone = zone;
-  options.far = far;
+  options.farPercent = far;
   options.siteAboveRoad = above;
   return options;
 }

@@ -38,9 +38,7 @@
 #include <atomic>
 #include <thread>
 
-// The sky-factor comparison's end to end. <windows.h> defines far (and near) as nothing, for
-// sixteen-bit pointers; the comparison's options name a field far.
-#undef far
+// The sky-factor comparison's end to end.
 #include "app/sky_check_drawings.h"
 #include "app/sky_check_inputs.h"
 #include "regulation/sky_study.h"
@@ -455,7 +453,7 @@ TEST(WineEndToEnd, TheSkyFactorPageComparesTheBuildingsAndInsertsTheCommandLines
   ASSERT_TRUE(ReuseAcquisition(home / L"dxfnow.dxf", tables, buildings));
   SkyCheckOptions options;
   options.zone = "mid-high-1";
-  options.far = 200;
+  options.farPercent = 200;
   options.shadowRegulated = true;  // ticked with the mid-high zone
   RunHooks quiet;
   const SkyCheckResult result =
