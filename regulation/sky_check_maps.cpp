@@ -304,6 +304,11 @@ DxfItems TableDrawing(const SkyCheckArea& area) {
       AddText(items, TextAt(kPointLayer, colour, (kTableColumns[std::size(kTableColumns) - 1] + 1) * h,
                             y, h, cells.back()));
   };
+  // The area's facts above the table: too long for the title block of a portrait sheet.
+  for (size_t i = 0; i < area.facts.size(); ++i)
+    AddText(items, TextAt(kPointLayer, kSiteColour, 0.0L,
+                          static_cast<long double>(area.facts.size() + 1 - i) * kTableRow * h, h,
+                          area.facts[i]));
   row(0, kSiteColour, {"No.", "計画建築物(%)", "適合建築物(%)", "差(%)", "判定"});
   const long double rule = -0.5L * kTableRow * h;
   TLineEnt under;
@@ -324,7 +329,6 @@ DxfItems TableDrawing(const SkyCheckArea& area) {
 
 std::vector<TitleBlockRow> AreaTitleBlock(const SkyCheckArea& area, const std::string& date) {
   std::vector<TitleBlockRow> rows = {{"規制", KindJapanese(area.kind)}, {"区域", area.area}};
-  for (const std::string& fact : area.facts) rows.push_back({"条件", fact});
   if (const int w = area.worst(); w >= 0) {
     const SkyCheckPoint& p = area.points[static_cast<size_t>(w)];
     rows.push_back({"最小の差", "No." + FormatInt(p.number) + " " + Percent(p.difference()) + "%"});

@@ -664,15 +664,9 @@ sky_run() {
   local table status err
   table=$("$umbrafell" sky-check "$@" --quiet -o "$scratch/$name/study.dxf" 2>"$scratch/$name.err"); status=$?
   err=$(cat "$scratch/$name.err")
-  if [ "$status" -eq 1 ] && [[ "$err" == *"nothing to compare"* ]]; then
-    # No slant-plane limit placed a point: no verdict, and nothing written.
-    [ -e "$scratch/$name/study.dxf" ] && { echo "FAIL: $name wrote a study with nothing compared"; failed=$((failed + 1)); }
-    echo "SKIP: sky-check $name: no comparison placed a point yet"
-    return
-  fi
   "$umbrafell" sky-check "$@" --quiet --json >"$scratch/$name.json" 2>/dev/null; local json_status=$?
   if [ "$status" -eq "$want" ] && [ "$json_status" -eq "$want" ] &&
-     [ "$(printf '%s\n' "$table" | tail -n 1 | cut -c1-15)" = "verdict    $([ "$want" -eq 0 ] && echo pass || echo 'FAIL:')" ] &&
+     [ "$(printf '%s\n' "$table" | tail -n 1 | cut -c1-15)" = "verdict    $([ "$want" -eq 0 ] && echo pass || echo FAIL)" ] &&
      [ "$(printf '%s\n' "$table" | grep -c '^ *no  *x m  *y m  *z m  *plan %  *conforming %  *plan exact  *conforming exact  *difference  *verdict$')" -ge 1 ] &&
      [ "$(printf '%s\n' "$table" | grep -c '^worst      point ')" -eq "$(printf '%s\n' "$table" | grep -c '^ *no  *x m')" ] &&
      /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/$name" >/dev/null &&
@@ -693,6 +687,10 @@ for r in doc["regulations"]:
     ok = ok and r["verdict"] == ("pass" if all(p["pass"] for p in r["points"]) else "fail")
 ok = ok and doc["verdict"] == ("pass" if all(r["verdict"] == "pass" for r in doc["regulations"]) else "fail")
 ok = ok and doc["verdict"] == ("pass" if sys.argv[3] == "0" else "fail")
+# The corner site compares both road areas, the adjacent land and the north limit; the low
+# house's single road, the adjacent land and (with the shadow regulation) no north limit.
+kinds = sorted(r["kind"] for r in doc["regulations"])
+ok = ok and kinds == (["adjacent", "north", "road", "road"] if sys.argv[3] != "0" else ["adjacent", "road"])
 msp = ezdxf.readfile(sys.argv[2]).modelspace()
 def on(kind, layer): return [e for e in msp.query(kind) if e.dxf.layer == layer]
 ok = ok and len(on("CIRCLE", "天空率_測定点")) == count and len(on("TEXT", "天空率_測定点")) == count
