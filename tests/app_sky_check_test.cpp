@@ -135,6 +135,11 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
 
   const Comparison want = CommandLineComparison(s.dir / "dxfnow.dxf");
   ASSERT_TRUE(want.result.checked());
+  // A mid-high zone with one road and the shadow regulation: the road and the adjacent land
+  // are compared, the north limit gives way.
+  ASSERT_EQ(want.result.areas.size(), 2u);
+  EXPECT_EQ(want.result.areas[0].kind, SlantKind::kRoad);
+  EXPECT_EQ(want.result.areas[1].kind, SlantKind::kAdjacent);
   // The study at the origin when it draws anything, as the command line writes it; then
   // each comparison's worst point's maps.
   const DxfItems drawn = DrawSkyCheckStudy(want.result, 300.0, want.exported);
@@ -146,7 +151,9 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
       << typed;
   EXPECT_EQ(Count(typed, "-INSERT"), insertions) << typed;
   EXPECT_TRUE(s.cad.unknown().empty());
-  if (!drawn.empty()) {
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_EQ(maps.size(), 2u);
+  {
     DxfItems study{NorthComment(90.0)};
     study.insert(study.end(), drawn.begin(), drawn.end());
     EXPECT_EQ(firstInserted, DxfFileBytes(study));
@@ -158,15 +165,7 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
       std::ofstream(kept, std::ios::binary) << firstInserted;
     }
   }
-  if (!maps.empty()) {
-    EXPECT_EQ(test::FileBytes(exchange), DxfFileBytes(maps.back()));
-  }
-  if (insertions == 0) {
-    EXPECT_EQ(test::FileBytes(exchange), picked);
-  }
-  if (want.result.areas.empty()) {
-    EXPECT_EQ(typed, "");  // nothing to draw: no comparison applies
-  }
+  EXPECT_EQ(test::FileBytes(exchange), DxfFileBytes(maps.back()));
 
   ASSERT_EQ(s.ui.shown.size(), 1u);
   EXPECT_EQ(s.ui.shown[0].second, kCaption);
@@ -318,14 +317,11 @@ TEST(SkyCheckPage, AStopInTheRunInsertsNothingAndShowsNoVerdict) {
   };
   const std::size_t before = s.mark();
   ASSERT_TRUE(m.click(ControlId::RunSkyCheck));
-  if (stopped) {
-    EXPECT_EQ(s.typedSince(before), "");
-    EXPECT_TRUE(s.ui.shown.empty());
-    EXPECT_EQ(m[ControlId::SkyCheckStatus].caption, "中止しました．");
-  } else {
-    ASSERT_EQ(s.ui.shown.size(), 1u);
-    EXPECT_TRUE(s.ui.shown[0].first.starts_with("判定：")) << s.ui.shown[0].first;
-  }
+  // The run pauses for the window's events at every point, so the stop is heard.
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(s.typedSince(before), "");
+  EXPECT_TRUE(s.ui.shown.empty());
+  EXPECT_EQ(m[ControlId::SkyCheckStatus].caption, "中止しました．");
   EXPECT_FALSE(m.busy());
   EXPECT_TRUE(m[ControlId::RunSkyCheck].enabled);
   EXPECT_FALSE(m[ControlId::StopSkyCheck].enabled);
