@@ -49,7 +49,7 @@ std::string Signed(double percent) {
 
 // "隣地斜線（whole site）".
 std::string ComparisonName(const SkyCheckArea& area) {
-  std::string name = SlantKindName(area.kind);
+  std::string name = SlantKindJapanese(area.kind);
   if (!area.area.empty()) name += "（" + area.area + "）";
   return name;
 }
@@ -132,18 +132,6 @@ SlantSite SlantSiteOf(const std::vector<TLineEnt>& site,
   if (std::vector<TLineEnt> ring = SlantSiteOutline(site); !ring.empty())
     slant.site = std::move(ring);
   return slant;
-}
-
-const char* SlantKindName(SlantKind kind) {
-  switch (kind) {
-    case SlantKind::kRoad:
-      return "道路斜線";
-    case SlantKind::kAdjacent:
-      return "隣地斜線";
-    case SlantKind::kNorth:
-      return "北側斜線";
-  }
-  return "道路斜線";
 }
 
 std::string SkyCheckVerdictText(const SkyCheckResult& result) {

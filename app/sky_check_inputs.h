@@ -46,10 +46,6 @@ SlantSite SlantSiteOf(const std::vector<TLineEnt>& site,
                       const std::vector<std::vector<TLineEnt>>& roads,
                       const std::vector<TLineEnt>& buildings);
 
-// The regulation of a comparison as the page's messages name it: "道路斜線", "隣地斜線",
-// "北側斜線".
-const char* SlantKindName(SlantKind kind);
-
 // What the message box says after a run: the verdict in words first; when a comparison
 // fails, the worst point of all (its comparison, number and difference); then each
 // comparison's worst point, the notes, and the table. Without comparisons, that none applies.

@@ -27,6 +27,18 @@ const char* SlantKindKey(SlantKind kind) {
   return "road";
 }
 
+const char* SlantKindJapanese(SlantKind kind) {
+  switch (kind) {
+    case SlantKind::kRoad:
+      return "道路斜線";
+    case SlantKind::kAdjacent:
+      return "隣地斜線";
+    case SlantKind::kNorth:
+      return "北側斜線";
+  }
+  return "道路斜線";
+}
+
 bool SkyCheckArea::pass() const {
   for (const SkyCheckPoint& point : points)
     if (!point.pass()) return false;

@@ -27,6 +27,8 @@ enum class SlantKind { kRoad, kAdjacent, kNorth };
 
 // "road", "adjacent", "north".
 const char* SlantKindKey(SlantKind kind);
+// "道路斜線", "隣地斜線", "北側斜線": the limit as the drawings and messages name it.
+const char* SlantKindJapanese(SlantKind kind);
 
 // What the person gives besides the drawing.
 struct SkyCheckOptions {

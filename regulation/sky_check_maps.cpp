@@ -60,30 +60,19 @@ constexpr const char* kPlanLayer = "天空率_計画建築物";
 constexpr const char* kPointLayer = "天空率_測定点";
 constexpr int kBuildingColour = 8;  // grey
 constexpr int kSiteColour = 7;
-constexpr int kAreaColour = 4;  // cyan
+constexpr int kAreaColour = 4;       // cyan
 constexpr int kPassPointColour = 3;  // green
 constexpr int kFailPointColour = 1;  // red
 
 // A value in percent to three decimals; one that rounds to zero is "0.000", never "-0.000".
 std::string Percent(double value) {
   std::string text = FormatFixed(value, 3);
-  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
   return text;
 }
 
 std::string Verdict(bool pass) { return pass ? "適合" : "不適合"; }
-
-std::string KindJapanese(SlantKind kind) {
-  switch (kind) {
-    case SlantKind::kRoad:
-      return "道路斜線";
-    case SlantKind::kAdjacent:
-      return "隣地斜線";
-    case SlantKind::kNorth:
-      return "北側斜線";
-  }
-  return "道路斜線";
-}
 
 // One building seen from the point: its projection, the open sky measured in its mode, and
 // the position rows matched to the skyline's corners.
@@ -100,8 +89,8 @@ Seen See(const std::vector<TLineEnt>& edges, const SkyMapStyle& style, const TAc
   seen.projection = ProjectSky(edges, SkyProjectionInputFor(style, eye, true), hooks);
   seen.measured = MeasureOpenSky(seen.projection, style, 1.0, mode, hooks);
   if (seen.measured.result.computed && style.positionTable)
-    seen.positions = MatchPositionRows(seen.projection.positionRows, seen.measured.result.corners,
-                                       style);
+    seen.positions =
+        MatchPositionRows(seen.projection.positionRows, seen.measured.result.corners, style);
   return seen;
 }
 
@@ -174,8 +163,8 @@ DxfItems SkyCheckPointMaps(const SkyCheckArea& area, int point, const SkyMapStyl
   // The plan by its chord triangles (rounded down), the conforming building by its tangent
   // triangles (rounded up): each measured the way that keeps the comparison on the safe side.
   const Seen plan = See(area.plan, planStyle, p.at, SkyTriangleMode::kChord);
-  const Seen conforming = See(PieceEdges(area.conforming, area.base), conformingStyle, p.at,
-                              SkyTriangleMode::kTangent);
+  const Seen conforming =
+      See(PieceEdges(area.conforming, area.base), conformingStyle, p.at, SkyTriangleMode::kTangent);
 
   std::vector<DxfItems> files;
   // The map's frame in the map's own colours, the two projections over it, then the hatches
@@ -226,7 +215,6 @@ void AddSegment(DxfItems& items, const std::string& layer, int colour, const TLi
   line.hidden2 = dashed;
   AddLine(items, line);
 }
-
 
 // The texts of the plan page: a share of the larger side of the site, the area and the points.
 long double PlanTextHeight(const SkyCheckArea& area, const std::vector<TLineEnt>& site) {
@@ -301,8 +289,9 @@ DxfItems TableDrawing(const SkyCheckArea& area) {
     for (size_t i = 0; i < cells.size() && i < std::size(kTableColumns); ++i)
       AddText(items, TextAt(kPointLayer, colour, kTableColumns[i] * h, y, h, cells[i], 2));
     if (cells.size() > std::size(kTableColumns))
-      AddText(items, TextAt(kPointLayer, colour, (kTableColumns[std::size(kTableColumns) - 1] + 1) * h,
-                            y, h, cells.back()));
+      AddText(items,
+              TextAt(kPointLayer, colour, (kTableColumns[std::size(kTableColumns) - 1] + 1) * h, y,
+                     h, cells.back()));
   };
   // The area's facts above the table: too long for the title block of a portrait sheet.
   for (size_t i = 0; i < area.facts.size(); ++i)
@@ -328,7 +317,7 @@ DxfItems TableDrawing(const SkyCheckArea& area) {
 }
 
 std::vector<TitleBlockRow> AreaTitleBlock(const SkyCheckArea& area, const std::string& date) {
-  std::vector<TitleBlockRow> rows = {{"規制", KindJapanese(area.kind)}, {"区域", area.area}};
+  std::vector<TitleBlockRow> rows = {{"規制", SlantKindJapanese(area.kind)}, {"区域", area.area}};
   if (const int w = area.worst(); w >= 0) {
     const SkyCheckPoint& p = area.points[static_cast<size_t>(w)];
     rows.push_back({"最小の差", "No." + FormatInt(p.number) + " " + Percent(p.difference()) + "%"});
@@ -340,11 +329,13 @@ std::vector<TitleBlockRow> AreaTitleBlock(const SkyCheckArea& area, const std::s
 
 }  // namespace
 
-std::vector<ReportPage> SkyCheckReport(const SkyCheckResult& result, const SkyReportInputs& inputs) {
+std::vector<ReportPage> SkyCheckReport(const SkyCheckResult& result,
+                                       const SkyReportInputs& inputs) {
   std::vector<ReportPage> pages;
   const std::vector<TLineEnt>& site = inputs.site.empty() ? result.site : inputs.site;
   for (const SkyCheckArea& area : result.areas) {
-    const std::string title = "天空率の検討 " + KindJapanese(area.kind) + " " + area.area;
+    const std::string title =
+        std::string("天空率の検討 ") + SlantKindJapanese(area.kind) + " " + area.area;
     const std::vector<TitleBlockRow> block = AreaTitleBlock(area, inputs.date);
     pages.push_back({title + " 配置図", PlanDrawing(area, site, inputs.buildings), block, false});
     pages.push_back({title + " 算定表", TableDrawing(area), block, false});
@@ -354,7 +345,8 @@ std::vector<ReportPage> SkyCheckReport(const SkyCheckResult& result, const SkyRe
     // The maps' page names the point and its values instead of the area's facts: its band
     // stays low, and the map and the tables beside it large.
     const std::vector<TitleBlockRow> values = {
-        block[0], block[1],
+        block[0],
+        block[1],
         {"測定点", "No." + FormatInt(p.number) + "（差が最小）"},
         {"計画建築物", Percent(p.plan) + "%（三斜求積・内接、切り捨て）"},
         {"適合建築物", Percent(p.conforming) + "%（三斜求積・外接、切り上げ）"},

@@ -46,7 +46,9 @@ std::string Metres(long double units) {
   return FormatFixed(m + 0.0L == 0 ? 0.0L : m, 3);
 }
 
-std::string PlaceMetres(const TAcadPoint& p) { return "(" + Metres(p.x) + ", " + Metres(p.y) + ")"; }
+std::string PlaceMetres(const TAcadPoint& p) {
+  return "(" + Metres(p.x) + ", " + Metres(p.y) + ")";
+}
 
 // A difference with its sign: "+1.123", "-0.004", "0.000".
 std::string SignedText(double difference) {
@@ -56,18 +58,6 @@ std::string SignedText(double difference) {
 
 // An exact value: four decimals, so that it never reads as the rounded value beside it.
 std::string ExactText(double percent) { return FormatFixed(percent, 4); }
-
-const char* KindJapanese(SlantKind kind) {
-  switch (kind) {
-    case SlantKind::kRoad:
-      return "道路斜線";
-    case SlantKind::kAdjacent:
-      return "隣地斜線";
-    case SlantKind::kNorth:
-      return "北側斜線";
-  }
-  return "道路斜線";
-}
 
 std::string AreaName(const SkyCheckArea& area) {
   return std::string(SlantKindKey(area.kind)) + (area.area.empty() ? "" : " (" + area.area + ")");
@@ -105,8 +95,8 @@ std::string PointRow(const SkyCheckPoint& point) {
 }
 
 size_t FailingPoints(const SkyCheckArea& area) {
-  return static_cast<size_t>(
-      std::count_if(area.points.begin(), area.points.end(), [](const SkyCheckPoint& p) { return !p.pass(); }));
+  return static_cast<size_t>(std::count_if(area.points.begin(), area.points.end(),
+                                           [](const SkyCheckPoint& p) { return !p.pass(); }));
 }
 
 // The highest roof of a solid above its base, drawing units; 0 for no solid.
@@ -117,8 +107,8 @@ long double HighestRoof(const std::vector<HeightPiece>& pieces, long double base
   return top - base;
 }
 
-void AddSegments(DxfItems& items, const std::vector<TLineEnt>& segments, const char* layer, int colour,
-                 bool dashed = false) {
+void AddSegments(DxfItems& items, const std::vector<TLineEnt>& segments, const char* layer,
+                 int colour, bool dashed = false) {
   for (const TLineEnt& s : segments) {
     if (PointDistance(s.st, s.ed) <= kSamePoint) continue;
     DxfLine line = LineBetween(layer, s.st, s.ed);
@@ -133,7 +123,8 @@ void AddHeightLabel(DxfItems& items, const std::vector<TLineEnt>& contour, long 
                     double textHeight) {
   const TLineEnt* longest = nullptr;
   for (const TLineEnt& s : contour)
-    if (!longest || PointDistance(s.st, s.ed) > PointDistance(longest->st, longest->ed)) longest = &s;
+    if (!longest || PointDistance(s.st, s.ed) > PointDistance(longest->st, longest->ed))
+      longest = &s;
   if (!longest) return;
   const TAcadPoint at = (longest->st + longest->ed) * 0.5L;
   AddText(items, {.layer = kSkyConformingLayer,
@@ -149,7 +140,8 @@ void AddConforming(DxfItems& items, const SkyCheckArea& area, double textHeight)
   const long double top = HighestRoof(area.conforming, area.base);
   if (!std::isfinite(static_cast<double>(top))) return;
   for (int level = 1; level <= kMostContours && level * kSkyContourStep < top; ++level) {
-    const std::vector<TLineEnt> contour = PieceContour(area.conforming, area.base + level * kSkyContourStep);
+    const std::vector<TLineEnt> contour =
+        PieceContour(area.conforming, area.base + level * kSkyContourStep);
     AddSegments(items, contour, kSkyConformingLayer, kSkyConformingColour);
     if (level % kSkyContourLabelEvery == 0)
       AddHeightLabel(items, contour, level * kSkyContourStep / 1000.0L, textHeight);
@@ -167,12 +159,14 @@ void AddAreaLabel(DxfItems& items, const SkyCheckArea& area, double textHeight) 
                   .x = FormatGeneral(at.x),
                   .y = FormatGeneral(at.y),
                   .height = FormatGeneral(textHeight),
-                  .text = std::string(KindJapanese(area.kind)) + (area.area.empty() ? "" : " " + area.area) +
+                  .text = std::string(SlantKindJapanese(area.kind)) +
+                          (area.area.empty() ? "" : " " + area.area) +
                           (area.pass() ? " 適合" : " 不適合")});
 }
 
 void AddPoints(DxfItems& items, const SkyCheckArea& area, double textHeight) {
-  AddSegments(items, area.pointLine, kSkyPointLineLayer, area.pass() ? kSkyPassColour : kSkyFailColour);
+  AddSegments(items, area.pointLine, kSkyPointLineLayer,
+              area.pass() ? kSkyPassColour : kSkyFailColour);
   const long double h = textHeight;
   for (const SkyCheckPoint& point : area.points) {
     const int colour = point.pass() ? kSkyPassColour : kSkyFailColour;
@@ -192,8 +186,8 @@ void AddPoints(DxfItems& items, const SkyCheckArea& area, double textHeight) {
 
 std::string JsonPoint(const SkyCheckPoint& point) {
   const auto number = [](long double v) { return JsonNumber(static_cast<double>(v)); };
-  return "{\"x\": " + number(point.at.x) + ", \"y\": " + number(point.at.y) + ", \"z\": " +
-         number(point.at.z) + ", \"plan\": " + JsonNumber(point.plan) +
+  return "{\"x\": " + number(point.at.x) + ", \"y\": " + number(point.at.y) +
+         ", \"z\": " + number(point.at.z) + ", \"plan\": " + JsonNumber(point.plan) +
          ", \"conforming\": " + JsonNumber(point.conforming) +
          ", \"plan_exact\": " + JsonNumber(point.planExact) +
          ", \"conforming_exact\": " + JsonNumber(point.conformingExact) +
@@ -243,14 +237,15 @@ DxfItems DrawSkyCheckStudy(const SkyCheckResult& result, double textHeight,
 
 std::vector<std::string> SkyCheckTableLines(const SkyCheckResult& result) {
   std::vector<std::string> lines;
-  lines.push_back("sky factor the plan's against the conforming building's at every point, percent: "
-                  "the triangle method's values to three decimals (the plan rounded down, the "
-                  "conforming building up), the exact values beside them; equal passes");
+  lines.push_back(
+      "sky factor the plan's against the conforming building's at every point, percent: "
+      "the triangle method's values to three decimals (the plan rounded down, the "
+      "conforming building up), the exact values beside them; equal passes");
   bool marked = false;
   for (const SkyCheckArea& area : result.areas) {
     lines.push_back("");
-    lines.push_back(PadRight(SlantKindKey(area.kind), 11) + (area.area.empty() ? "" : area.area) + ": " +
-                    Points(area.points.size()));
+    lines.push_back(PadRight(SlantKindKey(area.kind), 11) + (area.area.empty() ? "" : area.area) +
+                    ": " + Points(area.points.size()));
     for (const std::string& fact : area.facts) lines.push_back(PadRight("", 11) + fact);
     lines.push_back(HeadingRow());
     for (const SkyCheckPoint& point : area.points) {
@@ -263,9 +258,10 @@ std::vector<std::string> SkyCheckTableLines(const SkyCheckResult& result) {
       continue;
     }
     const SkyCheckPoint& w = area.points[static_cast<size_t>(worst)];
-    lines.push_back("worst      point " + FormatInt(w.number) + " at " + PlaceMetres(w.at) + " m: plan " +
-                    SkyPercentText(w.plan) + " %, conforming " + SkyPercentText(w.conforming) +
-                    " %, difference " + SignedText(SkyDifference(w)) + ": " + Verdict(w.pass()));
+    lines.push_back("worst      point " + FormatInt(w.number) + " at " + PlaceMetres(w.at) +
+                    " m: plan " + SkyPercentText(w.plan) + " %, conforming " +
+                    SkyPercentText(w.conforming) + " %, difference " +
+                    SignedText(SkyDifference(w)) + ": " + Verdict(w.pass()));
   }
   lines.push_back("");
   if (marked) lines.push_back(PadRight(kExactMark, 11) + kExactNote);
@@ -290,12 +286,13 @@ std::string SkyCheckJson(const SkyCheckResult& result) {
     for (const SkyCheckPoint& point : area.points)
       points += (points.empty() ? "\n        " : ",\n        ") + JsonPoint(point);
     regulations += (regulations.empty() ? "\n    " : ",\n    ");
-    regulations += "{\"kind\": " + JsonString(SlantKindKey(area.kind)) + ", \"area\": " + JsonString(area.area) +
+    regulations += "{\"kind\": " + JsonString(SlantKindKey(area.kind)) +
+                   ", \"area\": " + JsonString(area.area) +
                    ", \"verdict\": " + JsonVerdict(area.pass()) + ", \"points\": [" + points +
                    (points.empty() ? "]}" : "\n      ]}");
   }
-  return "{\n  \"verdict\": " + JsonVerdict(result.pass()) + ",\n  \"regulations\": [" + regulations +
-         (regulations.empty() ? "]" : "\n  ]") + "\n}\n";
+  return "{\n  \"verdict\": " + JsonVerdict(result.pass()) + ",\n  \"regulations\": [" +
+         regulations + (regulations.empty() ? "]" : "\n  ]") + "\n}\n";
 }
 
 }  // namespace umbra

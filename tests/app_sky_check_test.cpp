@@ -173,7 +173,7 @@ TEST(SkyCheckPage, AWholeComparisonInsertsItsDrawingsAndShowsItsVerdict) {
   EXPECT_EQ(text, SkyCheckVerdictText(want.result));
   EXPECT_TRUE(text.starts_with("判定：")) << text;
   for (const SkyCheckArea& area : want.result.areas)
-    EXPECT_NE(text.find(SlantKindName(area.kind)), std::string::npos) << text;
+    EXPECT_NE(text.find(SlantKindJapanese(area.kind)), std::string::npos) << text;
   EXPECT_EQ(m[ControlId::SkyCheckStatus].caption, SkyCheckStatusText(want.result));
   EXPECT_EQ(s.ui.restored, s.ui.minimised);
   EXPECT_FALSE(m.busy());
