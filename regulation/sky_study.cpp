@@ -148,12 +148,20 @@ void AddConforming(DxfItems& items, const SkyCheckArea& area, double textHeight)
   }
 }
 
-// The area's name at the middle of its outline's corners.
-void AddAreaLabel(DxfItems& items, const SkyCheckArea& area, double textHeight) {
+// The area's name at the middle of its outline's corners; where earlier labels stand there
+// (the adjacent and north comparisons both hold the whole site), one and a half text heights
+// under the last of them.
+void AddAreaLabel(DxfItems& items, const SkyCheckArea& area, double textHeight,
+                  std::vector<TAcadPoint>& placed) {
   if (area.regionOutline.empty()) return;
   TAcadPoint sum;
   for (const TLineEnt& s : area.regionOutline) sum = sum + s.st;
-  const TAcadPoint at = sum * (1.0L / static_cast<long double>(area.regionOutline.size()));
+  TAcadPoint at = sum * (1.0L / static_cast<long double>(area.regionOutline.size()));
+  const TAcadPoint middle = at;
+  for (const TAcadPoint& p : placed)
+    if (std::fabs(p.x - middle.x) < textHeight && std::fabs(p.y - middle.y) < textHeight)
+      at.y -= 1.5L * textHeight;
+  placed.push_back(middle);
   AddText(items, {.layer = kSkyAreaLayer,
                   .color = kSkyAreaColour,
                   .x = FormatGeneral(at.x),
@@ -211,10 +219,11 @@ double SkyDifference(const SkyCheckPoint& point) {
 }
 
 void AddSkyCheckEntities(DxfItems& items, const SkyCheckResult& result, double textHeight) {
+  std::vector<TAcadPoint> labels;
   for (const SkyCheckArea& area : result.areas) {
     AddSegments(items, area.regionOutline, kSkyAreaLayer, kSkyAreaColour);
     AddSegments(items, area.splits, kSkyAreaLayer, kSkyAreaColour, true);
-    AddAreaLabel(items, area, textHeight);
+    AddAreaLabel(items, area, textHeight, labels);
     AddConforming(items, area, textHeight);
     AddPoints(items, area, textHeight);
   }
