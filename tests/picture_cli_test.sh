@@ -103,6 +103,20 @@ check "the report has two pages" test "$(pdfinfo "$scratch/c.pdf" | sed -n 's/^P
 expect 2 "true north: 'up' is not a number" "$umbrafell" check "$tower" --layer 建物 --site 敷地 \
   --zone mid-high-1 --north up -o "$scratch/n.dxf" --pdf "$scratch/n.pdf"
 
+# The sky-factor comparison's report: per comparison the plan of its points, its table and its
+# worst point's maps (both buildings, each with its triangle and position tables); the four
+# comparisons of the corner site give twelve pages.
+expect 3 "" "$umbrafell" sky-check "$fixtures/sky_check_corner.dxf" --layer 建物 --site 敷地 \
+  --road 道路 --zone mid-high-1 --far 200 --no-shadow-regulated --quiet -o "$scratch/k.dxf" \
+  --pdf "$scratch/k.pdf"
+check "sky-check wrote its study" test -s "$scratch/k.dxf"
+check "sky-check wrote a PDF" is_pdf "$scratch/k.pdf"
+for text in "道路斜線" "隣地斜線" "北側斜線" "配置図" "算定表" "天空図" "三斜求積" "不適合"; do
+  check "the sky-factor report holds '$text'" pdf_has "$scratch/k.pdf" "$text"
+done
+check "the sky-factor report has twelve pages" \
+  test "$(pdfinfo "$scratch/k.pdf" | sed -n 's/^Pages: *//p')" = 12
+
 # A picture that cannot be drawn leaves nothing written, the result file included.
 expect 2 "cannot tell the picture's format from '$scratch/n.gif'" \
   "$umbrafell" time "$town" -o "$scratch/n.dxf" --quiet --png "$scratch/n.gif"
