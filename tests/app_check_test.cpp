@@ -29,30 +29,12 @@
 namespace umbra {
 namespace {
 
+using test::HandlesOn;
+using test::ItemNamed;
+using test::LayerSegments;
 using test::ModelSetup;
 
 constexpr const char* kCheckCaption = "日影規制";
-
-std::vector<std::string> HandlesOn(sim::Cad& cad, const std::string& layer) {
-  std::vector<std::string> handles;
-  for (const sim::Entity& e : cad.drawing().entities())
-    if (sim::LayerOf(e) == layer) handles.push_back(e.handle);
-  return handles;
-}
-
-// The segments of one layer of a drawing, as the command line reads its site.
-std::vector<TLineEnt> LayerSegments(const std::string& path, const std::string& layer) {
-  DxfTables tables;
-  EXPECT_TRUE(ReadDxf(path, tables).ok());
-  KeepEntitiesOnLayers(tables, {layer});
-  return SiteSegments(tables);
-}
-
-int ItemNamed(const Control& combo, const std::string& item) {
-  for (std::size_t i = 0; i < combo.items.size(); ++i)
-    if (combo.items[i] == item) return static_cast<int>(i);
-  return -1;
-}
 
 // The window over the check page's drawing: the tower on 建物, the site on 敷地, a road on 道路,
 // a canal on 水路 and an open fence on 塀.

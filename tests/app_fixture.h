@@ -14,11 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/boundary_inputs.h"
 #include "app/ui.h"
 #include "app/window_model.h"
 #include "cadsim/cad.h"
 #include "cadsim/desktop.h"
 #include "cadsim_fixture.h"
+#include "dxf/reader.h"
+#include "dxf/selection.h"
 #include "fixture_path.h"
 
 namespace umbra {
@@ -95,8 +98,13 @@ struct ModelSetup {
   }
 
   ProgramFiles files() const {
-    return {dir, dir, dir / "Umbrafell.ini", dir / "kage_ido.txt", dir / "Umbrafell.dxf",
-            dir / "dxfnow.dxf", dir / "dxfpre.dxf"};
+    return {dir,
+            dir,
+            dir / "Umbrafell.ini",
+            dir / "kage_ido.txt",
+            dir / "Umbrafell.dxf",
+            dir / "dxfnow.dxf",
+            dir / "dxfpre.dxf"};
   }
   WindowModel& open() {
     channel = std::make_unique<WindowCadChannel>(desktop, pumping);
@@ -127,5 +135,28 @@ struct ModelSetup {
     return found;
   }
 };
+
+// The handles of the simulated CAD's entities on a layer, in drawing order.
+inline std::vector<std::string> HandlesOn(sim::Cad& cad, const std::string& layer) {
+  std::vector<std::string> handles;
+  for (const sim::Entity& e : cad.drawing().entities())
+    if (sim::LayerOf(e) == layer) handles.push_back(e.handle);
+  return handles;
+}
+
+// The segments of one layer of a drawing, as the command line reads its site and roads.
+inline std::vector<TLineEnt> LayerSegments(const std::string& path, const std::string& layer) {
+  DxfTables tables;
+  EXPECT_TRUE(ReadDxf(path, tables).ok());
+  KeepEntitiesOnLayers(tables, {layer});
+  return SiteSegments(tables);
+}
+
+// The index of a combo box's item, -1 when it has none of that text.
+inline int ItemNamed(const Control& combo, const std::string& item) {
+  for (std::size_t i = 0; i < combo.items.size(); ++i)
+    if (combo.items[i] == item) return static_cast<int>(i);
+  return -1;
+}
 
 }  // namespace umbra::test

@@ -16,15 +16,8 @@
 namespace umbra {
 namespace {
 
+using test::HandlesOn;
 using test::ModelSetup;
-
-std::vector<std::string> HandlesOn(sim::Cad& cad, const std::string& layer) {
-  std::vector<std::string> handles;
-  for (const sim::Entity& e : cad.drawing().entities()) {
-    if (sim::LayerOf(e) == layer) handles.push_back(e.handle);
-  }
-  return handles;
-}
 
 TEST(StudySession, EveryPageOfTheWindowStudiesTheExampleTownInOneSession) {
   ModelSetup s("study_town");
