@@ -434,6 +434,33 @@ CheckReading ReadCheck(const CheckTexts& texts, const Regulation& regulation) {
   return check;
 }
 
+std::vector<CheckPart> CheckParts(const CheckSetup& setup, const SiteConditions& conditions,
+                                  double planeRaise) {
+  // The planes as the counting takes them: the site zone's plane keeps the height the setup
+  // read for it.
+  const auto height = [&](const Regulation& regulation) {
+    return (regulation.plane == setup.regulation.plane ? setup.equal.planeHeight
+                                                       : regulation.plane * 1000.0) +
+           planeRaise * 1000.0;
+  };
+  std::vector<CheckPart> parts;
+  if (conditions.unlistedSite.empty())
+    parts.push_back({ZoneParts::kOwnZone, setup.regulation.limits, height(setup.regulation)});
+  for (size_t i = 0; i < conditions.zones.size(); ++i) {
+    const ZoneArea& zone = conditions.zones[i];
+    if (zone.regulation)
+      parts.push_back({static_cast<int>(i), zone.regulation->limits, height(*zone.regulation)});
+  }
+  return parts;
+}
+
+CheckResult PlaceCheckLines(const std::vector<TLineEnt>& site, const SiteConditions& conditions,
+                            RunHooks& hooks) {
+  CheckResult result;
+  PlaceLines(site, conditions, hooks, result);
+  return result;
+}
+
 CheckResult CheckRegulation(const std::vector<TLineEnt>& buildings,
                             const std::vector<TLineEnt>& site, const CheckSetup& setup,
                             ShadowCounts& counts, RunHooks& hooks, int threads,

@@ -184,6 +184,24 @@ struct CheckResult {
   }
 };
 
+// A part of the ground held to limits: the site's own zone (outside every zone's outline) or a
+// neighbouring zone the table gives limits, with the plane its shadow is read on.
+struct CheckPart {
+  int zone = -1;          // index into SiteConditions::zones; -1 the site's own zone
+  LimitPair limits;       // hours: beyond the 5 m line, beyond the 10 m line
+  double plane = 0.0;     // drawing units above the site's average ground, raised
+};
+
+// The parts a check holds to limits, in the order of its verdicts (two rows per part).
+std::vector<CheckPart> CheckParts(const CheckSetup& setup, const SiteConditions& conditions,
+                                  double planeRaise);
+
+// The first steps of a check: the site traced, its deemed boundary, the lines and the raise of
+// a lower site (no verdicts, no counting). The failure of a site that gives no lines as a
+// check would give it.
+CheckResult PlaceCheckLines(const std::vector<TLineEnt>& site, const SiteConditions& conditions,
+                            RunHooks& hooks);
+
 // The check of buildings (edges as an acquisition makes them) on the site drawn by its
 // segments (flattened without extrusion), with counts as the scratch table of the mesh.
 // Progress and the stop request go through hooks; the counting may use two threads.

@@ -1,0 +1,56 @@
+// regulation/envelope_study.h — what the allowed-height envelope hands to the person: the
+// contours of allowed height with the 5 m and 10 m lines and the envelope as a 3-D mesh (the
+// study's drawing), the envelope as buildings the check reads, the table and the JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "regulation/envelope.h"
+
+namespace umbra {
+
+// The study's layers: contours of allowed height every metre and their labels (every fifth
+// heavier and labelled); the 5 m and 10 m lines; the envelope's 3-D faces.
+inline constexpr const char* kEnvelopeContourLayer = "逆日影_等高線";
+inline constexpr const char* kEnvelopeLinesLayer = "逆日影_測定線";
+inline constexpr const char* kEnvelopeMeshLayer = "逆日影_包絡面";
+// The layer of the envelope written as buildings.
+inline constexpr const char* kEnvelopeBuildingLayer = "ENVELOPE";
+inline constexpr double kEnvelopeContourStep = 1000.0;  // drawing units
+inline constexpr int kEnvelopeContourLabelEvery = 5;
+
+// One contour of allowed height: a polyline through the grid, closed or ending at the site.
+struct EnvelopeContour {
+  double height = 0.0;  // drawing units
+  std::vector<TAcadPoint> points;
+  bool closed = false;
+};
+
+// The contours of the grid every kEnvelopeContourStep, traced between cell centres.
+std::vector<EnvelopeContour> EnvelopeContours(const EnvelopeGrid& grid);
+
+// The study's entities (contours with labels text height high, the lines, the 3-D mesh).
+void AddEnvelopeEntities(DxfItems& items, const EnvelopeResult& result, double textHeight);
+
+// The study as a result file, its line types copied from exported (the drawing's lines).
+DxfItems DrawEnvelopeStudy(const EnvelopeResult& result, double textHeight,
+                           const std::vector<std::string>& exported);
+
+// The envelope as buildings: each band a closed outline on kEnvelopeBuildingLayer with its
+// height as thickness, and the site's segments copied on siteLayer.
+DxfItems DrawEnvelopeBuildings(const EnvelopeResult& result, const std::vector<TLineEnt>& site,
+                               const std::string& siteLayer);
+
+// The table the command line prints: volume, highest place, the forward check's largest
+// durations on both lines and its verdict.
+std::vector<std::string> EnvelopeTableLines(const EnvelopeResult& result,
+                                            const CheckSetup& setup,
+                                            const SiteConditions& conditions);
+
+// {"volume_m3": …, "max_height_m": …, "grid_m": …, "check": {…the check's JSON…}}.
+std::string EnvelopeJson(const EnvelopeResult& result, const CheckSetup& setup,
+                         const SiteConditions& conditions);
+
+}  // namespace umbra
