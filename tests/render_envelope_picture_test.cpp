@@ -1,0 +1,226 @@
+// The allowed-height envelope's picture: the height map's ramp and legend, the cells on the
+// page, and the pictures the command line writes of an envelope made by hand.
+#include "cli/envelope_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fixture_path.h"
+#include "render/height_map.h"
+#include "render/page_scale.h"
+#include "support/run_hooks.h"
+
+namespace umbra {
+namespace {
+
+// The luminance of a colour as a grey print or a colour-blind reader sees its order.
+double Luminance(const Rgb& c) {
+  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+TEST(HeightRamp, LighterAllTheWayUpAndLegibleUnderBlackAtItsFoot) {
+  double previous = -1;
+  for (int i = 0; i <= 40; ++i) {
+    const double l = Luminance(HeightRamp(i / 40.0));
+    EXPECT_GT(l, previous) << "at " << i / 40.0;
+    previous = l;
+  }
+  // Black ink over the lowest colour keeps a contrast of at least 4.5:1 (text on a ground).
+  EXPECT_GE((Luminance(HeightRamp(0)) + 0.05) / 0.05, 4.5);
+  EXPECT_EQ(HeightRamp(-3), HeightRamp(0));
+  EXPECT_EQ(HeightRamp(7), HeightRamp(1));
+  EXPECT_EQ(HeightRamp(std::nan("")), HeightRamp(0));
+}
+
+// A map of one cell of the height given, 10 m from the origin.
+HeightMap OneCell(double height) {
+  HeightMap map;
+  map.cell = 1000;
+  map.columns = map.rows = 1;
+  map.heights = {height};
+  return map;
+}
+
+TEST(HeightLegend, LabelsEveryFiveMetresOrWhatFits) {
+  struct Case {
+    const char* name;
+    double highest;     // drawing units
+    double step, top;   // metres
+  };
+  const Case cases[] = {
+      {"a map of nothing but zeros still has a bar", 0, 1, 1},
+      {"below five metres, every metre", 3200, 1, 4},
+      {"a whole number of steps keeps its top", 4000, 1, 4},
+      {"every five metres", 12300, 5, 15},
+      {"eight steps of five metres", 40000, 5, 40},
+      {"beyond eight steps of five, every ten", 40100, 10, 50},
+      {"tall towers every twenty", 95000, 20, 100},
+  };
+  const PlanBox<double> box{0, 0, 20000, 30000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HeightLegend l = LegendOf(OneCell(c.highest), box);
+    EXPECT_DOUBLE_EQ(l.step, c.step * 1000);
+    EXPECT_DOUBLE_EQ(l.top, c.top * 1000);
+    EXPECT_GT(l.x, box.maxX);  // beside the drawing, never over it
+    EXPECT_LE(l.y + l.length, box.maxY);
+  }
+}
+
+// A 20 x 30 m site on a grid of 1 m cells whose heights rise a metre a row: 0 m along the
+// south side, 29 m along the north.
+constexpr double kSiteWidth = 20000, kSiteDepth = 30000;
+
+HeightMap RisingNorthward() {
+  HeightMap map;
+  map.cell = 1000;
+  map.columns = static_cast<int>(kSiteWidth / map.cell);
+  map.rows = static_cast<int>(kSiteDepth / map.cell);
+  for (int r = 0; r < map.rows; ++r)
+    for (int c = 0; c < map.columns; ++c) map.heights.push_back(r * 1000.0);
+  map.legendHeading = "許容高さ (m)";
+  return map;
+}
+
+struct Pixels {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{nullptr, cairo_surface_destroy};
+  DrawnPage drawn;
+  // The colour of the page at a world point.
+  Rgb at(double x, double y) const {
+    drawn.worldToPage.apply(x, y);
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<int>(y) * stride) + static_cast<int>(x);
+    return {((*p >> 16) & 0xff) / 255.0, ((*p >> 8) & 0xff) / 255.0, (*p & 0xff) / 255.0};
+  }
+};
+
+Pixels Draw(const HeightMap& map) {
+  Scene drawing;
+  SceneStroke site;
+  site.vertices = {{0, 0}, {kSiteWidth, 0}, {kSiteWidth, kSiteDepth}, {0, kSiteDepth}};
+  site.closed = true;
+  drawing.strokes.push_back(site);
+  const HeightMapPicture picture = MakeHeightMapPicture(drawing, map);
+  PageSetup base;
+  base.title = {"envelope"};
+  const ChosenPage page = ChoosePage(picture.scene, {}, base);
+  EXPECT_TRUE(page.ok()) << page.error;
+  Pixels pixels;
+  pixels.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(page.setup.width),
+                                                  static_cast<int>(page.setup.height)));
+  cairo_t* cr = cairo_create(pixels.surface.get());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  pixels.drawn = DrawHeightMapPage(cr, picture, page.setup);
+  cairo_destroy(cr);
+  return pixels;
+}
+
+constexpr Rgb kWhite{1, 1, 1};
+
+TEST(HeightMapPage, CellsTakeTheRampTallerLighterAndNoneWhereNoCellOrCutAway) {
+  HeightMap map = RisingNorthward();
+  // No cell in the north-east corner's 4 x 4 cells; the site cut 2 m short of the grid's west.
+  for (int r = 26; r < 30; ++r)
+    for (int c = 16; c < 20; ++c) map.heights[static_cast<size_t>(r * map.columns + c)] = -1;
+  map.cut = {{{2000, 0}, {kSiteWidth, 0}, {kSiteWidth, kSiteDepth}, {2000, kSiteDepth}}};
+  const Pixels pixels = Draw(map);
+  const Rgb low = pixels.at(10500, 1500), high = pixels.at(10500, 27500);
+  EXPECT_NE(low, kWhite);
+  EXPECT_NE(high, kWhite);
+  EXPECT_GT(Luminance(high), Luminance(low) + 0.3);
+  EXPECT_EQ(pixels.at(18500, 28500), kWhite) << "a place with no cell is coloured";
+  EXPECT_EQ(pixels.at(1000, 15500), kWhite) << "a cell is coloured beyond the outline it is cut to";
+  // Between two rows no seam of the white page shows: the edge is no lighter than its cells.
+  const Rgb below = pixels.at(10500, 1500), above = pixels.at(10500, 2500);
+  EXPECT_LE(Luminance(pixels.at(10500, 2000)), std::max(Luminance(below), Luminance(above)) + 0.01);
+}
+
+// An envelope made by hand: the 20 x 30 m site, its lines as a check places them, heights
+// rising northward, the highest place in the middle of the north row.
+EnvelopeResult HandMadeEnvelope() {
+  const auto edge = [](double x1, double y1, double x2, double y2) {
+    TLineEnt e;
+    e.st = MakePoint(x1, y1);
+    e.ed = MakePoint(x2, y2);
+    return e;
+  };
+  const std::vector<TLineEnt> site = {edge(0, 0, kSiteWidth, 0), edge(kSiteWidth, 0, kSiteWidth, kSiteDepth),
+                                      edge(kSiteWidth, kSiteDepth, 0, kSiteDepth), edge(0, kSiteDepth, 0, 0)};
+  RunHooks hooks;
+  EnvelopeResult result;
+  result.placed = PlaceCheckLines(site, {}, hooks);
+  EXPECT_TRUE(result.placed.checked());
+  const HeightMap map = RisingNorthward();
+  result.grid.cell = map.cell;
+  result.grid.columns = map.columns;
+  result.grid.rows = map.rows;
+  result.grid.heights = map.heights;
+  result.maxHeight = 29.0;
+  result.highest = MakePoint(10500, 29500);
+  result.volume = 20 * 30 * 14.5;
+  return result;
+}
+
+std::string PdfText(const std::filesystem::path& path) {
+  const std::string command = "pdftotext -raw -enc UTF-8 '" + path.string() + "' -";
+  std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+  return text;
+}
+
+TEST(EnvelopePictures, EveryFormatWithTheLegendTheLinesAndTheHighestPlace) {
+  const std::filesystem::path folder = test::ScratchDir("envelope_pictures");
+  cli::PictureOutputs outputs{(folder / "e.svg").string(), (folder / "e.png").string(),
+                              (folder / "e.pdf").string()};
+  ASSERT_EQ(cli::WriteEnvelopePictures(HandMadeEnvelope(), outputs, "envelope.dxf", 80), 0);
+
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> png(
+      cairo_image_surface_create_from_png(outputs.png.c_str()), cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+  // A taller drawing than wide: the picture's longer side is the default page size.
+  EXPECT_EQ(cairo_image_surface_get_height(png.get()), kDefaultPageSize);
+  EXPECT_LT(cairo_image_surface_get_width(png.get()), kDefaultPageSize);
+  EXPECT_GT(std::filesystem::file_size(outputs.svg), 0u);
+
+  const std::string text = PdfText(outputs.pdf);
+  for (const char* shown : {"許容高さ (m)", "0", "5", "10", "15", "20", "25", "30", "最高 29.0 m",
+                            "5mライン", "10mライン", "envelope.dxf", "体積 8700.0 m³", "真北"}) {
+    SCOPED_TRACE(shown);
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+  }
+}
+
+TEST(EnvelopePictures, OneThatCannotBeDrawnLeavesNoneWritten) {
+  const std::filesystem::path folder = test::ScratchDir("envelope_pictures_refused");
+  struct Case {
+    const char* name;
+    cli::PictureOutputs outputs;
+  };
+  const Case cases[] = {
+      {"a name of no picture format, after one that draws",
+       {(folder / "e.svg").string(), (folder / "e.jpg").string(), ""}},
+      {"a name of no picture format, before one that draws",
+       {"", (folder / "e").string(), (folder / "e.pdf").string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cli::WriteEnvelopePictures(HandMadeEnvelope(), c.outputs, "e", 90), 2);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
+}
+
+}  // namespace
+}  // namespace umbra
