@@ -141,9 +141,44 @@ TEST(HeightMapPage, CellsTakeTheRampTallerLighterAndNoneWhereNoCellOrCutAway) {
   EXPECT_GT(Luminance(high), Luminance(low) + 0.3);
   EXPECT_EQ(pixels.at(18500, 28500), kWhite) << "a place with no cell is coloured";
   EXPECT_EQ(pixels.at(1000, 15500), kWhite) << "a cell is coloured beyond the outline it is cut to";
+  EXPECT_LT(Luminance(pixels.at(kSiteWidth, 15500)), 0.1) << "the site's outline lies beneath the cells";
   // Between two rows no seam of the white page shows: the edge is no lighter than its cells.
   const Rgb below = pixels.at(10500, 1500), above = pixels.at(10500, 2500);
   EXPECT_LE(Luminance(pixels.at(10500, 2000)), std::max(Luminance(below), Luminance(above)) + 0.01);
+}
+
+// The ink a stroke of this weight lays across a column of the page: the darkness of its
+// pixels summed, in pixels of black.
+double InkAcross(double weight) {
+  Scene scene;
+  SceneStroke line;
+  line.vertices = {{0, 0}, {20000, 0}};
+  line.weight = weight;
+  scene.strokes.push_back(line);
+  const PageSetup page{.width = 400, .height = 400, .title = {}};
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 400), cairo_surface_destroy);
+  cairo_t* cr = cairo_create(surface.get());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const DrawnPage drawn = DrawPage(cr, scene, page);
+  cairo_destroy(cr);
+  double x = 10000, y = 0;
+  drawn.worldToPage.apply(x, y);
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  double ink = 0;
+  for (int row = 0; row < 400; ++row)
+    ink += 1.0 - (reinterpret_cast<const uint32_t*>(data + row * stride)[static_cast<int>(x)] & 0xff) / 255.0;
+  return ink;
+}
+
+// The contours every fifth metre are drawn heavier than those between them.
+TEST(SceneStroke, AHeavierStrokeIsDrawnWider) {
+  const double thin = InkAcross(1.0);
+  EXPECT_GT(thin, 0.5);
+  EXPECT_NEAR(InkAcross(3.0) / thin, 3.0, 0.3);
 }
 
 // An envelope made by hand: the 20 x 30 m site, its lines as a check places them, heights
