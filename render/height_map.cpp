@@ -27,9 +27,10 @@ constexpr std::array<Rgb, 9> kRamp = {{
 // background that black contours and their labels read over.
 constexpr double kLightening = 0.4;
 
-// The legend's label steps, metres: 5 m wherever it gives at most kLegendLabels steps.
+// The legend's label steps, metres: 5 m wherever it gives at most kLegendLabels steps; every
+// metre where the heights lie within one step of 5 m.
 constexpr double kLabelSteps[] = {5.0, 10.0, 20.0, 50.0, 100.0};
-constexpr double kSmallStep = 1.0;  // metres, for maps lower than the first step
+constexpr double kSmallStep = 1.0;
 constexpr double kMetre = 1000.0;   // drawing units
 
 // The legend's shape against the drawing's larger side S and its height H: the bar as long as
@@ -46,11 +47,21 @@ Rgb Mix(const Rgb& a, const Rgb& b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-double LabelStep(double highest) {
-  if (highest < kLabelSteps[0] * kMetre) return kSmallStep * kMetre;
-  for (double step : kLabelSteps)
-    if (std::ceil(highest / (step * kMetre)) <= kLegendLabels) return step * kMetre;
-  return kLabelSteps[std::size(kLabelSteps) - 1] * kMetre;
+// The whole steps of step that hold lowest to highest: at least one.
+void Span(double lowest, double highest, double step, HeightLegend& l) {
+  l.step = step;
+  l.bottom = std::floor(lowest / step) * step;
+  l.top = std::max(l.bottom + step, std::ceil(highest / step) * step);
+}
+
+// The ramp's span and labels for heights lowest to highest, drawing units.
+void Steps(double lowest, double highest, HeightLegend& l) {
+  Span(lowest, highest, kLabelSteps[0] * kMetre, l);
+  if (l.top - l.bottom <= l.step) return Span(lowest, highest, kSmallStep * kMetre, l);
+  for (double step : kLabelSteps) {
+    Span(lowest, highest, step * kMetre, l);
+    if (std::lround((l.top - l.bottom) / l.step) <= kLegendLabels) return;
+  }
 }
 
 SceneStroke InkStroke(std::vector<PathVertex> vertices, bool closed, double weight = 1.0) {
@@ -80,11 +91,11 @@ void AddLegend(Scene& scene, const HeightMap& map, const HeightLegend& l) {
                                      {l.x, l.y + l.length}},
                                     true));
   const double right = l.x + l.width, tick = kTick * l.width;
-  const int labels = static_cast<int>(std::lround(l.top / l.step));
+  const int labels = static_cast<int>(std::lround((l.top - l.bottom) / l.step));
   for (int i = 0; i <= labels; ++i) {
     const double y = l.y + l.length * i / labels;
     scene.strokes.push_back(InkStroke({{right, y}, {right + tick, y}}, false));
-    scene.texts.push_back(InkText(FormatGeneral(i * l.step / kMetre), right + 2 * tick, y,
+    scene.texts.push_back(InkText(FormatGeneral((l.bottom + i * l.step) / kMetre), right + 2 * tick, y,
                                   l.textHeight, TextAlign::kLeft, TextBase::kMiddle));
   }
   if (!map.legendHeading.empty())
@@ -165,10 +176,15 @@ Rgb HeightRamp(double t) {
 
 HeightLegend LegendOf(const HeightMap& map, const PlanBox<double>& box) {
   HeightLegend l;
-  double highest = 0;
-  for (double h : map.heights) highest = std::max(highest, h);
-  l.step = LabelStep(highest);
-  l.top = std::max(1.0, std::ceil(highest / l.step)) * l.step;
+  double lowest = 0, highest = 0;
+  bool any = false;
+  for (double h : map.heights) {
+    if (h < 0) continue;  // no cell
+    lowest = any ? std::min(lowest, h) : h;
+    highest = any ? std::max(highest, h) : h;
+    any = true;
+  }
+  Steps(lowest, highest, l);
   PlanBox<double> around = box;
   around.add(PlanBox<double>{map.x0, map.y0, map.x0 + map.columns * map.cell,
                              map.y0 + map.rows * map.cell});
@@ -184,7 +200,8 @@ HeightLegend LegendOf(const HeightMap& map, const PlanBox<double>& box) {
 }
 
 Rgb HeightColor(double height, const HeightLegend& legend) {
-  return HeightRamp(legend.top > 0 ? height / legend.top : 0.0);
+  const double span = legend.top - legend.bottom;
+  return HeightRamp(span > 0 ? (height - legend.bottom) / span : 0.0);
 }
 
 HeightMapPicture MakeHeightMapPicture(const Scene& drawing, HeightMap map) {

@@ -32,10 +32,13 @@ struct HeightMap {
 // lightened as a whole so that black lines and texts stay legible over its darkest end.
 Rgb HeightRamp(double t);
 
-// The legend of a map: a bar of the ramp from 0 to top with a label every step, to the right
-// of the drawing it goes with, in world coordinates.
+// The legend of a map: a bar of the ramp from bottom to top with a label every step, to the
+// right of the drawing it goes with, in world coordinates. The ramp spans the map's own
+// heights, whole steps round them, so that a map of heights close together still shows their
+// differences.
 struct HeightLegend {
-  double top = 0.0;   // the height at the ramp's end, drawing units: a whole number of steps
+  // The heights at the ramp's ends, drawing units: whole numbers of steps.
+  double bottom = 0.0, top = 0.0;
   double step = 0.0;  // between two labels, drawing units
   double x = 0.0, y = 0.0;  // the bar's lower left corner
   double width = 0.0, length = 0.0;
@@ -43,7 +46,8 @@ struct HeightLegend {
 };
 
 // The legend of map beside a drawing whose strokes span box. Labels every 5 m, or every
-// 10, 20 or 50 m where 5 m would give more than kLegendLabels; every metre below 5 m.
+// 10, 20, 50 or 100 m where 5 m would give more than kLegendLabels steps; every metre where
+// the heights lie within one step of 5 m.
 inline constexpr int kLegendLabels = 8;
 HeightLegend LegendOf(const HeightMap& map, const PlanBox<double>& box);
 

@@ -40,38 +40,46 @@ TEST(HeightRamp, LighterAllTheWayUpAndLegibleUnderBlackAtItsFoot) {
   EXPECT_EQ(HeightRamp(std::nan("")), HeightRamp(0));
 }
 
-// A map of one cell of the height given, 10 m from the origin.
-HeightMap OneCell(double height) {
+// A map of one row of cells of the heights given, drawing units (negative: no cell).
+HeightMap OneRow(std::vector<double> heights) {
   HeightMap map;
   map.cell = 1000;
-  map.columns = map.rows = 1;
-  map.heights = {height};
+  map.columns = static_cast<int>(heights.size());
+  map.rows = 1;
+  map.heights = std::move(heights);
   return map;
 }
 
-TEST(HeightLegend, LabelsEveryFiveMetresOrWhatFits) {
+TEST(HeightLegend, TheMapsOwnHeightsLabelledEveryFiveMetresOrWhatFits) {
   struct Case {
     const char* name;
-    double highest;     // drawing units
-    double step, top;   // metres
+    std::vector<double> heights;   // drawing units
+    double bottom, top, step;      // metres
   };
   const Case cases[] = {
-      {"a map of nothing but zeros still has a bar", 0, 1, 1},
-      {"below five metres, every metre", 3200, 1, 4},
-      {"a whole number of steps keeps its top", 4000, 1, 4},
-      {"every five metres", 12300, 5, 15},
-      {"eight steps of five metres", 40000, 5, 40},
-      {"beyond eight steps of five, every ten", 40100, 10, 50},
-      {"tall towers every twenty", 95000, 20, 100},
+      {"a map of nothing but zeros still has a bar", {0, 0}, 0, 1, 1},
+      {"within one step of five metres, every metre", {0, 3200}, 0, 4, 1},
+      {"a whole number of steps keeps its top", {1000, 4000}, 1, 4, 1},
+      {"every five metres", {0, 12300}, 0, 15, 5},
+      {"from the lowest place's step, not from the ground", {5200, 11800}, 5, 15, 5},
+      {"close heights high up, every metre", {10300, 12100}, 10, 13, 1},
+      {"a place with no cell is no height", {-1, 22000, 24000}, 22, 24, 1},
+      {"eight steps of five metres", {0, 40000}, 0, 40, 5},
+      {"beyond eight steps of five, every ten", {0, 40100}, 0, 50, 10},
+      {"tall towers every twenty", {0, 95000}, 0, 100, 20},
   };
   const PlanBox<double> box{0, 0, 20000, 30000};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const HeightLegend l = LegendOf(OneCell(c.highest), box);
-    EXPECT_DOUBLE_EQ(l.step, c.step * 1000);
+    const HeightLegend l = LegendOf(OneRow(c.heights), box);
+    EXPECT_DOUBLE_EQ(l.bottom, c.bottom * 1000);
     EXPECT_DOUBLE_EQ(l.top, c.top * 1000);
+    EXPECT_DOUBLE_EQ(l.step, c.step * 1000);
     EXPECT_GT(l.x, box.maxX);  // beside the drawing, never over it
     EXPECT_LE(l.y + l.length, box.maxY);
+    // The ramp's ends at the legend's ends.
+    EXPECT_EQ(HeightColor(l.bottom, l), HeightRamp(0));
+    EXPECT_EQ(HeightColor(l.top, l), HeightRamp(1));
   }
 }
 
