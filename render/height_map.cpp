@@ -64,12 +64,11 @@ void Steps(double lowest, double highest, HeightLegend& l) {
   }
 }
 
-SceneStroke InkStroke(std::vector<PathVertex> vertices, bool closed, double weight = 1.0) {
+SceneStroke InkStroke(std::vector<PathVertex> vertices, bool closed) {
   SceneStroke s;
   s.vertices = std::move(vertices);
   s.closed = closed;
   s.color = kInk;
-  s.weight = weight;
   return s;
 }
 
