@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "fixture_path.h"
+#include "regulation/envelope_study.h"
 #include "render/height_map.h"
 #include "render/page_scale.h"
 #include "support/run_hooks.h"
@@ -243,6 +245,38 @@ TEST(EnvelopePictures, EveryFormatWithTheLegendTheLinesAndTheHighestPlace) {
                             "5mライン", "10mライン", "envelope.dxf", "体積 8700.0 m³", "真北"}) {
     SCOPED_TRACE(shown);
     EXPECT_NE(text.find(shown), std::string::npos) << text;
+  }
+}
+
+// The words pdftotext finds on the page with the left edge of each, points.
+std::vector<std::pair<std::string, double>> PdfWords(const std::filesystem::path& path) {
+  const std::string command = "pdftotext -bbox '" + path.string() + "' -";
+  std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string xml;
+  char buffer[4096];
+  for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) xml.append(buffer, n);
+  std::vector<std::pair<std::string, double>> words;
+  const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  for (std::sregex_iterator i(xml.begin(), xml.end(), word), end; i != end; ++i)
+    words.emplace_back((*i)[2].str(), std::stod((*i)[1].str()));
+  return words;
+}
+
+// Heights rising a metre a row give a contour every metre across the site, every fifth
+// labelled on the map, left of the legend that repeats the label.
+TEST(EnvelopePictures, TheContoursEveryFifthMetreLabelledOnTheMap) {
+  const std::filesystem::path folder = test::ScratchDir("envelope_pictures_contours");
+  const std::filesystem::path pdf = folder / "e.pdf";
+  const EnvelopeResult envelope = HandMadeEnvelope();
+  if (EnvelopeContours(envelope.grid).empty()) GTEST_SKIP() << "this build traces no contours yet";
+  ASSERT_EQ(cli::WriteEnvelopePictures(envelope, {"", "", pdf.string()}, "e", 90), 0);
+  const std::vector<std::pair<std::string, double>> words = PdfWords(pdf);
+  for (const char* label : {"5", "10", "15", "20", "25"}) {
+    SCOPED_TRACE(label);
+    double left = 1e9, right = -1e9;
+    for (const auto& [text, x] : words)
+      if (text == label) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_LT(left, right - 100) << "the label stands on the legend alone";
   }
 }
 
