@@ -187,7 +187,7 @@ class PagePainter {
   PagePainter(cairo_t* cr, const PageSetup& page, const PageFrame& frame)
       : cr_(cr), page_(page), f_(frame), u_(frame.unit) {}
 
-  double drawScene(const Scene& scene) {
+  double drawScene(const Scene& scene, const PageUnderlay& underlay) {
     std::vector<TextShaper::Laid> laid;
     for (const SceneText& t : scene.texts) laid.push_back(shaper_.lay(t.text, t.align));
     PlanBox<double> box;
@@ -202,13 +202,19 @@ class PagePainter {
     cairo_clip(cr_);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    if (underlay) {
+      cairo_save(cr_);
+      underlay(cr_, world_);
+      cairo_restore(cr_);
+      cairo_new_path(cr_);
+    }
     // The buildings as one path: edges drawn twice (the top and foot of a wall) stay one grey.
     for (const SceneStroke& stroke : scene.beneath) inWorld([&] { AddPath(cr_, stroke); });
     SetLine(cr_, kBuildingGrey, kBuildingLine * u_, false, u_);
     cairo_stroke(cr_);
     for (const SceneStroke& stroke : scene.strokes) {
       inWorld([&] { AddPath(cr_, stroke); });
-      SetLine(cr_, OnPaper(stroke.color), kResultLine * u_, stroke.dashed, u_);
+      SetLine(cr_, OnPaper(stroke.color), kResultLine * u_ * stroke.weight, stroke.dashed, u_);
       cairo_stroke(cr_);
     }
     std::vector<SceneText> texts;
@@ -397,10 +403,15 @@ double DrawnScale(const Scene& scene, const PageSetup& page) {
 }
 
 DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page) {
+  return DrawPage(cr, scene, page, {});
+}
+
+DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page,
+                   const PageUnderlay& underlay) {
   const PageFrame frame = FrameOf(page.width, page.height, page.title.size());
   PagePainter painter(cr, page, frame);
   DrawnPage drawn;
-  drawn.scale = painter.drawScene(scene);
+  drawn.scale = painter.drawScene(scene, underlay);
   drawn.worldToPage = painter.worldToPage();
   painter.drawBand(drawn.scale);
   return drawn;

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ struct DrawnPage {
 // Draws the scene (buildings beneath, then the result's strokes and texts, clipped to the
 // drawing area and centred in it) and the band. The page is not painted first.
 DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page);
+
+// What a caller paints beneath the scene's strokes (a map's coloured cells), in page points,
+// clipped to the drawing area, once the page's scale and place are known.
+using PageUnderlay = std::function<void(cairo_t* cr, const Affine& worldToPage)>;
+DrawnPage DrawPage(cairo_t* cr, const Scene& scene, const PageSetup& page,
+                   const PageUnderlay& underlay);
 
 // The scale DrawPage draws scene at on page, drawing nothing: page.scale when it gives one,
 // else the standard scale that fits the drawing area, texts as drawn at that scale.

@@ -25,6 +25,7 @@ struct SceneStroke {
   bool closed = false;
   Rgb color;
   bool dashed = false;  // drawn with a line type other than continuous
+  double weight = 1.0;  // the line's width in result lines' widths (a heavier contour's above 1)
 };
 
 // Alignment as TEXT records carry it: horizontal (group 72) and vertical (group 73).
