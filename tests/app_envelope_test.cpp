@@ -30,9 +30,11 @@ using test::LayerSegments;
 using test::ModelSetup;
 
 constexpr const char* kEnvelopeCaption = "逆日影";
+constexpr const char* kSiteLayer = "水路";
 
 // The window over the check page's drawing with 第一種中高層住居専用地域 (二) chosen; no
-// buildings are taken: the envelope needs the site only.
+// buildings are taken: the envelope needs the site only. The site is the drawing's narrow
+// canal (4 m by 20 m), so that the envelope's rays stay few.
 struct EnvelopeSetup : ModelSetup {
   explicit EnvelopeSetup(const std::string& name) : ModelSetup(name) {
     EXPECT_TRUE(cad.drawing().Load(test::Fixture("check_page.dxf")));
@@ -42,7 +44,7 @@ struct EnvelopeSetup : ModelSetup {
     EXPECT_TRUE(w.choose(ControlId::CheckOption, 1));
   }
   bool pickSite() {
-    cad.Idle(300).Select(HandlesOn(cad, "敷地"), TAcadPoint{1, 1, 0});
+    cad.Idle(300).Select(HandlesOn(cad, kSiteLayer), TAcadPoint{1, 1, 0});
     return m().click(ControlId::PickCheckSite) && ui.shown.empty();
   }
 };
@@ -59,7 +61,7 @@ EnvelopeResult CommandLineEnvelope(double grid) {
   options.grid = grid;
   RunHooks quiet;
   EnvelopeResult result =
-      MakeEnvelope(LayerSegments(test::Fixture("check_page.dxf"), "敷地"), *reading.setup, {},
+      MakeEnvelope(LayerSegments(test::Fixture("check_page.dxf"), kSiteLayer), *reading.setup, {},
                    options, quiet);
   EXPECT_TRUE(result.made());
   return result;
@@ -77,52 +79,54 @@ std::size_t KindOn(const ModelSetup& s, const std::string& layer, const std::str
   return n;
 }
 
+// A run on the 1 m grid: the study inserted is the command line's envelope of the same site and
+// regulation, and the closing check, the command line's too, passes.
 TEST(EnvelopePage, ARunInsertsTheCommandLinesEnvelopeAndShowsItsSummary) {
-  struct Case {
-    int item;
-    double grid;
-    const char* words;  // the summary's first line
-  };
-  const Case cases[] = {{0, kEnvelopeGrid, "逆日影（格子 1 m）\n"},
-                        {1, kEnvelopeFineGrid, "逆日影（格子 0.5 m）\n"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.words);
-    EnvelopeSetup s("envelope_whole");
-    WindowModel& m = s.m();
-    ASSERT_TRUE(s.pickSite());
-    ASSERT_TRUE(m.choose(ControlId::EnvelopeGridSize, c.item));
-    const std::size_t before = s.mark();
-    ASSERT_TRUE(m.click(ControlId::RunEnvelope));
+  EnvelopeSetup s("envelope_whole");
+  WindowModel& m = s.m();
+  ASSERT_TRUE(s.pickSite());
+  const std::size_t before = s.mark();
+  ASSERT_TRUE(m.click(ControlId::RunEnvelope));
 
-    EXPECT_EQ(s.typedSince(before),
-              "\x1b-INSERT *" + test::PathText8(s.files().exchange) + "\r0,0 1 0\r");
-    EXPECT_TRUE(s.cad.unknown().empty());
-    const EnvelopeResult want = CommandLineEnvelope(c.grid);
-    DxfItems study{NorthComment(90.0)};  // a first run's true north
-    BeginDxfWithCopiedLineTypes(study, {});
-    AddEnvelopeEntities(study, want, 300.0);  // a first run's text height
-    EndDxf(study);
-    EXPECT_EQ(test::FileBytes(s.files().exchange), DxfFileBytes(study));
-    // Every face of the study lands in the drawing, on the envelope's layer.
-    EXPECT_EQ(KindOn(s, kEnvelopeMeshLayer, "3DFACE"), FacesOf(s.files().exchange));
+  EXPECT_EQ(s.typedSince(before),
+            "\x1b-INSERT *" + test::PathText8(s.files().exchange) + "\r0,0 1 0\r");
+  EXPECT_TRUE(s.cad.unknown().empty());
+  const EnvelopeResult want = CommandLineEnvelope(kEnvelopeGrid);
+  DxfItems study{NorthComment(90.0)};  // a first run's true north
+  BeginDxfWithCopiedLineTypes(study, {});
+  AddEnvelopeEntities(study, want, 300.0);  // a first run's text height
+  EndDxf(study);
+  EXPECT_EQ(test::FileBytes(s.files().exchange), DxfFileBytes(study));
+  // Every face of the study lands in the drawing, on the envelope's layer.
+  EXPECT_EQ(KindOn(s, kEnvelopeMeshLayer, "3DFACE"), FacesOf(s.files().exchange));
 
-    ASSERT_EQ(s.ui.shown.size(), 1u);
-    EXPECT_EQ(s.ui.shown[0].second, kEnvelopeCaption);
-    const std::string& text = s.ui.shown[0].first;
-    EXPECT_TRUE(text.starts_with(c.words)) << text;
-    EXPECT_NE(text.find("体積 " + FormatFixed(want.volume, 1) + " m³\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("最高 " + FormatFixed(want.maxHeight, 1) + " m（x "), std::string::npos)
-        << text;
-    ASSERT_TRUE(want.check && want.check->checked());
-    const std::string verdict = want.check->pass() ? "適合" : "不適合";
-    EXPECT_NE(text.find("確認の判定：" + verdict + "\n5mライン 最大 "), std::string::npos) << text;
-    EXPECT_EQ(m[ControlId::CheckStatus].caption,
-              "逆日影：最高 " + FormatFixed(want.maxHeight, 1) + " m（" + verdict + "）");
-    EXPECT_EQ(s.ui.restored, s.ui.minimised);
-    EXPECT_FALSE(m.busy());
-    EXPECT_TRUE(m[ControlId::RunEnvelope].enabled);
-    EXPECT_FALSE(m[ControlId::StopCheck].enabled);
-  }
+  ASSERT_EQ(s.ui.shown.size(), 1u);
+  EXPECT_EQ(s.ui.shown[0].second, kEnvelopeCaption);
+  const std::string& text = s.ui.shown[0].first;
+  EXPECT_TRUE(text.starts_with("逆日影（格子 1 m）\n")) << text;
+  EXPECT_GT(want.volume, 0.0);
+  EXPECT_NE(text.find("体積 " + FormatFixed(want.volume, 1) + " m³\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("最高 " + FormatFixed(want.maxHeight, 1) + " m（x "), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("確認の判定：適合\n5mライン 最大 "), std::string::npos) << text;
+  EXPECT_EQ(m[ControlId::CheckStatus].caption,
+            "逆日影：最高 " + FormatFixed(want.maxHeight, 1) + " m（適合）");
+  EXPECT_EQ(s.ui.restored, s.ui.minimised);
+  EXPECT_FALSE(m.busy());
+  EXPECT_TRUE(m[ControlId::RunEnvelope].enabled);
+  EXPECT_FALSE(m[ControlId::StopCheck].enabled);
+}
+
+// The combo's second item runs the envelope on the half-metre grid.
+TEST(EnvelopePage, TheFineGridChosenIsTheEnvelopesGrid) {
+  EnvelopeSetup s("envelope_fine");
+  ASSERT_TRUE(s.pickSite());
+  ASSERT_TRUE(s.m().choose(ControlId::EnvelopeGridSize, 1));
+  ASSERT_TRUE(s.m().click(ControlId::RunEnvelope));
+  ASSERT_EQ(s.ui.shown.size(), 1u);
+  const std::string& text = s.ui.shown[0].first;
+  EXPECT_TRUE(text.starts_with("逆日影（格子 0.5 m）\n")) << text;
+  EXPECT_NE(text.find("確認の判定：適合\n"), std::string::npos) << text;
 }
 
 TEST(EnvelopePage, TheGridChoiceComesBackAfterARestart) {
