@@ -126,6 +126,8 @@ constexpr FormNameRow kFormNames[] = {
     {ControlId::RunCheck, "Button27"},
     {ControlId::StopCheck, "Button28"},
     {ControlId::CheckStatus, "Label29"},
+    {ControlId::EnvelopeGridSize, "ComboBox6"},
+    {ControlId::RunEnvelope, "Button33"},
     {ControlId::SkyCheckZone, "ComboBox5"},
     {ControlId::SkyCheckFar, "Edit43"},
     {ControlId::SkyCheckShadowRegulated, "CheckBox13"},

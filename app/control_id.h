@@ -124,6 +124,8 @@ enum class ControlId : unsigned char {
   RunCheck,
   StopCheck,
   CheckStatus,
+  EnvelopeGridSize,
+  RunEnvelope,
   // The sky-factor comparison's page.
   SkyCheckZone,
   SkyCheckFar,

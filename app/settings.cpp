@@ -48,6 +48,7 @@ void ForEachCheckKey(SettingsValues& v, Visit&& visit) {
   visit("Kisei", "takasa", Ranged{v.kiseiTakasa, 0, kChoiceItems - 1});
   visit("Kisei", "hokkaido", v.kiseiHokkaido);
   visit("Kisei", "hikusa", v.kiseiHikusa);
+  visit("Kisei", "koushi", Ranged{v.kiseiKoushi, 0, kEnvelopeGridItems - 1});
   visit("Tenkuritsu", "youto", ZoneByKey{v.tenkuritsuYouto, SlantZoneKeys});
   visit("Tenkuritsu", "youseki", v.tenkuritsuYouseki);
   visit("Tenkuritsu", "nichiei", v.tenkuritsuNichiei);

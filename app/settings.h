@@ -35,6 +35,8 @@ struct LayerNames {
 inline constexpr int kDurationItems = 14;
 // Item count of every three-choice group (season, evaluation times, area target).
 inline constexpr int kChoiceItems = 3;
+// Items of the envelope's grid choice: 1 m, 0.5 m.
+inline constexpr int kEnvelopeGridItems = 2;
 // Range of the smoothing factor's up-down control.
 inline constexpr int kSmoothingMin = 2;
 inline constexpr int kSmoothingMax = 20;
@@ -97,6 +99,7 @@ struct SettingsValues {
   int kiseiTakasa = 0;                      // [Kisei] takasa, ComboBox4: measurement plane
   bool kiseiHokkaido = false;               // [Kisei] hokkaido, CheckBox12: in Hokkaido
   std::string kiseiHikusa = "0";            // [Kisei] hikusa, Edit42: site lower, m
+  int kiseiKoushi = 0;                      // [Kisei] koushi, ComboBox6: envelope grid 1, 0.5 m
   // The sky-factor comparison's page. The zone is an index into the slant-plane zones
   // (SlantZones(), -1: none chosen yet), kept by its key as the check's zone is.
   int tenkuritsuYouto = -1;                 // [Tenkuritsu] youto, ComboBox5: zone (by its key)

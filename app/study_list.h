@@ -18,11 +18,12 @@ extern const Study kSkyMapStudy;
 extern const Study kSkyBatchStudy;
 extern const Study kCheckStudy;
 extern const Study kSkyCheckStudy;
+extern const Study kEnvelopeStudy;
 
 inline constexpr const Study* kStudies[] = {
     &kTimeStudy,   &kPreviewStudy,  &kEqualTimeStudy, &kWallStudy,
     &kPointsStudy, &kBoundaryStudy, &kSkyMapStudy,    &kSkyBatchStudy,
-    &kCheckStudy,  &kSkyCheckStudy,
+    &kCheckStudy,  &kSkyCheckStudy, &kEnvelopeStudy,
 };
 
 // The window's shared parts, then every study.

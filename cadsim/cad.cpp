@@ -41,8 +41,8 @@ const VarRule* FindVariable(std::string_view upper) {
 }
 
 std::string JapaneseKind(const Entity& e) {
-  static constexpr const char* kNames[] = {"線分", "円",           "円弧", "ポリライン",
-                                           "文字", "ブロック参照", "楕円"};
+  static constexpr const char* kNames[] = {"線分", "円",   "円弧",          "ポリライン",
+                                           "文字", "ブロック参照", "楕円", "3D 面"};
   return kNames[e.geometry.index()];
 }
 

@@ -58,6 +58,9 @@ std::pair<TAcadPoint, TAcadPoint> Extent(const Geometry& g) {
                  [&](const TEllipseBlk& e) {
                    Widen(lo, hi, e.center, std::hypot(e.endpoint.x, e.endpoint.y));
                  },
+                 [&](const TFaceBlk& e) {
+                   for (const TAcadPoint& p : e.pt) Widen(lo, hi, p);
+                 },
              },
              g);
   return {lo, hi};
@@ -79,8 +82,8 @@ std::string LayerOf(const Entity& entity) {
 }
 
 std::string KindOf(const Entity& entity) {
-  static constexpr const char* kNames[] = {"LINE", "CIRCLE", "ARC",    "LWPOLYLINE",
-                                           "TEXT", "INSERT", "ELLIPSE"};
+  static constexpr const char* kNames[] = {"LINE", "CIRCLE", "ARC",     "LWPOLYLINE",
+                                           "TEXT", "INSERT", "ELLIPSE", "3DFACE"};
   return kNames[entity.geometry.index()];
 }
 
@@ -123,6 +126,10 @@ Geometry Placed(const Geometry& geometry, const Placement& at) {
             e.center = PlacePoint(e.center, at), e.endpoint = PlaceVector(e.endpoint, at);
             return e;
           },
+          [&](TFaceBlk e) -> Geometry {
+            for (TAcadPoint& p : e.pt) p = PlacePoint(p, at);
+            return e;
+          },
       },
       geometry);
 }
@@ -162,6 +169,9 @@ void Drawing::addFromTables(const DxfTables& t, bool inBlock, const std::string&
   }
   for (const auto& e : inBlock ? t.BlockEllipses : t.EntityEllipses)
     if (mine(e.bname)) add(e);
+  if (!inBlock) {  // the reader keeps the faces of the drawing's entities only
+    for (const auto& e : t.FaceTable) add(e);
+  }
   for (const Entity& e : into) addLayer(LayerOf(e), kDefaultLayerColor);
 }
 

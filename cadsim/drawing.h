@@ -20,8 +20,8 @@ struct Polyline {
   std::vector<TLwpEle> vertices;
 };
 
-using Geometry =
-    std::variant<TAcadLineBlk, TCircleBlk, TArcBlk, Polyline, TTextBlk, TInsertBlk, TEllipseBlk>;
+using Geometry = std::variant<TAcadLineBlk, TCircleBlk, TArcBlk, Polyline, TTextBlk, TInsertBlk,
+                              TEllipseBlk, TFaceBlk>;
 
 struct Entity {
   std::string handle;  // upper-case hexadecimal, unique in the drawing

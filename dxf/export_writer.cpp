@@ -113,6 +113,12 @@ void ExportWriter::entity(const std::string& h, const TAcadLineBlk& e) {
   extrusion(e.code210);
 }
 
+void ExportWriter::entity(const std::string& h, const TFaceBlk& e) {
+  entityStart("3DFACE", h, e.layer, e.color, "AcDbFace");
+  for (int i = 0; i < 4; ++i) point(10 + i, e.pt[static_cast<size_t>(i < e.count ? i : 2)]);
+  if (e.code70 != 0) integer(70, e.code70);
+}
+
 // A circle, or the circle an arc lies on.
 template <class Round>
 void ExportWriter::round(std::string_view kind, const std::string& h, const Round& e) {

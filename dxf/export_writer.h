@@ -58,6 +58,8 @@ class ExportWriter {
   void entity(const std::string& handle, const TTextBlk& text);
   void entity(const std::string& handle, const TInsertBlk& insert);
   void entity(const std::string& handle, const TEllipseBlk& ellipse);
+  // A 3DFACE: four corners, a face of three repeating its third.
+  void entity(const std::string& handle, const TFaceBlk& face);
   // An LWPOLYLINE; with the 3-D flag, a POLYLINE with its VERTEX records and SEQEND.
   void polyline(const std::string& handle, const TLwpBlk& head, const std::vector<TLwpEle>& vertices);
 

@@ -111,12 +111,16 @@ TEST(ExportWriter, ReadBackByOurReaderAndByEzdxf) {
   text.pt10 = {35400, 35400, 0};
   text.code40 = 500;
   text.str = "測定点1 日影 ４ｍ";
+  TFaceBlk face;  // three corners: the fourth is written as the third
+  face.layer = "包絡面";
+  face.pt = {TAcadPoint{0, 0, 3000}, TAcadPoint{1000, 0, 3000}, TAcadPoint{1000, 1000, 4500}};
   {
     std::ofstream file(path, std::ios::binary);
     ExportWriter out(file, 0x20);
     out.header();
     out.tables({{.Name = "0"}, {.Name = "壁01", .color = 1}, {.Name = "建物", .color = 3},
-                {.Name = "敷地", .color = 1}, {.Name = "測定点", .color = 2}, {.Name = "文字", .color = 4}});
+                {.Name = "敷地", .color = 1}, {.Name = "測定点", .color = 2}, {.Name = "文字", .color = 4},
+                {.Name = "包絡面", .color = 5}});
     out.beginSection("BLOCKS");
     out.endSection();
     out.beginSection("ENTITIES");
@@ -125,6 +129,7 @@ TEST(ExportWriter, ReadBackByOurReaderAndByEzdxf) {
     out.entity(out.ownHandle(), arc);
     out.entity(out.ownHandle(), point);
     out.entity(out.ownHandle(), text);
+    out.entity(out.ownHandle(), face);
     out.endSection();
     ASSERT_TRUE(out.finish());
   }
@@ -147,9 +152,13 @@ TEST(ExportWriter, ReadBackByOurReaderAndByEzdxf) {
   ASSERT_EQ(tables.EntityCircles.size(), 1u);
   ASSERT_EQ(tables.EntityTexts.size(), 1u);
   EXPECT_EQ(tables.EntityTexts[0].str, "測定点1 日影 ４ｍ");
+  ASSERT_EQ(tables.FaceTable.size(), 1u);
+  EXPECT_EQ(tables.FaceTable[0].layer, "包絡面");
+  EXPECT_EQ(tables.FaceTable[0].pt[2], (TAcadPoint{1000, 1000, 4500}));
+  EXPECT_EQ(tables.FaceTable[0].pt[3], (TAcadPoint{1000, 1000, 4500}));
 
   // ezdxf reads it without being told the encoding, and its audit finds nothing.
-  EXPECT_TRUE(test::EzdxfReadsClean(path, "['ARC', 'CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT']",
+  EXPECT_TRUE(test::EzdxfReadsClean(path, "['3DFACE', 'ARC', 'CIRCLE', 'LINE', 'LWPOLYLINE', 'TEXT']",
                                     "['測定点1 日影 ４ｍ']"));
 }
 

@@ -55,6 +55,7 @@ inline SettingsValues ChangedSettingsValues() {
   v.kiseiTakasa = 1;
   v.kiseiHokkaido = true;
   v.kiseiHikusa = "1.5";
+  v.kiseiKoushi = 1;
   v.tenkuritsuYouto = 9;  // 商業地域: none of the shadow regulation's zones
   v.tenkuritsuYouseki = "600";
   v.tenkuritsuNichiei = false;

@@ -95,9 +95,9 @@ TEST(WindowLayout, ControlsBoxesAndDecorationsKeepTheirOrder) {
   for (const Placement& p : Placements()) places.add(p.id, p.box, p.label);
   Fingerprint decorations;
   for (const Decoration& d : Decorations()) decorations.add(d.page, d.frame, d.text, d.box);
-  EXPECT_EQ(controls.value(), 1919175831537893828u);
-  EXPECT_EQ(places.value(), 16854079631836027940u);
-  EXPECT_EQ(decorations.value(), 4433889602929091125u);
+  EXPECT_EQ(controls.value(), 3671884417374614637u);
+  EXPECT_EQ(places.value(), 11565611457423639176u);
+  EXPECT_EQ(decorations.value(), 18195120631837562374u);
 }
 
 // A page's record holds its own controls, their boxes and its decorations, all on the page

@@ -1,5 +1,6 @@
 // app/pages/check_page.cpp — the page "日影規制": the zone, its option and plane, Hokkaido, the
-// site and the strips beside it picked in the CAD, a lower site, and the check's buttons.
+// site and the strips beside it picked in the CAD, a lower site, the envelope's grid, and the
+// buttons of the check and of the envelope.
 #include "app/page_list.h"
 
 #include "app/check_page_inputs.h"
@@ -30,10 +31,15 @@ void CheckPage(std::vector<Control>& c) {
   c.back().hint = "敷地に接する道路・水面・線路の外形（閉じた図形）を選択";
   c.push_back(Make(K::Label, ControlId::CheckStripCount, p, "0 件"));
   c.push_back(Setting(ControlId::CheckSiteLower, p, "敷地の低さ"));
+  c.push_back(Make(K::ComboBox, ControlId::EnvelopeGridSize, p));
+  c.back().items = {"1", "0.5"};  // the order of kEnvelopeGridItems
+  c.back().hint = "逆日影の高さを求める格子の大きさ";
   c.push_back(Make(K::Label, ControlId::CheckStatus, p));
   c.push_back(Make(K::Button, ControlId::RunCheck, p, "判定"));
   c.back().hint = "取得した建物の日影規制を判定し、検討図を作成";
   c.push_back(Make(K::Button, ControlId::StopCheck, p, "中止"));
+  c.push_back(Make(K::Button, ControlId::RunEnvelope, p, "逆日影"));
+  c.back().hint = "敷地に建てられる高さの限度を求め、等高線と立体面を作図";
 }
 
 constexpr Placement kPlacements[] = {
@@ -46,9 +52,11 @@ constexpr Placement kPlacements[] = {
     {ControlId::PickCheckStrips, {8, 112, 80, 22}},
     {ControlId::CheckStripCount, {94, 116, 232, 14}},
     {ControlId::CheckSiteLower, {94, 140, 40, 18}, {8, 142, 84, 14}},
-    {ControlId::CheckStatus, {8, 168, 318, 48}},
+    {ControlId::EnvelopeGridSize, {94, 164, 40, 200}},
+    {ControlId::CheckStatus, {8, 190, 318, 28}},
     {ControlId::RunCheck, {136, kButtonRow, 60, 22}},
     {ControlId::StopCheck, {200, kButtonRow, 60, 22}},
+    {ControlId::RunEnvelope, {264, kButtonRow, 62, 22}},
 };
 
 constexpr Decoration kDecorations[] = {
@@ -57,6 +65,8 @@ constexpr Decoration kDecorations[] = {
     {kCheckPage, false, "測定面", {130, 59, 44, 14}},
     {kCheckPage, false, "ﾒｰﾄﾙ", {228, 59, 30, 14}},
     {kCheckPage, false, "ﾒｰﾄﾙ（周囲より）", {138, 142, 120, 14}},
+    {kCheckPage, false, "逆日影の格子", {8, 167, 84, 14}},
+    {kCheckPage, false, "ﾒｰﾄﾙ", {138, 167, 30, 14}},
 };
 
 }  // namespace
