@@ -722,18 +722,15 @@ expect 2 "--output is required" "$umbrafell" "${enveloped[@]}"
 expect 1 "no entity on layer 道路; the drawing's layers: 敷地 (1)" "$umbrafell" envelope "$square" --site 道路 --zone mid-high-1 --quiet \
   -o "$scratch/envelope/refused.dxf"
 [ -e "$scratch/envelope/refused.dxf" ] && { echo "FAIL: a refused envelope wrote its study"; failed=$((failed + 1)); }
-table=$("$umbrafell" "${enveloped[@]}" -o "$scratch/envelope/study.dxf" \
-        --buildings "$scratch/envelope/buildings.dxf" 2>"$scratch/envelope.err"); status=$?
+"$umbrafell" "${enveloped[@]}" -o "$scratch/envelope/study.dxf" --buildings "$scratch/envelope/buildings.dxf" \
+  --json >"$scratch/envelope.json" 2>"$scratch/envelope.err"; status=$?
 "$umbrafell" check "$scratch/envelope/buildings.dxf" --layer ENVELOPE --site 敷地 --zone mid-high-1 --lat 35:40 \
   --quiet >"$scratch/envelope/check.txt" 2>&1; check_status=$?
 if [ "$status" -eq 0 ] && [ "$check_status" -eq 0 ] &&
-   [ "$(printf '%s\n' "$table" | head -n 1 | cut -c1-10)" = "envelope  " ] &&
-   [ "$(printf '%s\n' "$table" | grep -c '^volume     [0-9.]* m³$')" -eq 1 ] &&
-   [ "$(printf '%s\n' "$table" | tail -n 1)" = "verdict    pass" ] &&
    [ "$(tail -n 1 "$scratch/envelope/check.txt")" = "verdict    pass" ] &&
    /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/envelope" >/dev/null &&
-   /usr/bin/python3 - "$scratch/envelope/study.dxf" "$scratch/envelope/buildings.dxf" <<'PY'
-import re, sys, ezdxf
+   /usr/bin/python3 - "$scratch/envelope/study.dxf" "$scratch/envelope/buildings.dxf" "$scratch/envelope.json" <<'PY'
+import json, re, sys, ezdxf
 msp = ezdxf.readfile(sys.argv[1]).modelspace()
 def on(kind, layer, space=msp): return [e for e in space.query(kind) if e.dxf.layer == layer]
 contours, labels = on("POLYLINE", "逆日影_等高線"), on("TEXT", "逆日影_等高線")
@@ -747,28 +744,20 @@ buildings = ezdxf.readfile(sys.argv[2]).modelspace()
 bands = on("POLYLINE", "ENVELOPE", buildings)
 ok = ok and bands and all(b.is_closed and b.dxf.thickness > 0 for b in bands)
 ok = ok and len(on("LINE", "敷地", buildings)) == 4
+# The volume is that of the bands written; the highest band is the highest height.
+volume = sum(abs(ezdxf.math.area([v.dxf.location for v in b.vertices])) * b.dxf.thickness for b in bands) / 1e9
+doc = json.load(open(sys.argv[3], encoding="utf-8"))
+ok = ok and list(doc) == ["volume_m3", "max_height_m", "grid_m", "check"] and doc["grid_m"] == 1
+ok = ok and abs(doc["volume_m3"] - volume) < 1e-6 * volume
+ok = ok and doc["max_height_m"] == max(b.dxf.thickness for b in bands) / 1000
+ok = ok and doc["check"]["verdict"] == "pass" and [l["distance_m"] for l in doc["check"]["lines"]] == [5, 10]
 sys.exit(0 if ok else 1)
 PY
 then
   passed=$((passed + 1))
 else
-  echo "FAIL: envelope -> status $status, its buildings' check $check_status: $(cat "$scratch/envelope.err") $table"
+  echo "FAIL: envelope -> status $status, its buildings' check $check_status: $(cat "$scratch/envelope.err")"
   failed=$((failed + 1))
-fi
-"$umbrafell" "${enveloped[@]}" --grid 0.5 -o "$scratch/envelope/fine.dxf" --json >"$scratch/envelope.json" 2>/dev/null
-status=$?
-if [ "$status" -eq 0 ] && /usr/bin/python3 - "$scratch/envelope.json" <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1], encoding="utf-8"))
-ok = list(doc) == ["volume_m3", "max_height_m", "grid_m", "check"] and doc["grid_m"] == 0.5
-ok = ok and doc["volume_m3"] > 0 and doc["max_height_m"] > 0 and doc["check"]["verdict"] == "pass"
-ok = ok and [line["distance_m"] for line in doc["check"]["lines"]] == [5, 10]
-sys.exit(0 if ok else 1)
-PY
-then
-  passed=$((passed + 1))
-else
-  echo "FAIL: envelope --json -> status $status: $(cat "$scratch/envelope.json")"; failed=$((failed + 1))
 fi
 
 echo "$passed passed, $failed failed"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "regulation/check_json.h"
+#include "regulation/check_table.h"
 
 namespace umbra {
 namespace {
@@ -260,6 +261,48 @@ TEST(EnvelopeStudy, EveryFifthContourStandsOut) {
     EXPECT_EQ(lines[k - 1].second, " 10\r\n" + std::to_string(k * 1000));  // its first vertex
     EXPECT_EQ(labels[k - 1].first, colour);
     EXPECT_EQ(labels[k - 1].second, "  1\r\n" + std::to_string(k) + "m");
+  }
+}
+
+// The table: the envelope's own lines, then the check's table of the envelope with its verdict
+// last, whatever that verdict is; an envelope with no check says so rather than passing.
+TEST(EnvelopeTable, EndsWithTheChecksVerdict) {
+  EnvelopeResult result;
+  result.grid = MakeGrid(3, 2, 1000.0, 0.0, 0.0, [](int column, int) { return column == 0 ? -1.0 : 4500.0; });
+  result.volume = 18.0;
+  result.maxHeight = 4.5;
+  result.highest = MakePoint(1500, 500);
+  const RegulationReading regulation =
+      ChooseRegulation(*BuiltInZoneTable().table, {"mid-high-1", std::nullopt, "", false});
+  ASSERT_TRUE(regulation.regulation);
+  const CheckReading reading = ReadCheck(CheckTexts{}, *regulation.regulation);
+  ASSERT_TRUE(reading.setup);
+  const CheckSetup& setup = *reading.setup;
+  const std::vector<std::string> unchecked = EnvelopeTableLines(result, setup, {});
+  EXPECT_EQ(unchecked.back(), "verdict    not checked");
+  EXPECT_EQ(unchecked[0].rfind("envelope   ", 0), 0u);
+  EXPECT_NE(unchecked[0].find("(4 cells)"), std::string::npos);
+  EXPECT_EQ(unchecked[1], "volume     18.0 m³");
+  EXPECT_EQ(unchecked[2], "highest    4.5 m at (1.500, 0.500) m");
+  struct Case {
+    const char* name;
+    bool pass;
+  };
+  for (const Case& c : {Case{"a check that passes", true}, Case{"one that fails", false}}) {
+    SCOPED_TRACE(c.name);
+    CheckResult check;
+    LineVerdict verdict;
+    verdict.distance = 10000.0;
+    verdict.line = 1;
+    verdict.limit = 2.0;
+    verdict.pass = c.pass;
+    check.verdicts.push_back(verdict);
+    result.check = check;
+    const std::vector<std::string> lines = EnvelopeTableLines(result, setup, {});
+    const std::vector<std::string> checkLines = CheckTableLines(check, setup, {});
+    ASSERT_GT(lines.size(), checkLines.size());
+    EXPECT_TRUE(std::equal(checkLines.begin(), checkLines.end(), lines.end() - checkLines.size()));
+    EXPECT_EQ(lines.back().rfind(c.pass ? "verdict    pass" : "verdict    FAIL", 0), 0u);
   }
 }
 
