@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/boundary_inputs.h"
+#include "app/zone_inputs.h"
+#include "dxf/reader.h"
+#include "dxf/selection.h"
 #include "regulation/check_json.h"
 #include "regulation/check_table.h"
 
@@ -304,6 +308,54 @@ TEST(EnvelopeTable, EndsWithTheChecksVerdict) {
     EXPECT_TRUE(std::equal(checkLines.begin(), checkLines.end(), lines.end() - checkLines.size()));
     EXPECT_EQ(lines.back().rfind(c.pass ? "verdict    pass" : "verdict    FAIL", 0), 0u);
   }
+}
+
+std::vector<TLineEnt> Segments(const std::vector<TAcadPoint>& ring) {
+  std::vector<TLineEnt> segments;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    TLineEnt s;
+    s.st = ring[i];
+    s.ed = ring[(i + 1) % ring.size()];
+    segments.push_back(s);
+  }
+  return segments;
+}
+
+// The buildings' file carries what the check read beside the site, so that the check of the
+// file reads it again: the site and a road as lines on their layers, and a zone whose text
+// stands inside its outline even where the middle of its box does not (a U open to the north).
+TEST(EnvelopeBuildings, CarryTheSurroundingsTheCheckReads) {
+  EnvelopeResult result;
+  result.bands = {{Rectangle(0, 0, 10000, 10000), 6000}};
+  EnvelopeSurroundings surroundings;
+  surroundings.roads = {{"道路", {Segments(Rectangle(0, -6000, 10000, 0))}}};
+  surroundings.zonesLayer = "用途地域";
+  ZoneArea zone;
+  zone.text = "low-rise-1 (1)";
+  zone.key = "low-rise-1";
+  zone.outline = Segments({MakePoint(-5000, 10000), MakePoint(15000, 10000), MakePoint(15000, 30000),
+                           MakePoint(12000, 30000), MakePoint(12000, 13000), MakePoint(-2000, 13000),
+                           MakePoint(-2000, 30000), MakePoint(-5000, 30000)});
+  surroundings.zones = {zone};
+  const std::vector<TLineEnt> site = Segments(Rectangle(0, 0, 10000, 10000));
+  const std::string bytes = DxfFileBytes(DrawEnvelopeBuildings(result, site, "敷地", surroundings));
+  const auto layer = [&](const std::string& name) {
+    DxfTables tables;
+    EXPECT_TRUE(ReadDxfBytes(bytes, "buildings", tables).ok());
+    KeepEntitiesOnLayers(tables, {name});
+    return tables;
+  };
+  for (const char* name : {"敷地", "道路"}) {
+    SCOPED_TRACE(name);
+    DxfTables tables = layer(name);
+    EXPECT_EQ(SiteSegments(tables).size(), 4u);
+  }
+  DxfTables zones = layer("用途地域");
+  const ZoneInputs read = ReadZoneInputs(zones, *BuiltInZoneTable().table, false);
+  EXPECT_EQ(read.fault, "");
+  ASSERT_EQ(read.zones.size(), 1u);
+  EXPECT_EQ(read.zones[0].key, "low-rise-1");
+  EXPECT_EQ(read.zones[0].outline.size(), 8u);
 }
 
 // The JSON document: exactly its four keys, the check's own document under "check" (null when
