@@ -33,6 +33,9 @@ struct Moving {
 // curve bows off its chords by far less than the room added.
 constexpr int kShadowCurveSamples = 4096;
 constexpr long double kShadowCurveRoom = 1e-4L;
+// A point must lie this far inside every side of a wall's shadow to be taken as inside it
+// without tracing, drawing units: on or near a side the traced outline decides.
+constexpr long double kClearlyInsideWall = 1e-6L;
 
 }  // namespace
 
@@ -40,6 +43,9 @@ struct ExactShadowDay::Terms {
   Wave S, Qx, Qy;  // the sine of the altitude and the shadow of a unit height times it
   long double h0 = 0, h1 = 0;  // the window's hour angles
   std::vector<Moving> moving;
+  // The shadow edges among them: with its footprint, each bounds the shadow of its wall, a
+  // trapezoid that the edge sweeps down to the plane.
+  std::vector<Moving> walls;
 
   // The hour angles in [h0, h1] where w vanishes, appended.
   void roots(const Wave& w, std::vector<long double>& out) const {
@@ -114,6 +120,7 @@ ExactShadowDay::ExactShadowDay(const std::vector<TLineEnt>& buildings, double pl
     const long double a = std::max(ha, 0.0L), b = std::max(hb, 0.0L);
     if (a == 0 && b == 0) continue;  // it casts nothing that moves
     t.moving.push_back(passes({e.st.x, e.st.y, a, e.ed.x, e.ed.y, b}));  // the shadow edge
+    t.walls.push_back(t.moving.back());
     t.moving.push_back(passes({e.st.x, e.st.y, 0, e.st.x, e.st.y, a}));  // the connectors
     t.moving.push_back(passes({e.ed.x, e.ed.y, 0, e.ed.x, e.ed.y, b}));
     if ((ha > 0) != (hb > 0)) {
@@ -123,6 +130,7 @@ ExactShadowDay::ExactShadowDay(const std::vector<TLineEnt>& buildings, double pl
       const long double cx = e.st.x + (e.ed.x - e.st.x) * u, cy = e.st.y + (e.ed.y - e.st.y) * u;
       if (ha > 0) t.moving.push_back(passes({e.st.x, e.st.y, a, cx, cy, 0}));
       else t.moving.push_back(passes({cx, cy, 0, e.ed.x, e.ed.y, b}));
+      t.walls.push_back(t.moving.back());
     }
   }
 }
@@ -178,6 +186,36 @@ std::vector<long double> ExactShadowDay::changes(const TAcadPoint& p) const {
   return kept;
 }
 
+bool ExactShadowDay::insideWallShadow(const TAcadPoint& p, long double t) const {
+  const Terms& terms = *terms_;
+  const long double h = (t - 12) * static_cast<long double>(kHourAngle);
+  const long double cosH = std::cos(h), sinH = std::sin(h);
+  const long double s = terms.S.at(cosH, sinH);
+  if (!(s > 0)) return false;
+  const long double vx = terms.Qx.at(cosH, sinH) / s, vy = terms.Qy.at(cosH, sinH) / s;
+  for (const Moving& m : terms.walls) {
+    if (p.x < m.minX || p.x > m.maxX || p.y < m.minY || p.y > m.maxY) continue;
+    const long double corners[4][2] = {{m.x0, m.y0},
+                                       {m.x1, m.y1},
+                                       {m.x1 + m.h1 * vx, m.y1 + m.h1 * vy},
+                                       {m.x0 + m.h0 * vx, m.y0 + m.h0 * vy}};
+    int positive = 0, negative = 0, near = 0;
+    for (int k = 0; k < 4; ++k) {
+      const long double* a = corners[k];
+      const long double* b = corners[(k + 1) % 4];
+      const long double ex = b[0] - a[0], ey = b[1] - a[1];
+      const long double length = std::hypot(ex, ey);
+      if (length == 0) continue;  // a corner of no height: the trapezoid is a triangle
+      const long double side = (ex * (p.y - a[1]) - ey * (p.x - a[0])) / length;
+      if (side > kClearlyInsideWall) ++positive;
+      else if (side < -kClearlyInsideWall) ++negative;
+      else ++near;
+    }
+    if (near == 0 && positive + negative >= 3 && (positive == 0 || negative == 0)) return true;
+  }
+  return false;
+}
+
 ExactPointDay ExactShadowDay::at(const TAcadPoint& p) {
   ++points_;
   ExactPointDay day;
@@ -187,9 +225,14 @@ ExactPointDay ExactShadowDay::at(const TAcadPoint& p) {
   for (size_t i = 0; i + 1 < instants.size(); ++i) {
     const long double a = instants[i], b = instants[i + 1];
     if (b - a <= kSameInstant) continue;
-    ++calls_;
-    tester_.shaded((a + b) / 2, one, shaded);
-    if (!shaded[0]) continue;
+    // Inside the shadow of one wall the point is inside the figure, and so inside its outer
+    // outline: the outlines need not be traced. Between the instants at which the point crosses
+    // shadow edges inside the figure (the walls of a block of many buildings) this is the rule.
+    if (!insideWallShadow(p, (a + b) / 2)) {
+      ++calls_;
+      tester_.shaded((a + b) / 2, one, shaded);
+      if (!shaded[0]) continue;
+    }
     day.hours += b - a;
     if (!day.stretches.empty() && day.stretches.back().exit == a) day.stretches.back().exit = b;
     else day.stretches.push_back({a, b});

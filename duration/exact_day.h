@@ -52,6 +52,10 @@ class ExactShadowDay {
 
   ExactPointDay at(const TAcadPoint& p);
 
+  // Whether p lies clearly inside the shadow of one wall (an edge swept down to the plane) at
+  // t, hours: then it is in shadow, whatever the outlines of the whole figure.
+  bool insideWallShadow(const TAcadPoint& p, long double t) const;
+
   // The instants (hours, sorted, the window's ends included) at which p may change between
   // shadow and light.
   std::vector<long double> changes(const TAcadPoint& p) const;

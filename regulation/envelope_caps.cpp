@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <thread>
 
 #include "geom/tolerance.h"
@@ -342,33 +343,13 @@ struct SiteCell {
   double x1, y1, x2, y2;
 };
 
-// Per cell the lowest cap, which sample gave it, and the lowest of the others: what the
-// envelope would be without any one sample.
+// Per cell the lowest cap.
 struct CapTrack {
-  std::vector<double> lowest, second;
-  std::vector<int> by;
-  explicit CapTrack(size_t cells = 0)
-      : lowest(cells, kEnvelopeCeiling), second(cells, kEnvelopeCeiling), by(cells, -1) {}
-  void add(size_t cell, double cap, int sample) {
-    if (cap < lowest[cell]) {
-      second[cell] = by[cell] == sample ? second[cell] : lowest[cell];
-      lowest[cell] = cap, by[cell] = sample;
-    } else if (by[cell] != sample && cap < second[cell]) {
-      second[cell] = cap;
-    }
-  }
+  std::vector<double> lowest;
+  explicit CapTrack(size_t cells = 0) : lowest(cells, kEnvelopeCeiling) {}
+  void add(size_t cell, double cap) { lowest[cell] = std::min(lowest[cell], cap); }
   void merge(const CapTrack& other) {
-    for (size_t c = 0; c < lowest.size(); ++c) {
-      if (other.lowest[c] < lowest[c]) {
-        second[c] = std::min(lowest[c], other.second[c]);
-        lowest[c] = other.lowest[c], by[c] = other.by[c];
-      } else {
-        second[c] = std::min(second[c], other.lowest[c]);
-      }
-    }
-  }
-  double without(size_t cell, int sample) const {
-    return by[cell] == sample ? second[cell] : lowest[cell];
+    for (size_t c = 0; c < lowest.size(); ++c) lowest[c] = std::min(lowest[c], other.lowest[c]);
   }
   double volume() const {
     double sum = 0.0;
@@ -384,6 +365,12 @@ struct Pass {
   const SunTable& sun;
   int last;
 };
+
+// How far above the present envelope each round of choices aims, drawing units. A point that
+// looked only at what the others allow would keep its window wherever another point binds
+// nearly as low; aiming higher lets every point that binds move at once, and the aim comes
+// down round by round to settle the envelope.
+constexpr double kAims[] = {4000.0, 2000.0, 1000.0, 500.0};
 
 // The windows a point may take when it looks for its best: its shade stretch every stride
 // instants along the day, and its window every stride instants when shaded at both ends.
@@ -413,17 +400,17 @@ void CapSamples(const Pass& pass, const std::vector<const std::vector<Window>*>&
       for (size_t k = 0; k < sets.size(); ++k) {
         const double tangent = LowestTangent(pass.sun.tanAltitude, crossing, (*sets[k])[s]);
         if (std::isfinite(tangent))
-          tracks[k].add(c, sample.plane + distance * tangent, static_cast<int>(s));
+          tracks[k].add(c, sample.plane + distance * tangent);
       }
     }
     ++done;
   }
 }
 
-// Each of samples [from, to) takes the candidate window that lowers the envelope of the others
-// least (its present window when no other does better).
-void ChooseWindows(const Pass& pass, const CapTrack& track, std::vector<Window>& windows,
-                   size_t from, size_t to, std::atomic<long>& done,
+// Each of samples [from, to) takes the candidate window whose caps cut least volume from the
+// present envelope raised by aim (its present window when no other does better).
+void ChooseWindows(const Pass& pass, const CapTrack& track, double aim,
+                   std::vector<Window>& windows, size_t from, size_t to, std::atomic<long>& done,
                    const std::atomic<bool>& stop) {
   const Window whole{{0, pass.last}, {}};
   for (size_t s = from; s < to && !stop; ++s) {
@@ -437,16 +424,16 @@ void ChooseWindows(const Pass& pass, const CapTrack& track, std::vector<Window>&
       const Stretch crossing = Crossing(pass.bearings, sample.x, sample.y, cell.x1 - r,
                                         cell.y1 - r, cell.x2 + r, cell.y2 + r);
       if (crossing.empty()) continue;
-      const double others = track.without(c, static_cast<int>(s));
+      const double aimed = track.lowest[c] + aim;
       const double distance =
           std::max(0.0, BoxDistance(sample.x, sample.y, cell.x1, cell.y1, cell.x2, cell.y2) - r);
       // No window can cap the cell below the lowest altitude of the whole crossing.
-      if (sample.plane + distance * LowestTangent(pass.sun.tanAltitude, crossing, whole) >= others)
+      if (sample.plane + distance * LowestTangent(pass.sun.tanAltitude, crossing, whole) >= aimed)
         continue;
       for (size_t k = 0; k < candidates.size(); ++k) {
         const double tangent = LowestTangent(pass.sun.tanAltitude, crossing, candidates[k]);
         if (std::isfinite(tangent))
-          loss[k] += std::max(0.0, others - (sample.plane + distance * tangent));
+          loss[k] += std::max(0.0, aimed - (sample.plane + distance * tangent));
       }
     }
     size_t best = candidates.size() - 1;
@@ -520,7 +507,7 @@ bool FillEnvelopeHeights(EnvelopeGrid& grid, const std::vector<EnvelopeSample>& 
   const Bearings bearings(sun);
   const int last = static_cast<int>(sun.bearing.size()) - 1;
   const Pass pass{samples, cells, bearings, sun, last};
-  constexpr int kRounds = 2;
+  constexpr int kRounds = static_cast<int>(std::size(kAims));
   hooks.setMaximum(static_cast<int>(samples.size()) * (1 + 2 * kRounds));
   long reported = 0;
   // The choices every point makes alike, in one pass; the envelope that holds most is kept.
@@ -543,15 +530,15 @@ bool FillEnvelopeHeights(EnvelopeGrid& grid, const std::vector<EnvelopeSample>& 
   CapTrack best = tracks[kept];
   double bestVolume = best.volume();
   choice = kChoiceNames[kept];
-  // Each point then looks, all at once, for the window that costs the envelope of the others
-  // least; the envelope of the new windows is kept when it holds more.
+  // Each point then looks, all at once, for the window that cuts least from the envelope aimed
+  // at; the envelope of the new windows is kept when it holds more.
   std::vector<Window> windows = fixed[kept];
   CapTrack current = std::move(tracks[kept]);
   for (int round = 0; round < kRounds; ++round) {
     if (!OverSamples(samples.size(), threads, hooks, reported,
                      [&](size_t from, size_t to, std::atomic<long>& done,
                          const std::atomic<bool>& stop) {
-                       ChooseWindows(pass, current, windows, from, to, done, stop);
+                       ChooseWindows(pass, current, kAims[round], windows, from, to, done, stop);
                      }))
       return false;
     if (!TrackWindows(pass, {&windows}, threads, hooks, reported, tracks)) return false;

@@ -43,7 +43,15 @@ TEST(ExactShadowDay, AgreesWithTheDaySampledEverySecond) {
   // A ring of walls 9 m high round a yard 6 m square: at noon its yard is enclosed.
   const std::vector<TLineEnt> courtyard =
       Joined(test::Box(-6 * kM, -6 * kM, 12 * kM, 12 * kM, 9 * kM), test::Box(-3 * kM, -3 * kM, 6 * kM, 6 * kM, 9 * kM));
+  // A block of 2 m cells of stepped heights side by side, as an allowed-height envelope is
+  // written: most of the instants at which a point crosses a shadow edge lie inside the shadow
+  // of another wall.
+  std::vector<TLineEnt> terraced;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j)
+      terraced = Joined(terraced, test::Box(i * 2 * kM, j * 2 * kM, 2 * kM, 2 * kM, (8 + i + 2 * j) * kM));
   const Case kCases[] = {
+      {"north of a terraced block", terraced, 4 * kM, 90, {MakePoint(4 * kM, 12 * kM), MakePoint(-3 * kM, 9 * kM)}, 3600},
       {"north of a box", box, 4 * kM, 90, {MakePoint(10 * kM, 16 * kM), MakePoint(-2 * kM, 14 * kM), MakePoint(25 * kM, 18 * kM)}, 3600},
       {"the same, true north turned", box, 4 * kM, 30, {MakePoint(10 * kM, 16 * kM), MakePoint(-8 * kM, 5 * kM)}, 1},
       {"the yard of a courtyard", courtyard, 0, 90, {MakePoint(0, 0), MakePoint(0, 2.5 * kM), MakePoint(0, 12 * kM)}, 4 * 3600},
