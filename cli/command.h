@@ -150,6 +150,7 @@ void AddBoundaryCommands(CLI::App& app, std::vector<Command>& commands); // boun
 void AddSkyCommands(CLI::App& app, std::vector<Command>& commands);      // sky
 void AddCheckCommands(CLI::App& app, std::vector<Command>& commands);    // check
 void AddSkyCheckCommands(CLI::App& app, std::vector<Command>& commands); // sky-check
+void AddEnvelopeCommands(CLI::App& app, std::vector<Command>& commands);  // envelope
 // render: cli/pictures.h
 
 }  // namespace umbra::cli

@@ -41,6 +41,7 @@ int Main(int argc, char** argv, std::string& command) {
   AddSkyCommands(app, commands);
   AddCheckCommands(app, commands);
   AddSkyCheckCommands(app, commands);
+  AddEnvelopeCommands(app, commands);
   AddRenderCommands(app, commands);
   OneValueEachTime(app);
 

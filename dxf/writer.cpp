@@ -184,6 +184,7 @@ void AddPolyline(DxfItems& items, const DxfPolyline& polyline) {
   AddHidden2(items, polyline.hidden2);
   items.emplace_back(" 66\r\n     1\r\n 10\r\n0.0");
   items.push_back(" 20\r\n0.0\r\n 30\r\n" + polyline.elevation);
+  AddOptional(items, 39, polyline.thickness);
   items.push_back(Pair(70, FormatIntRight(polyline.closed ? 1 : 0, 6)));
 }
 
@@ -224,6 +225,18 @@ void AddCircle(DxfItems& items, const DxfCircle& circle) {
   items.push_back(Pair(40, circle.radius));
 }
 
+void AddFace3D(DxfItems& items, const DxfFace3D& face) {
+  items.push_back(EntityStart("3DFACE", face.layer));
+  AddOptionalInt(items, 62, face.color);
+  const std::string* corners[4][3] = {{&face.x1, &face.y1, &face.z1},
+                                      {&face.x2, &face.y2, &face.z2},
+                                      {&face.x3, &face.y3, &face.z3},
+                                      {&face.x4, &face.y4, &face.z4}};
+  for (int i = 0; i < 4; ++i)
+    for (int axis = 0; axis < 3; ++axis) items.push_back(Pair(10 + 10 * axis + i, *corners[i][axis]));
+  AddOptionalInt(items, 70, face.invisibleEdges);
+}
+
 DxfLine LineBetween(std::string_view layer, const TAcadPoint& st, const TAcadPoint& ed,
                     bool withZ) {
   DxfLine line;
@@ -237,6 +250,17 @@ DxfLine LineBetween(std::string_view layer, const TAcadPoint& st, const TAcadPoi
     line.z2 = FormatGeneral(ed.z);
   }
   return line;
+}
+
+DxfFace3D FaceThrough(std::string_view layer, const TAcadPoint& a, const TAcadPoint& b,
+                      const TAcadPoint& c, const TAcadPoint& d) {
+  DxfFace3D face;
+  face.layer = layer;
+  face.x1 = FormatGeneral(a.x), face.y1 = FormatGeneral(a.y), face.z1 = FormatGeneral(a.z);
+  face.x2 = FormatGeneral(b.x), face.y2 = FormatGeneral(b.y), face.z2 = FormatGeneral(b.z);
+  face.x3 = FormatGeneral(c.x), face.y3 = FormatGeneral(c.y), face.z3 = FormatGeneral(c.z);
+  face.x4 = FormatGeneral(d.x), face.y4 = FormatGeneral(d.y), face.z4 = FormatGeneral(d.z);
+  return face;
 }
 
 DxfVertex VertexAt(std::string_view layer, const TAcadPoint& p, bool withZ) {

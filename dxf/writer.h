@@ -14,7 +14,6 @@
 #pragma once
 
 #include <optional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +92,9 @@ struct DxfPolyline {
   bool hidden2 = false;
   std::string elevation = std::string(kDxfZero);
   bool closed = false;
+  // The height a closed outline stands up by (group 39): the walls of a building drawn as its
+  // outline, as an acquisition extrudes it.
+  std::optional<std::string> thickness{};
 };
 
 struct DxfVertex {
@@ -128,17 +130,31 @@ struct DxfCircle {
   std::string radius{};
 };
 
+// A 3-D face of three or four corners (a triangle repeats its third corner as the fourth). The
+// invisible-edge flags (group 70: 1 the first edge, 2 the second, 4 the third, 8 the fourth)
+// hide the edges inside a surface split into faces, so that a 3-D view draws its outline only.
+struct DxfFace3D {
+  std::string layer{};
+  std::optional<int> color{};
+  std::string x1{}, y1{}, z1{}, x2{}, y2{}, z2{}, x3{}, y3{}, z3{}, x4{}, y4{}, z4{};
+  std::optional<int> invisibleEdges{};
+};
+
 void AddLine(DxfItems& items, const DxfLine& line);
 void AddPolyline(DxfItems& items, const DxfPolyline& polyline);
 void AddVertex(DxfItems& items, const DxfVertex& vertex);
 void AddSeqend(DxfItems& items);  // ends the vertex list of a POLYLINE
 void AddText(DxfItems& items, const DxfText& text);
 void AddCircle(DxfItems& items, const DxfCircle& circle);
+void AddFace3D(DxfItems& items, const DxfFace3D& face);
 
 // Templates filled from points in the general format; z written only when withZ.
 DxfLine LineBetween(std::string_view layer, const TAcadPoint& st, const TAcadPoint& ed,
                     bool withZ = false);
 DxfVertex VertexAt(std::string_view layer, const TAcadPoint& p, bool withZ = false);
+// A face through four corners in the general format, z always written.
+DxfFace3D FaceThrough(std::string_view layer, const TAcadPoint& a, const TAcadPoint& b,
+                      const TAcadPoint& c, const TAcadPoint& d);
 
 // The bytes of the file: items joined by CR LF, a CR LF after the last, in CP932 without a
 // byte-order mark. No items give an empty text.

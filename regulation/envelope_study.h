@@ -31,6 +31,12 @@ struct EnvelopeContour {
 // The contours of the grid every kEnvelopeContourStep, traced between cell centres.
 std::vector<EnvelopeContour> EnvelopeContours(const EnvelopeGrid& grid);
 
+// The envelope as 3-D faces on kEnvelopeMeshLayer, a closed skin: each band's roof at its
+// height and its floor on the ground, split into quads from its first corner with the edges
+// inside hidden, and the walls along each band's edges from what stands beside (a lower band,
+// or the ground at the site's outline and beside a place of no height) up to the band.
+void AddEnvelopeMesh(DxfItems& items, const std::vector<EnvelopeBand>& bands);
+
 // The study's entities (contours with labels text height high, the lines, the 3-D mesh).
 void AddEnvelopeEntities(DxfItems& items, const EnvelopeResult& result, double textHeight);
 
@@ -38,10 +44,25 @@ void AddEnvelopeEntities(DxfItems& items, const EnvelopeResult& result, double t
 DxfItems DrawEnvelopeStudy(const EnvelopeResult& result, double textHeight,
                            const std::vector<std::string>& exported);
 
+// What the check of the envelope read beside the site, for the buildings' file to carry so
+// that the check of that file reads it again: each road layer with its closed outlines, and
+// the zones' layer with each zone's outline and the text that names it.
+struct EnvelopeSurroundings {
+  struct RoadLayer {
+    std::string layer;
+    std::vector<std::vector<TLineEnt>> outlines;
+  };
+  std::vector<RoadLayer> roads;
+  std::string zonesLayer;  // empty: no zones
+  std::vector<ZoneArea> zones;
+};
+
 // The envelope as buildings: each band a closed outline on kEnvelopeBuildingLayer with its
-// height as thickness, and the site's segments copied on siteLayer.
+// height as thickness, and the site's segments copied on siteLayer; the surroundings, when
+// given, on their layers (each zone's text at a point inside its outline).
 DxfItems DrawEnvelopeBuildings(const EnvelopeResult& result, const std::vector<TLineEnt>& site,
-                               const std::string& siteLayer);
+                               const std::string& siteLayer,
+                               const EnvelopeSurroundings& surroundings = {});
 
 // The table the command line prints: volume, highest place, the forward check's largest
 // durations on both lines and its verdict.

@@ -706,5 +706,59 @@ PY
 sky_run corner 3 "$corner" --layer 建物 --site 敷地 --road 道路 --zone mid-high-1 --far 200 --no-shadow-regulated
 sky_run low 0 "$low" --layer 建物 --site 敷地 --road 道路 --zone mid-high-1 --far 200
 
+# envelope: the allowed heights of a 30 m x 40 m site in mid-high-1 (1). A grid other than 1 m
+# or 0.5 m is refused before anything runs and nothing is written; the study holds the
+# contours with their labels, the lines and the 3-D faces on their layers; the envelope written
+# as buildings passes the check of the same zone, as the envelope's own closing check says;
+# --json holds its four keys and the check's document.
+square="$fixtures/envelope_square.dxf"
+mkdir -p "$scratch/envelope"
+enveloped=(envelope "$square" --site 敷地 --zone mid-high-1 --lat 35:40 --quiet)
+for grid in 2 0.25 fine 0 -1; do
+  expect 2 "--grid '$grid': the side of the envelope's cells, metres: 1 or 0.5" \
+    "$umbrafell" "${enveloped[@]}" --grid="$grid" -o "$scratch/envelope/refused.dxf"
+done
+expect 2 "--output is required" "$umbrafell" "${enveloped[@]}"
+expect 1 "no entity on layer 道路; the drawing's layers: 敷地 (1)" "$umbrafell" envelope "$square" --site 道路 --zone mid-high-1 --quiet \
+  -o "$scratch/envelope/refused.dxf"
+[ -e "$scratch/envelope/refused.dxf" ] && { echo "FAIL: a refused envelope wrote its study"; failed=$((failed + 1)); }
+"$umbrafell" "${enveloped[@]}" -o "$scratch/envelope/study.dxf" --buildings "$scratch/envelope/buildings.dxf" \
+  --json >"$scratch/envelope.json" 2>"$scratch/envelope.err"; status=$?
+"$umbrafell" check "$scratch/envelope/buildings.dxf" --layer ENVELOPE --site 敷地 --zone mid-high-1 --lat 35:40 \
+  --quiet >"$scratch/envelope/check.txt" 2>&1; check_status=$?
+if [ "$status" -eq 0 ] && [ "$check_status" -eq 0 ] &&
+   [ "$(tail -n 1 "$scratch/envelope/check.txt")" = "verdict    pass" ] &&
+   /usr/bin/python3 "$source/tests/readback_dxf.py" "$scratch/envelope" >/dev/null &&
+   /usr/bin/python3 - "$scratch/envelope/study.dxf" "$scratch/envelope/buildings.dxf" "$scratch/envelope.json" <<'PY'
+import json, re, sys, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+def on(kind, layer, space=msp): return [e for e in space.query(kind) if e.dxf.layer == layer]
+contours, labels = on("POLYLINE", "逆日影_等高線"), on("TEXT", "逆日影_等高線")
+ok = len(on("3DFACE", "逆日影_包絡面")) > 0 and len(on("POLYLINE", "逆日影_測定線")) == 2
+ok = ok and len(on("LINE", "逆日影_測定線")) == 4
+ok = ok and contours and len(labels) == len(contours)
+ok = ok and all(re.fullmatch(r"\d+m", t.dxf.text) for t in labels)
+ok = ok and {t.dxf.color for t in labels if int(t.dxf.text[:-1]) % 5} <= {3}
+ok = ok and {t.dxf.color for t in labels if int(t.dxf.text[:-1]) % 5 == 0} <= {7}
+buildings = ezdxf.readfile(sys.argv[2]).modelspace()
+bands = on("POLYLINE", "ENVELOPE", buildings)
+ok = ok and bands and all(b.is_closed and b.dxf.thickness > 0 for b in bands)
+ok = ok and len(on("LINE", "敷地", buildings)) == 4
+# The volume is that of the bands written; the highest band is the highest height.
+volume = sum(abs(ezdxf.math.area([v.dxf.location for v in b.vertices])) * b.dxf.thickness for b in bands) / 1e9
+doc = json.load(open(sys.argv[3], encoding="utf-8"))
+ok = ok and list(doc) == ["volume_m3", "max_height_m", "grid_m", "check"] and doc["grid_m"] == 1
+ok = ok and abs(doc["volume_m3"] - volume) < 1e-6 * volume
+ok = ok and doc["max_height_m"] == max(b.dxf.thickness for b in bands) / 1000
+ok = ok and doc["check"]["verdict"] == "pass" and [l["distance_m"] for l in doc["check"]["lines"]] == [5, 10]
+sys.exit(0 if ok else 1)
+PY
+then
+  passed=$((passed + 1))
+else
+  echo "FAIL: envelope -> status $status, its buildings' check $check_status: $(cat "$scratch/envelope.err")"
+  failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -440,6 +440,28 @@ TEST(AddLine, WritesConstantZeroAsTemplatesDo) {
   EXPECT_EQ(computed[3], " 11\r\n0");
 }
 
+// A 3-D face writes its four corners as groups 10/20/30 to 13/23/33, corner by corner, and
+// its hidden edges last; a closed outline with thickness writes group 39 in its header.
+TEST(AddFace3D, WritesCornersInR12Groups) {
+  DxfItems face;
+  DxfFace3D hidden = FaceThrough("逆日影_包絡面", MakePoint(0, 0, 0), MakePoint(1000, 0, 0),
+                                 MakePoint(1000, 0, 2500.5L), MakePoint(0, 0, 2500.5L));
+  hidden.invisibleEdges = 9;
+  AddFace3D(face, hidden);
+  const DxfItems want = {"  0\r\n3DFACE\r\n  8\r\n逆日影_包絡面",
+                         " 10\r\n0", " 20\r\n0", " 30\r\n0",
+                         " 11\r\n1000", " 21\r\n0", " 31\r\n0",
+                         " 12\r\n1000", " 22\r\n0", " 32\r\n2500.5",
+                         " 13\r\n0", " 23\r\n0", " 33\r\n2500.5",
+                         " 70\r\n9"};
+  EXPECT_EQ(face, want);
+  DxfItems walls;
+  AddPolyline(walls, {.layer = "ENVELOPE", .closed = true, .thickness = "12300"});
+  EXPECT_EQ(walls[2], " 20\r\n0.0\r\n 30\r\n0.0");
+  EXPECT_EQ(walls[3], " 39\r\n12300");
+  EXPECT_EQ(walls[4], " 70\r\n     1");
+}
+
 struct Sample {
   std::string name;
   DxfItems items;
@@ -509,6 +531,24 @@ std::vector<Sample> WriterSamples() {
   BeginDxfWithCopiedLineTypes(emptyCopied.items, Lines(kExport2000));
   EndDxf(emptyCopied.items);
   samples.push_back(std::move(emptyCopied));
+
+  // The envelope's entities: faces of a roof (a triangle repeats its third corner), a wall,
+  // and a closed outline standing up by its thickness.
+  Sample faces{"faces_and_thickness.dxf", {}, {}};
+  BeginDxfWithCopiedLineTypes(faces.items, {});
+  AddFace3D(faces.items, FaceThrough("逆日影_包絡面", MakePoint(0, 0, 3000), MakePoint(4000, 0, 3000),
+                                     MakePoint(4000, 2500, 3000), MakePoint(0, 2500, 3000)));
+  DxfFace3D triangle = FaceThrough("逆日影_包絡面", MakePoint(0, 0, 3000), MakePoint(4000, 2500, 3000),
+                                   MakePoint(0, 5000, 3000), MakePoint(0, 5000, 3000));
+  triangle.color = 8;
+  triangle.invisibleEdges = 1;
+  AddFace3D(faces.items, triangle);
+  AddPolyline(faces.items, {.layer = "ENVELOPE", .closed = true, .thickness = "12300"});
+  for (const TAcadPoint& p : {MakePoint(0, 0), MakePoint(4000, 0), MakePoint(4000, 2500)})
+    AddVertex(faces.items, VertexAt("ENVELOPE", p));
+  AddSeqend(faces.items);
+  EndDxf(faces.items);
+  samples.push_back(std::move(faces));
 
   Sample noTable{"empty_no_line_types.dxf", {}, {}};
   BeginDxfWithCopiedLineTypes(noTable.items, {});
