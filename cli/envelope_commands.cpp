@@ -11,6 +11,7 @@
 #include "cli/pictures.h"
 #include "cli/progress.h"
 #include "cli/site_layers.h"
+#include "duration/evaluation.h"
 #include "dxf/writer.h"
 #include "regulation/envelope_study.h"
 #include "shadow/input_field.h"
@@ -33,6 +34,11 @@ struct EnvelopeCommandOptions {
   std::string plane;
   bool hokkaido = false;
   std::string grid;
+  // The closing check's evaluation step, seconds. Its counting proposes where beyond the lines
+  // to read; the lines and the cells near a limit are read exactly whatever the step, and the
+  // envelope holds by construction, so the coarsest step is the default here.
+  int eval = 60;
+  bool tenth = false;
   std::string output;
   std::string buildings;
   PictureOutputs pictures;
@@ -123,7 +129,10 @@ int RunEnvelope(const EnvelopeCommandOptions& options) {
 
   SettingsValues values;
   if (int status = RunValues(options.run, values)) return status;
-  const CheckReading reading = ReadCheck(CheckTextsFrom(values), *regulation.regulation);
+  CheckTexts texts = CheckTextsFrom(values);
+  if (const auto choice = EvaluationChoiceOfSeconds(options.eval)) texts.evaluation = *choice;
+  texts.tenth = options.tenth;
+  const CheckReading reading = ReadCheck(texts, *regulation.regulation);
   if (reading.failure) return Fail(*reading.failure);
   const std::optional<double> north = FiniteNumber(values.makita);
   if (!north) return Fail(kExitBadInput, "true north '" + values.makita + "' is not a number");
@@ -226,6 +235,12 @@ void AddEnvelopeCommands(CLI::App& app, std::vector<Command>& commands) {
   command->add_flag("--hokkaido", options->hokkaido, "the site lies in Hokkaido: 9:00 to 15:00, shorter limits");
   command->add_option("--grid", options->grid, "side of the envelope's cells, metres: 1 (default) or 0.5")
       ->type_name("M");
+  command->add_option("--eval", options->eval,
+                      "the closing check's evaluation step in seconds (default 60; 10: 2000 cells, "
+                      "30: 1600, 60: 1200)")
+      ->check(CLI::IsMember(EvaluationSeconds()))
+      ->type_name("10|30|60");
+  command->add_flag("--tenth", options->tenth, "divide the closing check's evaluation step by 10");
   command->add_option("-o,--output", options->output,
                       "study DXF: contours of allowed height every metre, the 5 m and 10 m lines, the "
                       "envelope as 3-D faces")
