@@ -16,6 +16,8 @@ namespace {
 // A piece of a cell (or of a band) smaller than this, drawing units squared, is a touch of
 // the site's outline, not a part of the site.
 constexpr long double kTouchArea = 1.0L;
+// A share of a cell within which a coordinate counts as on a grid line.
+constexpr double kOnGridLine = 1e-9;
 
 long double RingArea(const std::vector<TAcadPoint>& ring) {
   long double twice = 0.0L;
@@ -55,8 +57,9 @@ EnvelopeGrid SiteGrid(const std::vector<std::vector<TAcadPoint>>& pieces, double
     }
   EnvelopeGrid grid;
   grid.cell = cell;
-  grid.x0 = std::floor(static_cast<double>(minX) / cell) * cell;
-  grid.y0 = std::floor(static_cast<double>(minY) / cell) * cell;
+  // A corner a rounding error below a multiple of the cell stands on it.
+  grid.x0 = std::floor(static_cast<double>(minX) / cell + kOnGridLine) * cell;
+  grid.y0 = std::floor(static_cast<double>(minY) / cell + kOnGridLine) * cell;
   grid.columns = std::max(1, static_cast<int>(std::ceil((static_cast<double>(maxX) - grid.x0) / cell)));
   grid.rows = std::max(1, static_cast<int>(std::ceil((static_cast<double>(maxY) - grid.y0) / cell)));
   grid.heights.assign(static_cast<size_t>(grid.columns) * static_cast<size_t>(grid.rows), -1.0);
