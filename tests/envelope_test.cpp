@@ -51,6 +51,10 @@ std::vector<TLineEnt> Rect(double x0, double y0, double x1, double y1) {
   return Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
+// A small site for the runs whose point is not the envelope's shape: the closing check of a
+// half-metre envelope reads many short band edges, and its time grows with the site.
+std::vector<TLineEnt> SmallSite() { return Rect(0, 0, 10, 12); }
+
 std::vector<TLineEnt> Turned(std::vector<TLineEnt> edges, double degrees) {
   const long double a = degrees * kDegToRad;
   for (TLineEnt& e : edges)
@@ -195,45 +199,52 @@ std::vector<EnvelopeCase> Cases() {
 
 // Within this share of each other, the same site upright and turned: the cells along the
 // turned outline are cut differently, and each cell takes the lowest cap over its whole area.
-constexpr double kTurnedVolumeShare = 0.05;
+constexpr double kTurnedVolumeShare = 0.01;
+
+// One case of the table: its envelope, its checks, and its volume kept for the cases after it.
+void ExpectEnvelopeCase(const EnvelopeCase& c, std::map<std::string, double>& volumes) {
+  const CheckSetup setup = SetupFor(c.zone);
+  SiteConditions conditions;
+  conditions.strips = c.roads;
+  const EnvelopeResult result = Envelope(c.site, setup, conditions);
+  ASSERT_TRUE(result.made()) << test::LineOf(result.failure);
+  ExpectCheckPasses(result);
+  ASSERT_EQ(result.check->verdicts.size(), 2u);
+  EXPECT_EQ(result.check->verdicts[0].limit, c.firstLimit);
+  EXPECT_EQ(result.check->verdicts[1].limit, c.secondLimit);
+  // The envelope is measured from the lines the check reads: the roads move both alike.
+  EXPECT_EQ(result.placed.faced.size(), c.facedEdges);
+  EXPECT_EQ(result.check->faced.size(), c.facedEdges);
+  EXPECT_FALSE(result.bands.empty()) << "an empty envelope";
+  EXPECT_GT(result.volume, 0.0);
+  EXPECT_GT(result.maxHeight, 0.0);
+  ExpectBandsOnSite(result);
+  volumes[c.name] = result.volume;
+
+  RunHooks hooks;
+  const refs::UniformBlock block = refs::TallestUniformBlock(c.site, setup, conditions, hooks);
+  ASSERT_TRUE(block.made()) << test::LineOf(block.failure);
+  const double ratio = block.volume > 0.0 ? result.volume / block.volume : INFINITY;
+  std::cout << "[ envelope ] " << c.name << ": " << FormatFixed(result.volume, 1) << " m3, highest "
+            << FormatFixed(result.maxHeight, 1) << " m; uniform block " << FormatFixed(block.height / kM, 1)
+            << " m, " << FormatFixed(block.volume, 1) << " m3 (" << block.checks << " checks); ratio "
+            << FormatFixed(ratio, 2) << "\n";
+  ::testing::Test::RecordProperty(std::string(c.key) + "_ratio", FormatFixed(ratio, 3));
+  if (c.minRatio > 0) {
+    EXPECT_GE(ratio, c.minRatio);
+  }
+  if (c.sameVolumeAs) {
+    ASSERT_TRUE(volumes.count(c.sameVolumeAs)) << "the upright case comes first";
+    const double upright = volumes[c.sameVolumeAs];
+    EXPECT_NEAR(result.volume, upright, kTurnedVolumeShare * upright);
+  }
+}
 
 TEST(Envelope, PassesTheCheckStaysOnTheSiteAndOutgrowsTheUniformBlock) {
   std::map<std::string, double> volumes;
   for (const EnvelopeCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const CheckSetup setup = SetupFor(c.zone);
-    SiteConditions conditions;
-    conditions.strips = c.roads;
-    const EnvelopeResult result = Envelope(c.site, setup, conditions);
-    ASSERT_TRUE(result.made()) << test::LineOf(result.failure);
-    ExpectCheckPasses(result);
-    ASSERT_EQ(result.check->verdicts.size(), 2u);
-    EXPECT_EQ(result.check->verdicts[0].limit, c.firstLimit);
-    EXPECT_EQ(result.check->verdicts[1].limit, c.secondLimit);
-    EXPECT_EQ(result.check->faced.size(), c.facedEdges);
-    EXPECT_FALSE(result.bands.empty()) << "an empty envelope";
-    EXPECT_GT(result.volume, 0.0);
-    EXPECT_GT(result.maxHeight, 0.0);
-    ExpectBandsOnSite(result);
-    volumes[c.name] = result.volume;
-
-    RunHooks hooks;
-    const refs::UniformBlock block = refs::TallestUniformBlock(c.site, setup, conditions, hooks);
-    ASSERT_TRUE(block.made()) << test::LineOf(block.failure);
-    const double ratio = block.volume > 0.0 ? result.volume / block.volume : INFINITY;
-    std::cout << "[ envelope ] " << c.name << ": " << FormatFixed(result.volume, 1) << " m3, highest "
-              << FormatFixed(result.maxHeight, 1) << " m; uniform block " << FormatFixed(block.height / kM, 1)
-              << " m, " << FormatFixed(block.volume, 1) << " m3 (" << block.checks << " checks); ratio "
-              << FormatFixed(ratio, 2) << "\n";
-    ::testing::Test::RecordProperty(std::string(c.key) + "_ratio", FormatFixed(ratio, 3));
-    if (c.minRatio > 0) {
-      EXPECT_GE(ratio, c.minRatio);
-    }
-    if (c.sameVolumeAs) {
-      ASSERT_TRUE(volumes.count(c.sameVolumeAs)) << "the upright case comes first";
-      const double upright = volumes[c.sameVolumeAs];
-      EXPECT_NEAR(result.volume, upright, kTurnedVolumeShare * upright);
-    }
+    ExpectEnvelopeCase(c, volumes);
   }
 }
 
@@ -241,7 +252,7 @@ TEST(Envelope, PassesTheCheckStaysOnTheSiteAndOutgrowsTheUniformBlock) {
 // metre's does, less a few percent for the cells along the outline that each grid cuts its own
 // way, and passes the check as well.
 TEST(Envelope, HalfMetreGridHoldsAtLeastTheMetreGridsVolume) {
-  const std::vector<TLineEnt> site = Rect(0, 0, 16, 20);
+  const std::vector<TLineEnt> site = SmallSite();
   const CheckSetup setup = SetupFor({});
   const EnvelopeResult metre = Envelope(site, setup, {}, kEnvelopeGrid);
   const EnvelopeResult half = Envelope(site, setup, {}, kEnvelopeFineGrid);
@@ -250,7 +261,7 @@ TEST(Envelope, HalfMetreGridHoldsAtLeastTheMetreGridsVolume) {
   EXPECT_EQ(half.grid.cell, kEnvelopeFineGrid);
   ExpectCheckPasses(half);
   ExpectBandsOnSite(half);
-  std::cout << "[ envelope ] 16 x 20 m site: 1 m grid " << FormatFixed(metre.volume, 1) << " m3, 0.5 m grid "
+  std::cout << "[ envelope ] 10 x 12 m site: 1 m grid " << FormatFixed(metre.volume, 1) << " m3, 0.5 m grid "
             << FormatFixed(half.volume, 1) << " m3\n";
   EXPECT_GE(half.volume, metre.volume * 0.97);
 }
@@ -266,7 +277,7 @@ TEST(Envelope, StopRequestEndsTheRun) {
       {"during the heights", "allowed heights", false},
       {"during the closing check", "check of the envelope", true},
   };
-  const std::vector<TLineEnt> site = Rect(0, 0, 16, 20);
+  const std::vector<TLineEnt> site = SmallSite();
   const CheckSetup setup = SetupFor({});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +303,7 @@ TEST(Envelope, StopRequestEndsTheRun) {
 // Only the metre and the half metre are offered: any other cell is refused before anything
 // runs, with the size named.
 TEST(Envelope, RefusesAGridItDoesNotOffer) {
-  const std::vector<TLineEnt> site = Rect(0, 0, 16, 20);
+  const std::vector<TLineEnt> site = SmallSite();
   const CheckSetup setup = SetupFor({});
   for (double grid : {0.0, -1000.0, 250.0, 750.0, 999.0, 2000.0}) {
     SCOPED_TRACE(::testing::Message() << "grid " << grid);
@@ -316,7 +327,7 @@ TEST(UniformBlock, PassesAndFailsATenthHigher) {
     const char* name;
     double siteLower;
   } kCases[] = {{"open ground", 0.0}, {"site 3 m lower", 3.0}};
-  const std::vector<TLineEnt> site = Rect(0, 0, 12, 16);
+  const std::vector<TLineEnt> site = SmallSite();
   const CheckSetup setup = SetupFor({});
   std::vector<double> heights;
   for (const auto& c : kCases) {
@@ -326,7 +337,7 @@ TEST(UniformBlock, PassesAndFailsATenthHigher) {
     RunHooks hooks;
     const refs::UniformBlock block = refs::TallestUniformBlock(site, setup, conditions, hooks);
     ASSERT_TRUE(block.made()) << test::LineOf(block.failure);
-    EXPECT_NEAR(block.area, 12.0 * 16.0, 1e-9);
+    EXPECT_NEAR(block.area, 10.0 * 12.0, 1e-9);
     EXPECT_NEAR(block.volume, block.area * block.height / kM, 1e-6);
     EXPECT_EQ(block.failing - block.height, refs::kUniformBlockStep);
     heights.push_back(block.height);
