@@ -78,7 +78,8 @@ void RunUniformBlock(benchmark::State& state, const EnvelopeScene& scene, Envelo
   for (auto _ : state) {
     RunHooks quiet;
     block = refs::TallestUniformBlock(scene.site, scene.setup, {}, quiet, 2);
-    benchmark::DoNotOptimize(&block);  // its address: the library's register form garbles a double
+    // Its address: the library's register form of DoNotOptimize read back a garbled double here.
+    benchmark::DoNotOptimize(&block);
   }
   if (!block.made()) {
     state.SkipWithError("the uniform block was not found");

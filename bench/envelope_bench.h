@@ -20,7 +20,8 @@ struct EnvelopeFigures {
 // The site in mid-high-1, option 1 (3 h / 2 h), plane 4 m, 35 deg 40 min, true north 90, the
 // check's 30-second steps: MakeEnvelope at each grid (its closing check included) and the
 // uniform block's bisection. Each run is made once; nothing is computed when they are filtered
-// out (--benchmark_filter=envelope runs them alone).
+// out. Alone, with a small export file and without the duration runs:
+//   UMBRA_BENCH_MB=1 UMBRA_BENCH_NO_DURATION=1 umbrafell-bench --benchmark_filter=^envelope
 void RegisterEnvelopeBenchmarks(EnvelopeFigures& figures);
 
 // The times, volumes and each envelope's ratio to the uniform block, with the goals beside them.

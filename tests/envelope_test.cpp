@@ -163,7 +163,7 @@ void ExpectCheckPasses(const EnvelopeResult& result) {
 
 struct EnvelopeCase {
   const char* name;
-  const char* key;  // the ratio's property name in the test report
+  const char* key;  // the case's name in the test's name
   std::vector<TLineEnt> site;
   std::vector<std::vector<TLineEnt>> roads;
   Zone zone;
@@ -172,6 +172,9 @@ struct EnvelopeCase {
   double minRatio;                 // of the envelope's volume to the uniform block's; 0: none
   const char* sameVolumeAs;        // a case of the same site upright; null: none
 };
+
+// A failing case is named in the test's report by its name.
+void PrintTo(const EnvelopeCase& c, std::ostream* out) { *out << c.name; }
 
 // The table's cases. The 30 x 40 m site upright, and turned 30 degrees with true north turned
 // with it, must give the same envelope up to the cells the axis-aligned grid cuts differently.
@@ -201,14 +204,40 @@ std::vector<EnvelopeCase> Cases() {
 // turned outline are cut differently, and each cell takes the lowest cap over its whole area.
 constexpr double kTurnedVolumeShare = 0.01;
 
-// One case of the table: its envelope, its checks, and its volume kept for the cases after it.
-void ExpectEnvelopeCase(const EnvelopeCase& c, std::map<std::string, double>& volumes) {
+// The volume of a case's envelope, made once per run of the tests: the turned case compares
+// with the upright one, which the table also checks on its own.
+double CaseVolume(const EnvelopeCase& c, const EnvelopeResult* made = nullptr) {
+  static std::map<std::string, double> volumes;
+  if (made) volumes[c.name] = made->volume;
+  if (!volumes.count(c.name)) {
+    SiteConditions conditions;
+    conditions.strips = c.roads;
+    const EnvelopeResult result = Envelope(c.site, SetupFor(c.zone), conditions);
+    EXPECT_TRUE(result.made()) << test::LineOf(result.failure);
+    volumes[c.name] = result.volume;
+  }
+  return volumes[c.name];
+}
+
+const EnvelopeCase* FindCase(const std::vector<EnvelopeCase>& cases, const char* name) {
+  for (const EnvelopeCase& c : cases)
+    if (std::string(c.name) == name) return &c;
+  return nullptr;
+}
+
+// Each case of the table is a test of its own: a slow one does not hold the others, and one
+// that fails names itself.
+class EnvelopeCases : public ::testing::TestWithParam<EnvelopeCase> {};
+
+TEST_P(EnvelopeCases, PassesTheCheckStaysOnTheSiteAndOutgrowsTheUniformBlock) {
+  const EnvelopeCase& c = GetParam();
+  SCOPED_TRACE(c.name);
   const CheckSetup setup = SetupFor(c.zone);
   SiteConditions conditions;
   conditions.strips = c.roads;
   const EnvelopeResult result = Envelope(c.site, setup, conditions);
   ASSERT_TRUE(result.made()) << test::LineOf(result.failure);
-  ExpectCheckPasses(result);
+  ASSERT_NO_FATAL_FAILURE(ExpectCheckPasses(result));
   ASSERT_EQ(result.check->verdicts.size(), 2u);
   EXPECT_EQ(result.check->verdicts[0].limit, c.firstLimit);
   EXPECT_EQ(result.check->verdicts[1].limit, c.secondLimit);
@@ -219,7 +248,7 @@ void ExpectEnvelopeCase(const EnvelopeCase& c, std::map<std::string, double>& vo
   EXPECT_GT(result.volume, 0.0);
   EXPECT_GT(result.maxHeight, 0.0);
   ExpectBandsOnSite(result);
-  volumes[c.name] = result.volume;
+  CaseVolume(c, &result);
 
   RunHooks hooks;
   const refs::UniformBlock block = refs::TallestUniformBlock(c.site, setup, conditions, hooks);
@@ -229,24 +258,21 @@ void ExpectEnvelopeCase(const EnvelopeCase& c, std::map<std::string, double>& vo
             << FormatFixed(result.maxHeight, 1) << " m; uniform block " << FormatFixed(block.height / kM, 1)
             << " m, " << FormatFixed(block.volume, 1) << " m3 (" << block.checks << " checks); ratio "
             << FormatFixed(ratio, 2) << "\n";
-  ::testing::Test::RecordProperty(std::string(c.key) + "_ratio", FormatFixed(ratio, 3));
+  RecordProperty("volume_ratio", FormatFixed(ratio, 3));
   if (c.minRatio > 0) {
     EXPECT_GE(ratio, c.minRatio);
   }
   if (c.sameVolumeAs) {
-    ASSERT_TRUE(volumes.count(c.sameVolumeAs)) << "the upright case comes first";
-    const double upright = volumes[c.sameVolumeAs];
-    EXPECT_NEAR(result.volume, upright, kTurnedVolumeShare * upright);
+    const std::vector<EnvelopeCase> cases = Cases();
+    const EnvelopeCase* upright = FindCase(cases, c.sameVolumeAs);
+    ASSERT_NE(upright, nullptr) << c.sameVolumeAs;
+    const double volume = CaseVolume(*upright);
+    EXPECT_NEAR(result.volume, volume, kTurnedVolumeShare * volume);
   }
 }
 
-TEST(Envelope, PassesTheCheckStaysOnTheSiteAndOutgrowsTheUniformBlock) {
-  std::map<std::string, double> volumes;
-  for (const EnvelopeCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    ExpectEnvelopeCase(c, volumes);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Sites, EnvelopeCases, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<EnvelopeCase>& info) { return info.param.key; });
 
 // Half-metre cells follow the caps more closely: their envelope holds at least what the
 // metre's does, less a few percent for the cells along the outline that each grid cuts its own
@@ -259,7 +285,7 @@ TEST(Envelope, HalfMetreGridHoldsAtLeastTheMetreGridsVolume) {
   ASSERT_TRUE(metre.made()) << test::LineOf(metre.failure);
   ASSERT_TRUE(half.made()) << test::LineOf(half.failure);
   EXPECT_EQ(half.grid.cell, kEnvelopeFineGrid);
-  ExpectCheckPasses(half);
+  ASSERT_NO_FATAL_FAILURE(ExpectCheckPasses(half));
   ExpectBandsOnSite(half);
   std::cout << "[ envelope ] 10 x 12 m site: 1 m grid " << FormatFixed(metre.volume, 1) << " m3, 0.5 m grid "
             << FormatFixed(half.volume, 1) << " m3\n";
