@@ -17,6 +17,7 @@
 
 #include "bench/benchmarks.h"
 #include "bench/check_bench.h"
+#include "bench/envelope_bench.h"
 #include "bench/sky_check_bench.h"
 #include "bench/export_file.h"
 #include "bench/outline_bench.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     umbra::bench::RegisterCheckBenchmarks(checks);
     umbra::bench::SkyCheckFigures skyChecks;
     umbra::bench::RegisterSkyCheckBenchmarks(skyChecks);
+    umbra::bench::EnvelopeFigures envelopes;
+    umbra::bench::RegisterEnvelopeBenchmarks(envelopes);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, counts);
@@ -236,6 +239,10 @@ int main(int argc, char** argv) {
     umbra::bench::PrintSkyCheckSummary(reporter.millisecondsPerRun(umbra::bench::kSkyCheckCorner),
                                        reporter.millisecondsPerRun(umbra::bench::kSkyCheckCornerExact),
                                        skyChecks);
+    umbra::bench::PrintEnvelopeSummary(reporter.millisecondsPerRun(umbra::bench::kEnvelopeMetre),
+                                       reporter.millisecondsPerRun(umbra::bench::kEnvelopeHalfMetre),
+                                       reporter.millisecondsPerRun(umbra::bench::kEnvelopeUniformBlock),
+                                       envelopes);
     // Timed by itself rather than through the library: one full fine pass per case.
     if (const char* skip = std::getenv("UMBRA_BENCH_NO_DURATION"); !skip || std::string(skip) == "0")
       umbra::bench::RunDurationBenchmarks();
