@@ -187,9 +187,12 @@ bool InsideBoundaryLine(const BoundaryLine& line, const TAcadPoint& p) {
     const TAcadPoint& a = v.p;
     const TAcadPoint& b = line.vertices[(k + 1) % n].p;
     // The ring of vertices, half-open in y so that a vertex on the ray counts once.
-    if ((a.y > p.y) != (b.y > p.y)) {
+    const bool spans = (a.y > p.y) != (b.y > p.y);
+    bool left = false;  // of the ray's crossing with a-b: where the count puts p
+    if (spans) {
       const long double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (x > p.x) inside = !inside;
+      left = x > p.x;
+      if (left) inside = !inside;
     }
     if (!v.arc) continue;
     // The circular segment between the chord a-b and the arc: inside the circle and on the
@@ -200,7 +203,11 @@ bool InsideBoundaryLine(const BoundaryLine& line, const TAcadPoint& p) {
     const long double middle = arc.stdeg * kDegToRad + v.sweep / 2;
     const TAcadPoint top = MakePoint(arc.center.x + arc.hankei * std::cos(middle),
                                      arc.center.y + arc.hankei * std::sin(middle));
-    if ((Side(a, b, p) > 0) == (Side(a, b, top) > 0)) inside = !inside;
+    // Where the chord spans p's height, p's side of it is the side the count above gave it
+    // (left of the chord going up, right going down), so that a point on or a hair from the
+    // chord is counted once, by the ring or by the segment, never by neither.
+    const bool pLeft = spans ? left == (b.y > a.y) : Side(a, b, p) > 0;
+    if (pLeft == (Side(a, b, top) > 0)) inside = !inside;
   }
   return inside;
 }

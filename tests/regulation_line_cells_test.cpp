@@ -193,5 +193,35 @@ TEST(LineCells, InsideTheLineIsWithinItsDistanceOfTheSite) {
   }
 }
 
+// A point on the chord of a rounded corner lies inside the circle, nearer to the site than the
+// line: whichever way the ring's count reads the chord, the corner's segment must agree with it.
+TEST(BoundaryLineCells, PointsOnTheChordOfACornerAreInside) {
+  constexpr double kW = 20000.0, kD = 30000.0;
+  const std::pair<double, double> corners[] = {{0, 0}, {kW, 0}, {kW, kD}, {0, kD}};
+  std::vector<TLineEnt> sides;
+  for (size_t i = 0; i < 4; ++i) {
+    TLineEnt s;
+    s.st = MakePoint(corners[i].first, corners[i].second);
+    s.ed = MakePoint(corners[(i + 1) % 4].first, corners[(i + 1) % 4].second);
+    sides.push_back(s);
+  }
+  RunHooks hooks;
+  const BoundaryResult boundary = MakeKyoukaisen(sides, {}, hooks);
+  ASSERT_TRUE(boundary.drawn());
+  for (const BoundaryLine& line : boundary.lines) {
+    const double d = line.distance;
+    for (const auto& [cx, cy] : corners) {
+      // The chord runs from the corner moved d along one axis to the corner moved d along the
+      // other, outward: whole millimetres on it, so that the point lies on it exactly.
+      const double sx = cx == 0 ? -1.0 : 1.0, sy = cy == 0 ? -1.0 : 1.0;
+      for (double k : {1000.0, 2500.0, 4000.0}) {
+        const TAcadPoint p = MakePoint(cx + sx * (d - k), cy + sy * k);
+        EXPECT_TRUE(InsideBoundaryLine(line, p))
+            << "line " << d << ": " << static_cast<double>(p.x) << ", " << static_cast<double>(p.y);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace umbra
