@@ -724,7 +724,7 @@ expect 1 "no entity on layer 道路; the drawing's layers: 敷地 (1)" "$umbrafe
 [ -e "$scratch/envelope/refused.dxf" ] && { echo "FAIL: a refused envelope wrote its study"; failed=$((failed + 1)); }
 "$umbrafell" "${enveloped[@]}" -o "$scratch/envelope/study.dxf" --buildings "$scratch/envelope/buildings.dxf" \
   --json >"$scratch/envelope.json" 2>"$scratch/envelope.err"; status=$?
-"$umbrafell" check "$scratch/envelope/buildings.dxf" --layer ENVELOPE --site 敷地 --zone mid-high-1 --lat 35:40 \
+"$umbrafell" check "$scratch/envelope/buildings.dxf" --layer ENVELOPE --site 敷地 --zone mid-high-1 --lat 35:40 --eval 60 \
   --quiet >"$scratch/envelope/check.txt" 2>&1; check_status=$?
 if [ "$status" -eq 0 ] && [ "$check_status" -eq 0 ] &&
    [ "$(tail -n 1 "$scratch/envelope/check.txt")" = "verdict    pass" ] &&

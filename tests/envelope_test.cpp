@@ -179,24 +179,28 @@ void PrintTo(const EnvelopeCase& c, std::ostream* out) { *out << c.name; }
 // The table's cases. The 30 x 40 m site upright, and turned 30 degrees with true north turned
 // with it, must give the same envelope up to the cells the axis-aligned grid cuts differently.
 std::vector<EnvelopeCase> Cases() {
-  const char* kSquare = "30 x 40 m site in open ground";
+  // The 30 x 40 m site is the one the ratio is asked of; the other shapes are kept small, as
+  // every case runs the check on its envelope and on a dozen uniform blocks.
+  const char* kSmall = "16 x 20 m site in open ground";
   const std::vector<TLineEnt> square = Rect(0, 0, 30, 40);
+  const std::vector<TLineEnt> small = Rect(0, 0, 16, 20);
   Zone turned;
   turned.north = 90.0 + 30.0;
   Zone hokkaido;
   hokkaido.hokkaido = true;
   hokkaido.latitude = kSapporo;
   return {
-      {kSquare, "square", square, {}, {}, 3, 2, 0, 1.5, nullptr},
-      {"long narrow site, 8 x 60 m north-south", "narrow_ns", Rect(0, 0, 8, 60), {}, {}, 3, 2, 0, 0, nullptr},
-      {"long narrow site, 60 x 8 m east-west", "narrow_ew", Rect(0, 0, 60, 8), {}, {}, 3, 2, 0, 0, nullptr},
+      {"30 x 40 m site in open ground", "square", square, {}, {}, 3, 2, 0, 1.5, nullptr},
+      {kSmall, "small", small, {}, {}, 3, 2, 0, 0, nullptr},
+      {"long narrow site, 6 x 30 m north-south", "narrow_ns", Rect(0, 0, 6, 30), {}, {}, 3, 2, 0, 0, nullptr},
+      {"long narrow site, 30 x 6 m east-west", "narrow_ew", Rect(0, 0, 30, 6), {}, {}, 3, 2, 0, 0, nullptr},
       {"L-shaped site, 30 x 30 m less its north-east quarter", "l_shaped",
        Ring({{0, 0}, {30, 0}, {30, 15}, {15, 15}, {15, 30}, {0, 30}}), {}, {}, 3, 2, 0, 0, nullptr},
-      {"corner site, 6 m road to the south and 4 m to the west", "corner", square,
-       {Rect(-10, -6, 40, 0), Rect(-4, 0, 0, 50)}, {}, 3, 2, 2, 0, nullptr},
-      {"Hokkaido, 9:00 to 15:00", "hokkaido", square, {}, hokkaido, 2, 1.5, 0, 0, nullptr},
-      {"30 x 40 m site turned 30 degrees with true north", "turned", Turned(square, 30), {}, turned, 3, 2, 0,
-       0, kSquare},
+      {"corner site, 6 m road to the south and 4 m to the west", "corner", small,
+       {Rect(-10, -6, 26, 0), Rect(-4, 0, 0, 30)}, {}, 3, 2, 2, 0, nullptr},
+      {"Hokkaido, 9:00 to 15:00", "hokkaido", small, {}, hokkaido, 2, 1.5, 0, 0, nullptr},
+      {"16 x 20 m site turned 30 degrees with true north", "turned", Turned(small, 30), {}, turned, 3, 2, 0,
+       0, kSmall},
   };
 }
 

@@ -268,7 +268,6 @@ TEST(EnvelopePictures, TheContoursEveryFifthMetreLabelledOnTheMap) {
   const std::filesystem::path folder = test::ScratchDir("envelope_pictures_contours");
   const std::filesystem::path pdf = folder / "e.pdf";
   const EnvelopeResult envelope = HandMadeEnvelope();
-  if (EnvelopeContours(envelope.grid).empty()) GTEST_SKIP() << "this build traces no contours yet";
   ASSERT_EQ(cli::WriteEnvelopePictures(envelope, {"", "", pdf.string()}, "e", 90), 0);
   const std::vector<std::pair<std::string, double>> words = PdfWords(pdf);
   for (const char* label : {"5", "10", "15", "20", "25"}) {
