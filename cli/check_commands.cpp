@@ -64,46 +64,6 @@ int ReadSite(const CheckOptions& options, std::vector<TLineEnt>& site) {
   return ReadSiteLayer(options.input, options.site, site);
 }
 
-// The neighbouring zones drawn on the zones' layer, into conditions.
-int ReadZones(const CheckOptions& options, const ZoneTable& table, SiteConditions& conditions) {
-  InputOptions input = options.input;
-  input.layers = {options.zones};
-  input.quiet = true;  // the drawing's reading has been shown once
-  DxfTables tables;
-  if (int status = ReadInput(input, tables)) return status;
-  const ZoneInputs zones = ReadZoneInputs(tables, table, options.hokkaido);
-  for (const std::string& warning : zones.warnings) Fail(kExitOk, "warning: --zones: " + warning);
-  if (!zones.fault.empty())
-    return Fail(zones.linesFault ? kExitNothing : kExitBadInput,
-                "the zones layer '" + options.zones + "': " + zones.fault);
-  conditions.zones = zones.zones;
-  return kExitOk;
-}
-
-// The regulation of the site's own zone. With zones beside it, a site in a zone without limits
-// of its own (commercial, industrial) is held only to theirs: the hours are those of the first
-// of them with limits, and the site's zone is noted as without limits.
-RegulationReading SiteRegulation(const CheckOptions& options, const ZoneTable& table,
-                                 SiteConditions& conditions) {
-  const UnlistedZone* unlisted = FindUnlistedZone(table, options.zone);
-  if (options.zones.empty() || unlisted == nullptr)
-    return ChooseRegulation(table, {options.zone, options.option, options.plane, options.hokkaido});
-  RegulationReading reading;
-  if (options.option || !options.plane.empty()) {
-    reading.failure = Failure{FailureKind::kBadInput, "", "",
-                              "--zone: " + unlisted->key + " has no limits of its own, so neither --option nor --plane"};
-    return reading;
-  }
-  for (const ZoneArea& zone : conditions.zones)
-    if (zone.regulation && !reading.regulation) reading.regulation = zone.regulation;
-  if (!reading.regulation)
-    reading.failure = Failure{FailureKind::kBadInput, "", "",
-                              "--zone: " + unlisted->key + " has no limits of its own, and no zone on '" +
-                                  options.zones + "' has any: nothing to check"};
-  conditions.unlistedSite = unlisted->key;
-  return reading;
-}
-
 // The conditions of the site: its strips and how much lower it lies. 0 or an exit status.
 int ReadConditions(const CheckOptions& options, SiteConditions& conditions) {
   if (int status = ReadSiteLower(options.siteLower, conditions.siteLower)) return status;
@@ -120,8 +80,11 @@ int RunCheck(const CheckOptions& options) {
   // A site zone without limits is a refusal unless zones with limits lie beside it: those are
   // read first.
   if (!options.zones.empty() && FindUnlistedZone(*table.table, options.zone))
-    if (int status = ReadZones(options, *table.table, conditions)) return status;
-  const RegulationReading regulation = SiteRegulation(options, *table.table, conditions);
+    if (int status = ReadZoneLayer(options.input, options.zones, options.hokkaido, *table.table, conditions))
+      return status;
+  const RegulationReading regulation =
+      SiteRegulation(*table.table, {options.zone, options.option, options.plane, options.hokkaido},
+                     options.zones, conditions, "nothing to check");
   if (regulation.failure) return Fail(*regulation.failure);
 
   SettingsValues values;
@@ -138,7 +101,8 @@ int RunCheck(const CheckOptions& options) {
   std::vector<TLineEnt> site;
   if (int status = ReadSite(options, site)) return status;
   if (!options.zones.empty() && conditions.zones.empty())
-    if (int status = ReadZones(options, *table.table, conditions)) return status;
+    if (int status = ReadZoneLayer(options.input, options.zones, options.hokkaido, *table.table, conditions))
+      return status;
   if (int status = ReadConditions(options, conditions)) return status;
   std::optional<std::vector<std::string>> exported;
   if (!options.output.empty()) {

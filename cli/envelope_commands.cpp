@@ -60,44 +60,6 @@ int ReadGrid(const std::string& text, double& grid) {
   return Fail(kExitBadInput, "--grid '" + text + "': the side of the envelope's cells, metres: 1 or 0.5");
 }
 
-// The neighbouring zones drawn on the zones' layer, into conditions. 0 or an exit status.
-int ReadZones(const EnvelopeCommandOptions& options, const ZoneTable& table,
-              SiteConditions& conditions) {
-  InputOptions input{options.input, {options.zones}, true};
-  DxfTables tables;
-  if (int status = ReadInput(input, tables)) return status;
-  const ZoneInputs zones = ReadZoneInputs(tables, table, options.hokkaido);
-  for (const std::string& warning : zones.warnings) Fail(kExitOk, "warning: --zones: " + warning);
-  if (!zones.fault.empty())
-    return Fail(zones.linesFault ? kExitNothing : kExitBadInput,
-                "the zones layer '" + options.zones + "': " + zones.fault);
-  conditions.zones = zones.zones;
-  return kExitOk;
-}
-
-// The regulation of the site's own zone; with zones beside it a site in a zone without limits
-// is held to theirs, as the check holds it.
-RegulationReading SiteRegulation(const EnvelopeCommandOptions& options, const ZoneTable& table,
-                                 SiteConditions& conditions) {
-  const UnlistedZone* unlisted = FindUnlistedZone(table, options.zone);
-  if (options.zones.empty() || unlisted == nullptr)
-    return ChooseRegulation(table, {options.zone, options.option, options.plane, options.hokkaido});
-  RegulationReading reading;
-  if (options.option || !options.plane.empty()) {
-    reading.failure = Failure{FailureKind::kBadInput, "", "",
-                              "--zone: " + unlisted->key + " has no limits of its own, so neither --option nor --plane"};
-    return reading;
-  }
-  for (const ZoneArea& zone : conditions.zones)
-    if (zone.regulation && !reading.regulation) reading.regulation = zone.regulation;
-  if (!reading.regulation)
-    reading.failure = Failure{FailureKind::kBadInput, "", "",
-                              "--zone: " + unlisted->key + " has no limits of its own, and no zone on '" +
-                                  options.zones + "' has any: no envelope to make"};
-  conditions.unlistedSite = unlisted->key;
-  return reading;
-}
-
 // The roads layer by layer, so that the buildings' file copies each on its own layer.
 int ReadRoads(const EnvelopeCommandOptions& options, SiteConditions& conditions,
               EnvelopeSurroundings& surroundings) {
@@ -123,8 +85,12 @@ int RunEnvelope(const EnvelopeCommandOptions& options) {
   if (!table.table) return Fail(kExitBadInput, "the built-in zone table is broken: " + table.error);
   SiteConditions conditions;
   if (!options.zones.empty() && FindUnlistedZone(*table.table, options.zone))
-    if (int status = ReadZones(options, *table.table, conditions)) return status;
-  const RegulationReading regulation = SiteRegulation(options, *table.table, conditions);
+    if (int status = ReadZoneLayer(InputOptions{options.input, {}, true}, options.zones, options.hokkaido,
+                                     *table.table, conditions))
+      return status;
+  const RegulationReading regulation =
+      SiteRegulation(*table.table, {options.zone, options.option, options.plane, options.hokkaido},
+                     options.zones, conditions, "no envelope to make");
   if (regulation.failure) return Fail(*regulation.failure);
 
   SettingsValues values;
@@ -154,7 +120,9 @@ int RunEnvelope(const EnvelopeCommandOptions& options) {
   if (int status = ReadRoads(options, conditions, surroundings)) return status;
   if (int status = ReadSiteLower(options.siteLower, conditions.siteLower)) return status;
   if (!options.zones.empty() && conditions.zones.empty())
-    if (int status = ReadZones(options, *table.table, conditions)) return status;
+    if (int status = ReadZoneLayer(InputOptions{options.input, {}, true}, options.zones, options.hokkaido,
+                                     *table.table, conditions))
+      return status;
   surroundings.zonesLayer = options.zones;
   surroundings.zones = conditions.zones;
   const std::optional<std::vector<std::string>> exported =

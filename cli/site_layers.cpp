@@ -2,6 +2,7 @@
 #include "cli/site_layers.h"
 
 #include "app/boundary_inputs.h"
+#include "app/zone_inputs.h"
 #include "regulation/deemed_boundary.h"
 #include "shadow/input_field.h"
 
@@ -54,6 +55,43 @@ int ReadSiteLower(const std::string& text, double& lower) {
                                    "': metres the site lies below its surroundings, a number 0 or more");
   lower = *value;
   return kExitOk;
+}
+
+int ReadZoneLayer(const InputOptions& input, const std::string& layer, bool hokkaido,
+                  const ZoneTable& table, SiteConditions& conditions) {
+  InputOptions zonesInput = input;
+  zonesInput.layers = {layer};
+  zonesInput.quiet = true;  // the drawing's reading has been shown once
+  DxfTables tables;
+  if (int status = ReadInput(zonesInput, tables)) return status;
+  const ZoneInputs zones = ReadZoneInputs(tables, table, hokkaido);
+  for (const std::string& warning : zones.warnings) Fail(kExitOk, "warning: --zones: " + warning);
+  if (!zones.fault.empty())
+    return Fail(zones.linesFault ? kExitNothing : kExitBadInput,
+                "the zones layer '" + layer + "': " + zones.fault);
+  conditions.zones = zones.zones;
+  return kExitOk;
+}
+
+RegulationReading SiteRegulation(const ZoneTable& table, const RegulationChoice& choice,
+                                 const std::string& zonesLayer, SiteConditions& conditions,
+                                 const std::string& nothing) {
+  const UnlistedZone* unlisted = FindUnlistedZone(table, choice.zone);
+  if (zonesLayer.empty() || unlisted == nullptr) return ChooseRegulation(table, choice);
+  RegulationReading reading;
+  if (choice.option || !choice.plane.empty()) {
+    reading.failure = Failure{FailureKind::kBadInput, "", "",
+                              "--zone: " + unlisted->key + " has no limits of its own, so neither --option nor --plane"};
+    return reading;
+  }
+  for (const ZoneArea& zone : conditions.zones)
+    if (zone.regulation && !reading.regulation) reading.regulation = zone.regulation;
+  if (!reading.regulation)
+    reading.failure = Failure{FailureKind::kBadInput, "", "",
+                              "--zone: " + unlisted->key + " has no limits of its own, and no zone on '" +
+                                  zonesLayer + "' has any: " + nothing};
+  conditions.unlistedSite = unlisted->key;
+  return reading;
 }
 
 }  // namespace umbra::cli

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "regulation/check.h"
+#include "regulation/zone_table.h"
 
 namespace umbra::cli {
 
@@ -22,5 +24,19 @@ int ReadStripLayers(const InputOptions& input, const std::vector<std::string>& l
 
 // --site-lower: metres, 0 or more; lower is left alone when text is empty.
 int ReadSiteLower(const std::string& text, double& lower);
+
+// The neighbouring zones drawn on the zones' layer (their outlines and the texts naming them),
+// into conditions; input's own layers are not read. 0 or an exit status.
+int ReadZoneLayer(const InputOptions& input, const std::string& layer, bool hokkaido,
+                  const ZoneTable& table, SiteConditions& conditions);
+
+// The regulation of the site's own zone as --zone, --option, --plane and --hokkaido name it.
+// With zones beside it (zonesLayer not empty), a site in a zone without limits of its own
+// (commercial, industrial) is held only to theirs: the hours are those of the first of them
+// with limits, and the site's zone is noted as without limits; nothing says what the run
+// would have had to do ("nothing to check").
+RegulationReading SiteRegulation(const ZoneTable& table, const RegulationChoice& choice,
+                                 const std::string& zonesLayer, SiteConditions& conditions,
+                                 const std::string& nothing);
 
 }  // namespace umbra::cli
