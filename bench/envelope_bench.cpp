@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "duration/evaluation.h"
 #include "refs/uniform_block.h"
 #include "regulation/check.h"
 #include "regulation/envelope.h"
@@ -31,7 +32,10 @@ EnvelopeScene SquareSite() {
   if (!table.table) throw std::logic_error("the built-in zone table is broken");
   const RegulationReading regulation = ChooseRegulation(*table.table, {"mid-high-1", 1, "4", false});
   if (!regulation.regulation) throw std::logic_error("the benchmark's zone is refused");
-  CheckTexts texts;  // true north 90, 30-second steps on 1600 cells
+  // True north 90; the closing check counts every 60 s on 1200 cells, as the command's does
+  // unless told otherwise.
+  CheckTexts texts;
+  texts.evaluation = *EvaluationChoiceOfSeconds(60);
   texts.sun.latitudeDegrees = "35";
   texts.sun.latitudeMinutes = "40";
   const CheckReading reading = ReadCheck(texts, *regulation.regulation);
