@@ -39,15 +39,10 @@ DxfItems EnvelopeStudyFile(const EnvelopeResult& result, const CheckRun& run,
   DxfItems study;
   if (const std::optional<double> north = FiniteNumber(run.values.makita))
     study.push_back(NorthComment(*north));
-  // The deemed boundary is dashed where the site faces a strip, as in the check's study.
-  if (result.placed.faced.empty())
-    BeginDxfWithCopiedLineTypes(study, exported);
-  else
-    BeginDxfWithCopiedLineTypesAndHidden2(study, exported);
   // The text height has been read as a number above 0 with the rest of the setup.
   const double textHeight = FiniteNumber(run.setup.equal.textHeight).value_or(0.0);
-  AddEnvelopeEntities(study, result, textHeight);
-  EndDxf(study);
+  const DxfItems file = DrawEnvelopeStudy(result, textHeight, exported);
+  study.insert(study.end(), file.begin(), file.end());
   return study;
 }
 
